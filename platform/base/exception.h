@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+// The one base class of every failure the program reports to the operator.
+// The message is the text shown in the error box (before the full-stop rule).
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message);
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A text that is not a valid number ("'%s' is not a valid integer value").
+class EConvertError : public Exception { using Exception::Exception; };
+// A table that cannot be opened, read or written; a key violation; a locked record.
+class EDatabaseError : public Exception { using Exception::Exception; };
+// A file that cannot be opened ("Cannot open file %s").
+class EFOpenError : public Exception { using Exception::Exception; };
+// A picture that cannot be loaded: unknown extension or a file of the wrong kind.
+class EInvalidGraphic : public Exception { using Exception::Exception; };
+// A JPEG decoder failure ("JPEG error #%d").
+class EJPEG : public EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
+// A failure of the report engine or the printer.
+class EReportError : public Exception { using Exception::Exception; };

@@ -1,0 +1,43 @@
+#include "exceptionguard.h"
+
+#include <cstdio>
+
+namespace ExceptionGuard {
+
+namespace {
+Reporter &installed()
+{
+    static Reporter reporter;
+    return reporter;
+}
+} // namespace
+
+Reporter setReporter(Reporter reporter)
+{
+    Reporter previous = std::move(installed());
+    installed() = std::move(reporter);
+    return previous;
+}
+
+void report(const Exception &failure)
+{
+    if (installed())
+        installed()(failure);
+    else
+        std::fprintf(stderr, "%s\n", failure.what());
+}
+
+bool guard(const std::function<void()> &f)
+{
+    try {
+        f();
+        return true;
+    } catch (const Exception &failure) {
+        report(failure);
+    } catch (const std::bad_alloc &) {
+        report(Exception(QStringLiteral("Out of memory")));
+    }
+    return false;
+}
+
+} // namespace ExceptionGuard

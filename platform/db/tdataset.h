@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What a report needs of a data set: walk its view from the first record to the end
+// and read the current record's fields as display text.
+class TDataSet : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    virtual bool isEmpty() const = 0;
+    // The current record's display text of the field (empty for a null); throws
+    // EDatabaseError when there is no such field.
+    virtual QString fieldText(const QString &fieldName) const = 0;
+};

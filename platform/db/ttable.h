@@ -1,0 +1,91 @@
+#pragma once
+
+#include "fielddef.h"
+#include "filtercondition.h"
+#include "tdataset.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class RecordStore;
+class TField;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// What changed, for the data sources bound to the table.
+enum class DataEvent {
+    Opened,          // the view was opened
+    DataSetChanged,  // refiltered, positioned on its first record, or re-read after a
+                     // post, cancel or delete
+    RecordMoved,     // the current record changed
+    StateChanged,    // the current record went into (or out of) editing
+    FieldChanged,    // a field of the current record changed (field passed)
+    Closed
+};
+
+// The cursor on one table file in the current directory: its filtered view, the
+// current record and its edit buffer.
+class TTable : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TTable(QObject *parent = nullptr);
+    ~TTable() override;
+
+    void setTableName(const QString &name);
+    QString tableName() const;
+
+    // Opens the file (found as Windows would find it) and positions on the first
+    // record of the view. Throws EDatabaseError.
+    void open();
+    // Drops an edit in progress without writing it.
+    void close();
+    bool active() const;
+
+    int fieldCount() const;
+    TField *field(int index) const;
+    TField *findField(const QString &name) const;   // case-insensitive; nullptr if none
+    TField *fieldByName(const QString &name) const;  // throws "<name>: Field 'x' not found"
+    QString fieldText(const QString &fieldName) const override;
+
+    // Filter condition and switch, with the rule that every call writes an edit in
+    // progress first and, while filtering is on, goes to the first record of the view.
+    void setFilter(FilterPtr condition);
+    void setFiltered(bool on);
+    bool filtered() const;
+
+    void first() override;
+    void next() override;
+    void prior();
+    void last();
+    bool eof() const override;
+    bool bof() const;
+    bool isEmpty() const override;
+    int recordCount() const;        // records in the view
+    int recNo() const;              // current row of the view, -1 when empty
+    void moveTo(int row);           // moves like next()/prior() do, writing an edit first
+
+    // Display text of a row of the view (the edit buffer for the current row while it
+    // is being edited or inserted). For the grid, which reads rows on demand.
+    QString displayText(int row, int field) const;
+
+    DataSetState state() const;
+    bool modified() const;          // a field of the edit buffer was assigned
+    void edit();
+    void insert();                  // new empty record at the current row
+    void append();                  // new empty record after the last
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Re-reads the view from disk, keeping the position where it can.
+    void refresh();
+
+signals:
+    void dataEvent(DataEvent event, TField *field);
+
+private:
+    friend class TField;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
