@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
 class TDataSource;
+class TTable;
+class TField;
+class DBGridModel;
+class DBGridDelegate;
+class QLineEdit;
 
 // A data-aware grid over a data source: one column per named field, titles from the
 // fields, a record indicator, editing straight into the table.
@@ -17,4 +23,31 @@ public:
     TDataSource *dataSource() const;
     // Column fields in order; only the fields in 'editable' accept typing.
     void setColumns(const QStringList &fields, const QStringList &editable);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    TTable *table() const;
+    void tableChanged(TField *field);
+    void followTable(int column = -1);
+    void fitColumns();
+    bool commitEditor();
+    void startEditing(QLineEdit *editor);
+    QModelIndex stepCursor(CursorAction action, Qt::KeyboardModifiers modifiers);
+    void appendOrStay();
+    void confirmDelete();
+    int firstColumn() const;
+    int lastColumn() const;
+
+    QPointer<TDataSource> m_source;
+    DBGridModel *m_model;
+    DBGridDelegate *m_delegate;
+    bool m_following = false;
 };

@@ -39,9 +39,13 @@ public:
     // Opens the file (found as Windows would find it) and positions on the first
     // record of the view. Throws EDatabaseError.
     void open();
+    // Opens the view on a store the caller has opened (tests, other storage).
+    void open(std::unique_ptr<RecordStore> store);
     // Drops an edit in progress without writing it.
     void close();
     bool active() const;
+    // False when the store cannot be written (read-only file).
+    bool canModify() const;
 
     int fieldCount() const;
     TField *field(int index) const;
@@ -62,7 +66,7 @@ public:
     bool eof() const override;
     bool bof() const;
     bool isEmpty() const override;
-    int recordCount() const;        // records in the view
+    int recordCount() const;        // rows in the view, a record being inserted included
     int recNo() const;              // current row of the view, -1 when empty
     void moveTo(int row);           // moves like next()/prior() do, writing an edit first
 
@@ -86,6 +90,12 @@ signals:
 
 private:
     friend class TField;
+    // For TField: the current record's value (the edit buffer while editing), the check
+    // that the record is being edited, and an assignment to the edit buffer.
+    QVariant currentValue(int field) const;
+    void requireEditing() const;
+    void assignField(int field, const QVariant &value);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

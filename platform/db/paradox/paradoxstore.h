@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordstore.h"
+#include "db/recordstore.h"
 
 #include <QString>
 #include <memory>

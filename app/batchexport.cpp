@@ -1,0 +1,47 @@
+#include "batchexport.h"
+
+#include "tapplication.h"
+
+#include "main.h"
+#include "reporte.h"
+
+#include "base/exception.h"
+#include "base/exceptionguard.h"
+#include "report/tqrimage.h"
+#include "report/tquickrep.h"
+
+#include <cstdio>
+#include <memory>
+
+int runBatchExport(const BatchExportRequest &request)
+{
+    bool failed = false;
+    const auto printFailure = [&failed](const Exception &failure) {
+        failed = true;
+        std::fprintf(stderr, "%s\n", qUtf8Printable(TApplication::withFullStop(failure.message())));
+    };
+    ExceptionGuard::setReporter(printFailure);
+
+    std::unique_ptr<TFrmMain> mainForm;
+    std::unique_ptr<TFrmReporte> reportForm;
+    try {
+        mainForm = std::make_unique<TFrmMain>();
+        FrmMain = mainForm.get();
+        reportForm = std::make_unique<TFrmReporte>();
+        FrmReporte = reportForm.get();
+
+        FrmMain->edSede->setText(request.campus);
+        FrmMain->chBEscudo->setChecked(request.crest);
+        FrmMain->EdIGrado->setText(request.grade);
+        FrmMain->EdIGrupo->setText(request.group);
+        if (!failed) {
+            FrmReporte->QRImage1->setEnabled(FrmMain->chBEscudo->isChecked());
+            FrmReporte->QuickRep1->exportPdf(request.pdfFile);
+        }
+    } catch (const Exception &failure) {
+        printFailure(failure);
+    }
+    reportForm.reset();
+    mainForm.reset();
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+struct BatchExportRequest {
+    QString pdfFile;
+    QString grade;      // the grade box's text; empty when not given
+    QString group;      // the group box's text; empty when not given
+    QString campus;
+    bool crest = true;
+};
+
+// Writes the card sheet of the view as a PDF without showing a window: the forms are
+// created as at start-up, the boxes filled in as the operator would, and the report is
+// written through the same engine as the preview. A failure prints the error box's text
+// on standard error. Returns the exit code: 0 on success, 1 on failure.
+int runBatchExport(const BatchExportRequest &request);

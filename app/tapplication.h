@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+class Exception;
+
+// The application object: its title, taken from the program file's name, and the error
+// box in which every failure that leaves a handler, or start-up, is shown.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int &argc, char **argv);
+
+    QString title() const { return m_title; }
+
+    // The program file's name without its folder and without everything from its first
+    // full stop on, every letter after the first in lower case ("TOLVEX.EXE" -> "Tolvex").
+    static QString titleFromProgramName(const QString &programPath);
+    // The message with a full stop added when its last character's code is greater than
+    // that of the full stop.
+    static QString withFullStop(const QString &message);
+
+    // The error box: error icon, one OK button, the application's title.
+    void showException(const Exception &failure) const;
+
+private:
+    QString m_title;
+};

@@ -1,0 +1,200 @@
+#include "main.h"
+
+#include "reporte.h"
+
+#include "base/exceptionguard.h"
+#include "base/strtoint.h"
+#include "controls/formactivation.h"
+#include "db/filtercondition.h"
+#include "db/tdatasource.h"
+#include "db/tfield.h"
+#include "db/ttable.h"
+#include "graphics/tpicture.h"
+#include "report/tquickrep.h"
+#include "report/tqrimage.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+
+TFrmMain *FrmMain = nullptr;
+
+namespace {
+
+// The window was designed at 96 pixels per inch, where its font is 13 pixels high.
+constexpr int designedTextHeight = 13;
+constexpr int designedDpi = 96;
+
+const char *const tableName = "Estudiantes.DB";
+const char *const photoFolder = ".\\imagenes\\";
+
+} // namespace
+
+TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    move(property("designedPos").toPoint());
+    scaleToTextHeight();
+
+    m_activation = new FormActivation(this);
+    connect(m_activation, &FormActivation::activated, this, [this] { FormActivate(this); });
+
+    // The table and its data source come last, so every control, the photo box
+    // included, exists when the table opens and the first photo is loaded.
+    bindTable();
+    // The first control of the tab order has the focus when the window first shows.
+    EdIGrado->setFocus();
+}
+
+TFrmMain::~TFrmMain()
+{
+    if (FrmMain == this)
+        FrmMain = nullptr;
+}
+
+void TFrmMain::scaleToTextHeight()
+{
+    const int textHeight = (designedTextHeight * logicalDpiY() + designedDpi / 2) / designedDpi;
+    if (textHeight == designedTextHeight)
+        return;
+    const auto scaled = [textHeight](int v) { return (v * textHeight + designedTextHeight / 2) / designedTextHeight; };
+    for (QWidget *control : client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect g = control->geometry();
+        control->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+    }
+    client->setMinimumSize(scaled(client->minimumWidth()), scaled(client->minimumHeight()));
+}
+
+void TFrmMain::bindTable()
+{
+    TblEstudiantes = new TTable(this);
+    TblEstudiantes->setObjectName(QStringLiteral("TblEstudiantes"));
+    TblEstudiantes->setTableName(QString::fromLatin1(tableName));
+
+    DSEstudiantes = new TDataSource(this);
+    DSEstudiantes->setObjectName(QStringLiteral("DSEstudiantes"));
+    DSEstudiantes->setDataSet(TblEstudiantes);
+    DSEstudiantes->setAutoEdit(true);
+    connect(DSEstudiantes, &TDataSource::dataChange, this, &TFrmMain::DSEstudiantesDataChange);
+
+    DBGrid1->setDataSource(DSEstudiantes);
+    DBGrid1->setColumns(DBGrid1->property("columns").toStringList(),
+                        DBGrid1->property("editableColumns").toStringList());
+
+    TblEstudiantes->open();
+}
+
+void TFrmMain::FormActivate(QObject *sender)
+{
+    ExceptionGuard::guard([&] { applyFilter(sender); });
+}
+
+void TFrmMain::FormCloseQuery(QObject *, bool &canClose)
+{
+    canClose = true;
+}
+
+void TFrmMain::EdIGradoChange()
+{
+    ExceptionGuard::guard([&] { applyFilter(sender()); });
+}
+
+void TFrmMain::BtnSalirClick()
+{
+    close();
+}
+
+void TFrmMain::BtnImprimirClick()
+{
+    ExceptionGuard::guard([&] { printCards(); });
+}
+
+void TFrmMain::btnNumerarClick()
+{
+    ExceptionGuard::guard([&] { numberCards(); });
+}
+
+// Photo failures other than a file that cannot be opened are not caught here: they
+// stop whatever moved the table (start-up, the numbering, the card walk).
+void TFrmMain::DSEstudiantesDataChange(QObject *, TField *)
+{
+    showPhoto();
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    FormCloseQuery(this, canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // An edit whose row was not left is dropped, not written.
+    TblEstudiantes->close();
+    QCoreApplication::quit();
+}
+
+void TFrmMain::applyFilter(QObject *)
+{
+    const QString grade = EdIGrado->text();
+    if (grade.isEmpty())
+        return;
+    const QString group = EdIGrupo->text();
+    if (group.isEmpty())
+        return;
+    const qint32 gradeNumber = strToInt(grade);
+    CurGrado = gradeNumber;
+    CurGrupo = group;
+    TblEstudiantes->setFilter(allOf({fieldEqualsNumber(QStringLiteral("IGrado"), CurGrado),
+                                     fieldEqualsText(QStringLiteral("IGrupo"), CurGrupo)}));
+    TblEstudiantes->setFiltered(true);
+}
+
+void TFrmMain::numberCards()
+{
+    TblEstudiantes->setFiltered(false);
+    TblEstudiantes->first();
+    qint32 counter = 1;
+    while (!TblEstudiantes->eof()) {
+        TblEstudiantes->edit();
+        TblEstudiantes->fieldByName(QStringLiteral("numCarnet"))->setAsInteger(counter);
+        TblEstudiantes->next();
+        ++counter;
+    }
+    TblEstudiantes->setFiltered(true);
+}
+
+void TFrmMain::showPhoto()
+{
+    QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
+    if (id.isEmpty()) {
+        Image1->picture().clear();
+        Image1->update();
+        return;
+    }
+    if (!id.toLower().contains(QLatin1String(".jpg")))
+        id += QLatin1String(".jpg");
+    const QString path = QLatin1String(photoFolder) + id;
+    try {
+        Image1->picture().loadFromFile(path);
+    } catch (const EFOpenError &) {
+        Image1->picture().clear();
+    }
+    Image1->update();
+}
+
+void TFrmMain::printCards()
+{
+    FrmReporte->QRImage1->setEnabled(chBEscudo->isChecked());
+    TQuickRep *report = FrmReporte->QuickRep1;
+    if (report->previewOpen())
+        return;
+    QEventLoop wait;
+    connect(report, &TQuickRep::previewClosed, &wait, &QEventLoop::quit);
+    connect(qApp, &QCoreApplication::aboutToQuit, &wait, &QEventLoop::quit);
+    report->preview();
+    if (report->previewOpen())
+        wait.exec();
+}

@@ -1,0 +1,387 @@
+#include "dbgrid.h"
+
+#include "base/exceptionguard.h"
+#include "dbgriddelegate.h"
+#include "dbgridindicator.h"
+#include "dbgridmodel.h"
+#include "tdatasource.h"
+#include "tfield.h"
+#include "ttable.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+
+TDBGrid::TDBGrid(QWidget *parent)
+    : QTableView(parent), m_model(new DBGridModel(this)), m_delegate(new DBGridDelegate(m_model, this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setVerticalHeader(new DBGridIndicator(m_model, this));
+    const int rowHeight = fontMetrics().height() + 5;
+    verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setShowGrid(true);
+    setWordWrap(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(true);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::DoubleClicked);
+    connect(m_delegate, &DBGridDelegate::textEdited, this, &TDBGrid::startEditing);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::fitColumns);
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::setDataSource(TDataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    m_model->setDataSource(source);
+    if (source) {
+        connect(source, &TDataSource::dataChange, this,
+                [this](QObject *, TField *field) { tableChanged(field); });
+        connect(source, &TDataSource::stateChange, this, [this](QObject *) { tableChanged(nullptr); });
+    }
+    followTable();
+}
+
+TDataSource *TDBGrid::dataSource() const
+{
+    return m_source;
+}
+
+void TDBGrid::setColumns(const QStringList &fields, const QStringList &editable)
+{
+    m_model->setColumns(fields, editable);
+    followTable();
+}
+
+TTable *TDBGrid::table() const
+{
+    TTable *t = m_model->table();
+    return t && t->active() ? t : nullptr;
+}
+
+void TDBGrid::tableChanged(TField *field)
+{
+    // Rows taken from the model move Qt's current cell; that is no move of the operator.
+    m_following = true;
+    m_model->sync(field);
+    m_following = false;
+    followTable();
+    verticalHeader()->viewport()->update();
+}
+
+// Puts the grid's current cell on the table's current record.
+void TDBGrid::followTable(int column)
+{
+    TTable *t = table();
+    if (!t || t->recNo() < 0 || m_model->columnCount() == 0)
+        return;
+    if (column < 0)
+        column = currentIndex().isValid() ? currentIndex().column() : firstColumn();
+    const QModelIndex target = m_model->index(t->recNo(), column);
+    if (target == currentIndex())
+        return;
+    m_following = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    m_following = false;
+    scrollTo(target);
+}
+
+void TDBGrid::fitColumns()
+{
+    const QFontMetrics metrics = fontMetrics();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        int chars = 10;
+        if (TField *f = m_model->columnField(column); f && f->dataType() == FieldType::Alpha)
+            chars = std::clamp(f->size(), 1, 40);
+        setColumnWidth(column, std::max(metrics.horizontalAdvance(title) + 12,
+                                        metrics.averageCharWidth() * chars + 8));
+    }
+}
+
+int TDBGrid::firstColumn() const
+{
+    return horizontalHeader()->logicalIndex(0);
+}
+
+int TDBGrid::lastColumn() const
+{
+    return horizontalHeader()->logicalIndex(m_model->columnCount() - 1);
+}
+
+// Puts the text of an open editor into its field. False, with the editor left open,
+// when the field refused it (the failure has been reported).
+bool TDBGrid::commitEditor()
+{
+    QWidget *editor = m_delegate->openEditor();
+    if (!editor)
+        return true;
+    commitData(editor);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line && line->isModified())
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+// The operator's first change in a cell puts the record into editing.
+void TDBGrid::startEditing(QLineEdit *editor)
+{
+    TTable *t = table();
+    if (!t || t->state() != DataSetState::Browse)
+        return;
+    const bool ok = ExceptionGuard::guard([&] {
+        if (m_source && m_source->autoEdit())
+            t->edit();
+    });
+    if (!ok || t->state() == DataSetState::Browse)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void TDBGrid::appendOrStay()
+{
+    TTable *t = table();
+    // One untouched new record at the end is enough.
+    if (t->state() == DataSetState::Insert && !t->modified())
+        return;
+    if (t->canModify())
+        t->append();
+    else
+        t->next();
+}
+
+void TDBGrid::confirmDelete()
+{
+    TTable *t = table();
+    if (t->isEmpty() || !t->canModify())
+        return;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Ok);
+    if (box.exec() == QMessageBox::Ok)
+        t->deleteRecord();
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex result = currentIndex();
+    if (!table())
+        return result;
+    ExceptionGuard::guard([&] { result = stepCursor(action, modifiers); });
+    return result;
+}
+
+// Moves the table for a cursor key and returns the cell to make current.
+QModelIndex TDBGrid::stepCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    TTable *t = table();
+    if (!commitEditor())
+        return currentIndex();
+    const QHeaderView *header = horizontalHeader();
+    int column = currentIndex().isValid() ? currentIndex().column() : firstColumn();
+    const int visual = header->visualIndex(column);
+    const int lastVisual = m_model->columnCount() - 1;
+    const bool onLastRow = t->recNo() == t->recordCount() - 1;
+    const int pageRows = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
+    switch (action) {
+    case MoveLeft:
+        if (visual > 0)
+            column = header->logicalIndex(visual - 1);
+        break;
+    case MoveRight:
+        if (visual < lastVisual)
+            column = header->logicalIndex(visual + 1);
+        break;
+    case MoveUp:
+        t->prior();
+        break;
+    case MoveDown:
+        if (onLastRow)
+            appendOrStay();
+        else
+            t->next();
+        break;
+    case MoveNext:
+        if (visual < lastVisual) {
+            column = header->logicalIndex(visual + 1);
+        } else {
+            const int before = t->recNo();
+            if (onLastRow)
+                appendOrStay();
+            else
+                t->next();
+            if (t->recNo() != before)
+                column = firstColumn();
+        }
+        break;
+    case MovePrevious:
+        if (visual > 0) {
+            column = header->logicalIndex(visual - 1);
+        } else if (t->recNo() > 0) {
+            t->prior();
+            column = lastColumn();
+        }
+        break;
+    case MoveHome:
+        if (modifiers & Qt::ControlModifier)
+            t->first();
+        else
+            column = firstColumn();
+        break;
+    case MoveEnd:
+        if (modifiers & Qt::ControlModifier)
+            t->last();
+        else
+            column = lastColumn();
+        break;
+    case MovePageUp:
+        t->moveTo(std::max(0, t->recNo() - pageRows));
+        break;
+    case MovePageDown:
+        t->moveTo(t->recNo() + pageRows);
+        break;
+    }
+    if (t->recNo() < 0)
+        return {};
+    return m_model->index(t->recNo(), column);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    TTable *t = table();
+    if (!t) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    std::optional<CursorAction> action;
+    switch (event->key()) {
+    case Qt::Key_Up: action = MoveUp; break;
+    case Qt::Key_Down: action = MoveDown; break;
+    case Qt::Key_Left: action = MoveLeft; break;
+    case Qt::Key_Right: action = MoveRight; break;
+    case Qt::Key_PageUp: action = MovePageUp; break;
+    case Qt::Key_PageDown: action = MovePageDown; break;
+    case Qt::Key_Home: action = MoveHome; break;
+    case Qt::Key_End: action = MoveEnd; break;
+    case Qt::Key_Tab: action = MoveNext; break;
+    case Qt::Key_Backtab: action = MovePrevious; break;
+    default: break;
+    }
+    event->accept();
+    if (action) {
+        const QModelIndex target = moveCursor(*action, modifiers);
+        if (target.isValid()) {
+            if (target != currentIndex()) {
+                m_following = true;
+                selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+                m_following = false;
+            }
+            scrollTo(target);
+        }
+        return;
+    }
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (event->key() == Qt::Key_Insert && plain) {
+        ExceptionGuard::guard([&] {
+            if (commitEditor() && t->canModify())
+                t->insert();
+        });
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && (modifiers & Qt::ControlModifier)) {
+        ExceptionGuard::guard([&] { confirmDelete(); });
+        return;
+    }
+    if (event->key() == Qt::Key_Escape
+        && (t->state() == DataSetState::Edit || t->state() == DataSetState::Insert)) {
+        ExceptionGuard::guard([&] { t->cancel(); });
+        return;
+    }
+    // Typing in a cell that takes no text does nothing (no jumping to a matching row).
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))
+        && !(m_model->flags(currentIndex()) & Qt::ItemIsEditable))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab move between the cells and never take the focus out of the grid.
+bool TDBGrid::focusNextPrevChild(bool next)
+{
+    if (!table() || !tabKeyNavigation())
+        return QTableView::focusNextPrevChild(next);
+    QKeyEvent key(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+    keyPressEvent(&key);
+    return true;
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    TTable *t = table();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (t && index.isValid() && index.row() != t->recNo()) {
+        bool moved = false;
+        ExceptionGuard::guard([&] {
+            if (!commitEditor())
+                return;
+            t->moveTo(index.row());
+            moved = true;
+        });
+        if (!moved)
+            return;
+        // Leaving an untouched new record removes its row; the clicked record is then
+        // one row higher than where the operator clicked.
+        if (t->recNo() != index.row()) {
+            followTable(index.column());
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TDBGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging over the cells selects nothing and moves no record.
+    if (event->buttons() != Qt::NoButton)
+        return;
+    QTableView::mouseMoveEvent(event);
+}
+
+bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    TTable *t = table();
+    if (t && t->state() == DataSetState::Browse && m_source && !m_source->autoEdit()
+        && (m_model->flags(index) & Qt::ItemIsEditable))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    TTable *t = table();
+    if (m_following || !t || !current.isValid() || current.row() == t->recNo())
+        return;
+    // The current cell was moved by some other way than the grid's own keys and mouse
+    // handling (accessibility, code): the table follows, or the grid goes back.
+    ExceptionGuard::guard([&] { t->moveTo(current.row()); });
+    if (t->recNo() != current.row())
+        QMetaObject::invokeMethod(this, [this] { followTable(); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,156 @@
+#include "dbgridmodel.h"
+
+#include "base/exceptionguard.h"
+#include "tdatasource.h"
+#include "tfield.h"
+#include "ttable.h"
+
+DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DBGridModel::setDataSource(TDataSource *source)
+{
+    beginResetModel();
+    m_source = source;
+    m_rows = 0;
+    m_columns = tableColumnCount();
+    if (TTable *t = table())
+        m_rows = t->recordCount();
+    endResetModel();
+}
+
+TTable *DBGridModel::table() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+void DBGridModel::setColumns(const QStringList &fields, const QStringList &editable)
+{
+    beginResetModel();
+    m_fields = fields;
+    m_editable = editable;
+    m_columns = tableColumnCount();
+    endResetModel();
+}
+
+int DBGridModel::tableColumnCount() const
+{
+    if (!m_fields.isEmpty())
+        return int(m_fields.size());
+    TTable *t = table();
+    return t && t->active() ? t->fieldCount() : 0;
+}
+
+QString DBGridModel::columnName(int column) const
+{
+    if (column < 0 || column >= m_columns)
+        return {};
+    if (!m_fields.isEmpty())
+        return m_fields[column];
+    TTable *t = table();
+    return t && column < t->fieldCount() ? t->field(column)->fieldName() : QString();
+}
+
+TField *DBGridModel::columnField(int column) const
+{
+    TTable *t = table();
+    if (!t || !t->active())
+        return nullptr;
+    return t->findField(columnName(column));
+}
+
+bool DBGridModel::columnEditable(int column) const
+{
+    const QString name = columnName(column);
+    return !name.isEmpty() && m_editable.contains(name, Qt::CaseInsensitive);
+}
+
+void DBGridModel::sync(TField *changed)
+{
+    TTable *t = table();
+    const int rows = t ? t->recordCount() : 0;
+    if (tableColumnCount() != m_columns) {
+        beginResetModel();
+        m_columns = tableColumnCount();
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    // Rows are added or taken at the end and every cell is announced as changed: the
+    // view repaints what it shows and reads nothing else.
+    if (rows < m_rows) {
+        beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    } else if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (m_rows == 0 || m_columns == 0)
+        return;
+    if (changed && t->recNo() >= 0 && t->recNo() < m_rows)
+        emit dataChanged(index(t->recNo(), 0), index(t->recNo(), m_columns - 1));
+    else
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+}
+
+int DBGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DBGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant DBGridModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
+        return {};
+    TTable *t = table();
+    TField *f = columnField(index.column());
+    if (!t || !f)
+        return QString();
+    return t->displayText(index.row(), f->index());
+}
+
+QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return QString();
+    if (TField *f = columnField(section))
+        return f->fieldName();
+    return columnName(section);
+}
+
+Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    TTable *t = table();
+    if (t && t->canModify() && columnField(index.column()) && columnEditable(index.column()))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    TTable *t = table();
+    TField *f = columnField(index.column());
+    if (role != Qt::EditRole || !t || !f || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (index.row() != t->recNo())
+        return false;
+    if (t->state() == DataSetState::Browse && !m_source->autoEdit())
+        return false;
+    // Qt calls this from its own event handling, where no exception may pass.
+    return ExceptionGuard::guard([&] {
+        if (t->state() == DataSetState::Browse)
+            t->edit();
+        f->setAsString(value.toString());
+    });
+}

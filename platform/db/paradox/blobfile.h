@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/fielddef.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The blob file (.MB) beside a table: the values of Memo, Formatted memo, Blob, OLE and
+// Graphic fields that do not fit in the record. Opened on the first value that needs it;
+// every offset and length read from either file is checked before it is used.
+class BlobFile {
+public:
+    // 'path' may name no file: values that need it then raise EDatabaseError.
+    explicit BlobFile(QString path);
+    ~BlobFile();
+    BlobFile(const BlobFile &) = delete;
+    BlobFile &operator=(const BlobFile &) = delete;
+
+    // The value of a blob field whose record bytes are 'field' ('size' bytes: a leader
+    // holding the start of the value, then offset, length and modification number).
+    // A null value gives a null QByteArray.
+    QByteArray read(const char *field, int size, FieldType type) const;
+
+private:
+    QByteArray readAt(qint64 offset, qint64 length) const;
+    void open() const;
+
+    QString m_path;
+    mutable int m_fd = -1;
+    mutable qint64 m_size = 0;
+};

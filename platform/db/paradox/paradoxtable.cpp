@@ -1,0 +1,501 @@
+#include "paradoxtable.h"
+
+#include "base/codepage.h"
+#include "base/exception.h"
+#include "blobfile.h"
+#include "fieldcodec.h"
+#include "paradoxformat.h"
+#include "primaryindex.h"
+#include "tablelock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace paradox;
+
+namespace {
+
+const QString ChangedByOther = QStringLiteral("Record changed by another user.");
+
+bool writable(const QByteArray &path, int mode)
+{
+    return faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0;
+}
+
+bool isEmptyValue(const QVariant &v)
+{
+    if (!v.isValid())
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isEmpty();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isEmpty();
+    return false;
+}
+
+} // namespace
+
+ParadoxTable::ParadoxTable(const QString &path, const QString &displayName)
+    : m_displayName(displayName)
+{
+    const QFileInfo info(path);
+    m_path = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    {
+        TableLock lock(m_path, TableLock::Read, m_displayName);
+        adopt(TableSnapshot::read(lock.fd(), m_displayName));
+    }
+    m_readOnly = !writable(QFile::encodeName(m_path), W_OK)
+        || !writable(QFile::encodeName(QFileInfo(m_path).absolutePath()), W_OK | X_OK);
+    m_blobs = std::make_unique<BlobFile>(siblingFile({QStringLiteral("MB")}));
+}
+
+ParadoxTable::~ParadoxTable() = default;
+
+void ParadoxTable::adopt(TableSnapshot snapshot)
+{
+    const int codePage = snapshot.header.codePage();
+    if (!m_codePage || m_codePage->number() != codePage) {
+        try {
+            m_codePage = std::make_unique<CodePage>(codePage);
+        } catch (const Exception &) {
+            throw EDatabaseError(QStringLiteral("Table '%1' uses code page %2, which cannot be read here")
+                                     .arg(m_displayName)
+                                     .arg(codePage));
+        }
+    }
+    m_snapshot = std::move(snapshot);
+    m_fields.clear();
+    for (const TableField &f : m_snapshot.header.fields())
+        m_fields.append(f.def);
+}
+
+int ParadoxTable::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ParadoxTable::checkRow(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        throw EDatabaseError(QStringLiteral("Table '%1' has no record %2").arg(m_displayName).arg(row + 1));
+}
+
+void ParadoxTable::checkField(int field) const
+{
+    if (field < 0 || field >= m_fields.size())
+        throw EDatabaseError(QStringLiteral("Table '%1' has no field %2").arg(m_displayName).arg(field + 1));
+}
+
+void ParadoxTable::checkWritable() const
+{
+    if (m_readOnly)
+        throw EDatabaseError(QStringLiteral("Table is read only."));
+}
+
+void ParadoxTable::refresh()
+{
+    TableLock lock(m_path, TableLock::Read, m_displayName);
+    adopt(TableSnapshot::read(lock.fd(), m_displayName));
+}
+
+QVariant ParadoxTable::value(int row, int field) const
+{
+    checkRow(row);
+    checkField(field);
+    return decodeValue(m_snapshot.header.fields()[field], m_snapshot.record(row), *m_codePage, *m_blobs);
+}
+
+QString ParadoxTable::displayText(int row, int field) const
+{
+    checkRow(row);
+    checkField(field);
+    return paradox::displayText(m_snapshot.header.fields()[field], m_snapshot.record(row), *m_codePage);
+}
+
+RecordStore::RowPredicate ParadoxTable::numberEquals(int field, qint64 value) const
+{
+    checkField(field);
+    const TableField f = m_snapshot.header.fields()[field];
+    const auto never = [](int) { return false; };
+    // Compares the stored bytes: the value is encoded once, as the field stores it.
+    const auto sameBytes = [this, f](QByteArray wanted) {
+        return [this, f, wanted](int row) {
+            return row >= 0 && row < rowCount()
+                && memcmp(m_snapshot.record(row) + f.offset, wanted.constData(), size_t(wanted.size())) == 0;
+        };
+    };
+    switch (f.def.type) {
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::Autoinc: {
+        const qint64 limit = f.def.size == 2 ? 32767 : 2147483647;
+        if (value < -limit || value > limit)
+            return never;
+        QByteArray wanted(f.def.size, '\0');
+        encodeInteger(wanted.data(), f.def.size, value);
+        return sameBytes(wanted);
+    }
+    case FieldType::Number:
+    case FieldType::Currency: {
+        QByteArray wanted(8, '\0');
+        encodeDouble(wanted.data(), double(value));
+        if (value != 0)
+            return sameBytes(wanted);
+        QByteArray negativeZero(8, '\0');
+        encodeDouble(negativeZero.data(), -0.0);
+        const auto positive = sameBytes(wanted);
+        const auto negative = sameBytes(negativeZero);
+        return [positive, negative](int row) { return positive(row) || negative(row); };
+    }
+    default:
+        return [this, f, value](int row) {
+            if (row < 0 || row >= rowCount() || isNull(f, m_snapshot.record(row)))
+                return false;
+            bool ok = false;
+            const double d = QLocale::c().toDouble(
+                paradox::displayText(f, m_snapshot.record(row), *m_codePage).trimmed(), &ok);
+            return ok && d == double(value);
+        };
+    }
+}
+
+RecordStore::RowPredicate ParadoxTable::textMatches(int field, const QString &text, bool prefix) const
+{
+    checkField(field);
+    const TableField f = m_snapshot.header.fields()[field];
+    if (text.isEmpty()) {
+        if (prefix)
+            return [](int) { return true; };
+        return [this, f](int row) { return row >= 0 && row < rowCount() && isNull(f, m_snapshot.record(row)); };
+    }
+    if (f.def.type != FieldType::Alpha) {
+        return [this, f, text, prefix](int row) {
+            if (row < 0 || row >= rowCount())
+                return false;
+            const QString shown = paradox::displayText(f, m_snapshot.record(row), *m_codePage);
+            return prefix ? shown.startsWith(text) : shown == text;
+        };
+    }
+    QByteArray wanted;
+    try {
+        wanted = m_codePage->encode(text);
+    } catch (const EConvertError &) {
+        return [](int) { return false; };   // no stored text holds that character
+    }
+    if (wanted.size() > f.def.size || wanted.contains('\0'))
+        return [](int) { return false; };
+    const int n = int(wanted.size());
+    const bool whole = n == f.def.size;
+    return [this, f, wanted, n, prefix, whole](int row) {
+        if (row < 0 || row >= rowCount())
+            return false;
+        const char *p = m_snapshot.record(row) + f.offset;
+        return memcmp(p, wanted.constData(), size_t(n)) == 0 && (prefix || whole || p[n] == 0);
+    };
+}
+
+QByteArray ParadoxTable::encodeRecord(const Record &values, const char *base) const
+{
+    const QVector<TableField> &fields = m_snapshot.header.fields();
+    if (values.size() != fields.size())
+        throw EDatabaseError(QStringLiteral("Table '%1' has %2 fields, the record %3")
+                                 .arg(m_displayName)
+                                 .arg(fields.size())
+                                 .arg(values.size()));
+    QByteArray record(base, m_snapshot.header.recordSize());
+    for (int i = 0; i < fields.size(); ++i) {
+        const TableField &f = fields[i];
+        const QVariant &v = values[i];
+        // A field that keeps its value keeps its bytes.
+        if (isNull(f, base) && isEmptyValue(v))
+            continue;
+        if (isBlobType(f.def.type)) {
+            if (!isNull(f, base) && decodeValue(f, base, *m_codePage, *m_blobs) == v)
+                continue;
+        } else if (!isNull(f, base)) {
+            const QVariant old = decodeValue(f, base, *m_codePage, *m_blobs);
+            if (old == v && old.typeId() == v.typeId())
+                continue;
+        }
+        encodeValue(f, v, *m_codePage, record.data());
+    }
+    return record;
+}
+
+int ParadoxTable::locate(const TableSnapshot &snapshot, const char *record, int hint) const
+{
+    const int count = snapshot.rowCount();
+    const size_t size = size_t(snapshot.header.recordSize());
+    hint = qBound(0, hint, qMax(0, count - 1));
+    for (int d = 0; d <= count; ++d) {
+        if (hint + d < count && memcmp(snapshot.record(hint + d), record, size) == 0)
+            return hint + d;
+        if (d > 0 && hint - d >= 0 && memcmp(snapshot.record(hint - d), record, size) == 0)
+            return hint - d;
+        if (hint + d >= count && hint - d < 0)
+            break;
+    }
+    return -1;
+}
+
+int ParadoxTable::keyPosition(const TableSnapshot &snapshot, const char *record, bool *duplicate) const
+{
+    const size_t keySize = size_t(snapshot.header.keySize());
+    const int count = snapshot.rowCount();
+    *duplicate = false;
+    // The whole table is searched for the key: a table whose key order differs from
+    // byte order (a national sort order) must still never get a duplicate key.
+    for (int r = 0; r < count; ++r) {
+        if (memcmp(snapshot.record(r), record, keySize) == 0) {
+            *duplicate = true;
+            return r;
+        }
+    }
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (memcmp(snapshot.record(mid), record, keySize) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+QString ParadoxTable::siblingFile(const QStringList &extensions) const
+{
+    const QFileInfo info(m_path);
+    const QString base = info.completeBaseName();
+    const QStringList entries = info.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &ext : extensions) {
+        const QString wanted = base + QLatin1Char('.') + ext;
+        QString found;
+        for (const QString &entry : entries) {
+            if (entry == wanted)
+                return info.absolutePath() + QLatin1Char('/') + entry;
+            if (found.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0)
+                found = entry;
+        }
+        if (!found.isEmpty())
+            return info.absolutePath() + QLatin1Char('/') + found;
+    }
+    return {};
+}
+
+QStringList ParadoxTable::secondaryIndexes() const
+{
+    static const QRegularExpression pattern(QStringLiteral("^(X|Y)([0-9A-F]{2}|G[0-9A-F])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QFileInfo info(m_path);
+    QStringList found;
+    const QStringList entries = info.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &entry : entries) {
+        const QFileInfo e(entry);
+        if (e.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0
+            && pattern.match(e.suffix()).hasMatch())
+            found.append(entry);
+    }
+    return found;
+}
+
+void ParadoxTable::checkSecondaryIndexes(const QVector<int> &changedFields) const
+{
+    for (const QString &index : secondaryIndexes()) {
+        // A single-field index names its field by number (hexadecimal) in its extension;
+        // of a composite index (G) the fields cannot be told, so it covers them all.
+        const QString ext = QFileInfo(index).suffix().mid(1);
+        bool named = false;
+        const int field = ext.startsWith(QLatin1Char('G'), Qt::CaseInsensitive) ? -1 : ext.toInt(&named, 16) - 1;
+        const bool covered = changedFields.isEmpty() || !named || field < 0 || field >= m_fields.size()
+            || changedFields.contains(field);
+        if (covered)
+            throw EDatabaseError(
+                QStringLiteral("Table '%1' has the secondary index '%2', which this program cannot keep "
+                               "up to date; the change was not written")
+                    .arg(m_displayName, index));
+    }
+}
+
+void ParadoxTable::rewrite(TableHeader header, QByteArray records, const struct stat &like)
+{
+    const QByteArray image = TableSnapshot::image(header, records);
+    const QString indexPath = header.keyed() ? siblingFile({QStringLiteral("PX")}) : QString();
+    QByteArray index;
+    struct stat indexStatus {};
+    if (!indexPath.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_CLOEXEC);
+        QByteArray previous(0x58, '\0');
+        if (fd < 0 || fstat(fd, &indexStatus) != 0
+            || pread(fd, previous.data(), size_t(previous.size()), 0) != previous.size())
+            previous.clear();
+        if (fd >= 0)
+            ::close(fd);
+        index = primaryindex::build(header, records, previous, indexPath);
+    }
+    // The new table stays locked until its index is in place too.
+    const int table = fileio::replaceFile(m_path, image, like, m_displayName);
+    try {
+        if (!indexPath.isEmpty())
+            ::close(fileio::replaceFile(indexPath, index, indexStatus.st_mode ? indexStatus : like, indexPath));
+        struct stat written {};
+        fstat(table, &written);
+        TableSnapshot snapshot = TableSnapshot::fromRecords(header, std::move(records));
+        snapshot.identify(written);
+        adopt(std::move(snapshot));
+    } catch (...) {
+        ::close(table);
+        throw;
+    }
+    ::close(table);
+}
+
+int ParadoxTable::update(int row, const Record &values)
+{
+    checkWritable();
+    checkRow(row);
+    const int recordSize = m_snapshot.header.recordSize();
+    const QByteArray old(m_snapshot.record(row), recordSize);
+    const QByteArray updated = encodeRecord(values, old.constData());
+    if (updated == old)
+        return row;
+    QVector<int> changed;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TableField &f = m_snapshot.header.fields()[i];
+        if (memcmp(old.constData() + f.offset, updated.constData() + f.offset, size_t(f.def.size)) != 0)
+            changed.append(i);
+    }
+    checkSecondaryIndexes(changed);
+    const bool keyChanged = m_snapshot.header.keyed()
+        && memcmp(old.constData(), updated.constData(), size_t(m_snapshot.header.keySize())) != 0;
+
+    TableLock lock(m_path, TableLock::Write, m_displayName);
+    char fixed[ExtendedHeaderSize];
+    const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
+    fileio::readAt(lock.fd(), 0, fixed, fixedSize, m_displayName);
+    // The record is still where the snapshot read it when the file is the same one and
+    // holds the same bytes there. When the same file, with the same record and block
+    // counts, holds other bytes there, another user changed the record. Otherwise another
+    // program replaced the file or moved records: the record is looked for in the file
+    // as it is now.
+    bool inPlace = false;
+    if (!keyChanged && m_snapshot.isFile(lock.status())) {
+        QByteArray current(recordSize, Qt::Uninitialized);
+        fileio::readAt(lock.fd(), m_snapshot.offsets[size_t(row)], current.data(), recordSize, m_displayName);
+        inPlace = current == old;
+        const char *mine = m_snapshot.header.bytes().constData();
+        if (!inPlace && memcmp(fixed + NumRecordsAt, mine + NumRecordsAt, 4) == 0
+            && memcmp(fixed + FileBlocksAt, mine + FileBlocksAt, 2) == 0)
+            throw EDatabaseError(ChangedByOther);
+    }
+    if (!inPlace) {
+        TableSnapshot disk = TableSnapshot::read(lock.fd(), m_displayName);
+        const int diskRow = locate(disk, old.constData(), row);
+        if (diskRow < 0)
+            throw EDatabaseError(ChangedByOther);
+        if (keyChanged) {
+            QByteArray records = disk.records;
+            records.remove(qsizetype(diskRow) * recordSize, recordSize);
+            TableSnapshot others = TableSnapshot::fromRecords(disk.header, records);
+            bool duplicate = false;
+            const int position = keyPosition(others, updated.constData(), &duplicate);
+            if (duplicate)
+                throw EDatabaseError(QStringLiteral("Key violation."));
+            records.insert(qsizetype(position) * recordSize, updated);
+            TableHeader header = disk.header;
+            header.markChanged();
+            rewrite(header, records, lock.status());
+            return position;
+        }
+        adopt(std::move(disk));
+        row = diskRow;
+    }
+
+    // The record in place, then the header's change counters and time, then to disk.
+    TableHeader header = m_snapshot.header;
+    header.overwrite(0, fixed, fixedSize);
+    header.markChanged();
+    fileio::writeAt(lock.fd(), m_snapshot.offsets[size_t(row)], updated.constData(), recordSize, m_displayName);
+    fileio::writeAt(lock.fd(), ChangeCount1At, header.bytes().constData() + ChangeCount1At, 2, m_displayName);
+    if (header.version() > 4)
+        fileio::writeAt(lock.fd(), UpdateTimeAt, header.bytes().constData() + UpdateTimeAt, 4, m_displayName);
+    fileio::sync(lock.fd(), m_displayName);
+    memcpy(m_snapshot.records.data() + qsizetype(row) * recordSize, updated.constData(), size_t(recordSize));
+    m_snapshot.header = header;
+    struct stat written {};
+    if (fstat(lock.fd(), &written) == 0)
+        m_snapshot.identify(written);
+    return row;
+}
+
+int ParadoxTable::insert(int beforeRow, const Record &values)
+{
+    checkWritable();
+    if (beforeRow < 0 || beforeRow > rowCount())
+        throw EDatabaseError(QStringLiteral("Table '%1' has no record %2").arg(m_displayName).arg(beforeRow + 1));
+    const int recordSize = m_snapshot.header.recordSize();
+    const QByteArray blank(recordSize, '\0');
+    QByteArray record = encodeRecord(values, blank.constData());
+    checkSecondaryIndexes({});
+
+    TableLock lock(m_path, TableLock::Write, m_displayName);
+    TableSnapshot disk = TableSnapshot::read(lock.fd(), m_displayName);
+    TableHeader header = disk.header;
+    // An Autoinc field left blank takes the next number of the table's counter.
+    for (int i = 0; i < header.fields().size(); ++i) {
+        const TableField f = header.fields()[i];
+        if (f.def.type != FieldType::Autoinc)
+            continue;
+        if (isNull(f, record.constData())) {
+            const qint32 next = header.autoInc() + 1;
+            encodeInteger(record.data() + f.offset, 4, next);
+            header.setAutoInc(next);
+        } else if (values[i].toInt() > header.autoInc()) {
+            header.setAutoInc(values[i].toInt());
+        }
+    }
+    int position = disk.rowCount();
+    if (header.keyed()) {
+        bool duplicate = false;
+        position = keyPosition(disk, record.constData(), &duplicate);
+        if (duplicate)
+            throw EDatabaseError(QStringLiteral("Key violation."));
+    } else if (beforeRow < rowCount()) {
+        const int anchor = locate(disk, m_snapshot.record(beforeRow), beforeRow);
+        position = anchor >= 0 ? anchor : qMin(beforeRow, disk.rowCount());
+    }
+    QByteArray records = disk.records;
+    records.insert(qsizetype(position) * recordSize, record);
+    header.markChanged();
+    rewrite(header, records, lock.status());
+    return position;
+}
+
+void ParadoxTable::remove(int row)
+{
+    checkWritable();
+    checkRow(row);
+    checkSecondaryIndexes({});
+    const int recordSize = m_snapshot.header.recordSize();
+    const QByteArray old(m_snapshot.record(row), recordSize);
+
+    TableLock lock(m_path, TableLock::Write, m_displayName);
+    TableSnapshot disk = TableSnapshot::read(lock.fd(), m_displayName);
+    const int diskRow = locate(disk, old.constData(), row);
+    if (diskRow < 0)
+        throw EDatabaseError(ChangedByOther);
+    QByteArray records = disk.records;
+    records.remove(qsizetype(diskRow) * recordSize, recordSize);
+    TableHeader header = disk.header;
+    header.markChanged();
+    rewrite(header, records, lock.status());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "db/recordstore.h"
+#include "tablesnapshot.h"
+
+#include <QStringList>
+#include <memory>
+
+class BlobFile;
+class CodePage;
+
+// RecordStore on a Paradox data file. The snapshot keeps the raw record bytes in one
+// buffer and decodes a field only when it is asked for. Writes take the table's
+// exclusive lock and compare the record on disk with the snapshot first. An update that
+// leaves the record where it is rewrites that record alone; a write that moves records
+// (insert, delete, a changed key) writes the whole table beside the old file and renames
+// it over, so that an interrupted write leaves the old table or the new one.
+class ParadoxTable : public RecordStore {
+public:
+    // 'path' names an existing file; 'displayName' is what messages call it.
+    ParadoxTable(const QString &path, const QString &displayName);
+    ~ParadoxTable() override;
+
+    QString fileName() const override { return m_displayName; }
+    const QVector<FieldDef> &fields() const override { return m_fields; }
+    int fieldIndex(const QString &name) const override;
+    bool isReadOnly() const override { return m_readOnly; }
+
+    void refresh() override;
+    int rowCount() const override { return m_snapshot.rowCount(); }
+    QVariant value(int row, int field) const override;
+    QString displayText(int row, int field) const override;
+
+    RowPredicate numberEquals(int field, qint64 value) const override;
+    RowPredicate textMatches(int field, const QString &text, bool prefix) const override;
+
+    int update(int row, const Record &values) override;
+    int insert(int beforeRow, const Record &values) override;
+    void remove(int row) override;
+
+private:
+    void adopt(TableSnapshot snapshot);
+    void checkRow(int row) const;
+    void checkField(int field) const;
+    void checkWritable() const;
+    // The record bytes 'values' give, starting from 'base' (a record or all zeros).
+    QByteArray encodeRecord(const Record &values, const char *base) const;
+    // The row of 'record' in 'snapshot', looked up near 'hint'; -1 when it is not there.
+    int locate(const TableSnapshot &snapshot, const char *record, int hint) const;
+    // The row a key would take in a keyed snapshot; 'duplicate' tells that it is taken.
+    int keyPosition(const TableSnapshot &snapshot, const char *record, bool *duplicate) const;
+    // Refuses a write that a secondary index of the table would have to follow.
+    void checkSecondaryIndexes(const QVector<int> &changedFields) const;
+    // Writes 'records' as the whole table (and its primary index, when it has one) and
+    // makes the result the snapshot.
+    void rewrite(TableHeader header, QByteArray records, const struct stat &like);
+    QString siblingFile(const QStringList &extensions) const;
+    QStringList secondaryIndexes() const;
+
+    QString m_path;
+    QString m_displayName;
+    bool m_readOnly = false;
+    TableSnapshot m_snapshot;
+    QVector<FieldDef> m_fields;
+    std::unique_ptr<CodePage> m_codePage;
+    std::unique_ptr<BlobFile> m_blobs;
+};

@@ -1,0 +1,146 @@
+#include "primaryindex.h"
+
+#include "base/exception.h"
+#include "paradoxformat.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+using namespace paradox;
+
+namespace primaryindex {
+
+namespace {
+
+constexpr int IndexHeaderSize = 0x800;
+constexpr int EntryExtra = 6;   // block number, record count and an unused word
+
+struct Entry {
+    const char *key;
+    int block;
+    qint64 records;
+};
+
+void writeEntry(char *out, const Entry &e, int keySize)
+{
+    memcpy(out, e.key, size_t(keySize));
+    putBe(out + keySize, 2, quint16(e.block) ^ 0x8000u);
+    putBe(out + keySize + 2, 2, quint16(std::min<qint64>(e.records, 0x7FFF)) ^ 0x8000u);
+    putBe(out + keySize + 4, 2, 0x8000u);
+}
+
+} // namespace
+
+QByteArray build(const TableHeader &table, const QByteArray &records, const QByteArray &previous,
+                 const QString &indexFileName)
+{
+    const int keyFields = table.keyFields();
+    const int keySize = table.keySize();
+    const int recordSize = table.recordSize();
+    const int blockSize = table.blockSize();
+    const int perDataBlock = table.recordsPerBlock();
+    const qint64 count = records.size() / recordSize;
+    if ((blockSize - BlockHeaderSize) / (keySize + EntryExtra) < 2)
+        throw EDatabaseError(QStringLiteral("The key of '%1' is too long for an index").arg(indexFileName));
+
+    std::vector<Entry> entries;
+    for (qint64 first = 0; first < count; first += perDataBlock)
+        entries.push_back({records.constData() + first * recordSize, int(first / perDataBlock) + 1,
+                           std::min<qint64>(perDataBlock, count - first)});
+
+    // Levels from the bottom (one entry per data block) up to the one that fits in a
+    // single block, the root. Blocks are numbered from the root down, level by level, and
+    // chained in that order.
+    const int entrySize = keySize + EntryExtra;
+    const int perBlock = (blockSize - BlockHeaderSize) / entrySize;
+    std::vector<std::vector<Entry>> levels;
+    std::vector<int> blockCounts;
+    if (!entries.empty())
+        levels.push_back(entries);
+    while (!levels.empty()) {
+        const std::vector<Entry> &level = levels.back();
+        const int count = int((level.size() + size_t(perBlock) - 1) / size_t(perBlock));
+        blockCounts.push_back(count);
+        if (count == 1)
+            break;
+        std::vector<Entry> above;
+        for (int b = 0; b < count; ++b) {
+            const size_t first = size_t(b) * size_t(perBlock);
+            const size_t n = std::min(size_t(perBlock), level.size() - first);
+            qint64 records = 0;
+            for (size_t i = 0; i < n; ++i)
+                records += level[first + i].records;
+            above.push_back({level[first].key, 0, records});
+        }
+        levels.push_back(above);
+    }
+    const int levelCount = int(levels.size());
+    std::vector<int> firstNumber(size_t(levelCount), 1);
+    for (int k = levelCount - 2; k >= 0; --k)
+        firstNumber[size_t(k)] = firstNumber[size_t(k) + 1] + blockCounts[size_t(k) + 1];
+    for (int k = 1; k < levelCount; ++k)
+        for (size_t i = 0; i < levels[size_t(k)].size(); ++i)
+            levels[size_t(k)][i].block = firstNumber[size_t(k) - 1] + int(i);
+    int fileBlocks = 0;
+    int numEntries = 0;
+    for (int k = 0; k < levelCount; ++k) {
+        fileBlocks += blockCounts[size_t(k)];
+        numEntries += int(levels[size_t(k)].size());
+    }
+    if (fileBlocks > 0xFFFF)
+        throw EDatabaseError(QStringLiteral("The index '%1' is too large").arg(indexFileName));
+    const int root = fileBlocks > 0 ? 1 : 0;
+
+    QByteArray blocks(qsizetype(fileBlocks) * blockSize, '\0');
+    for (int k = levelCount - 1; k >= 0; --k) {
+        const std::vector<Entry> &level = levels[size_t(k)];
+        for (int b = 0; b < blockCounts[size_t(k)]; ++b) {
+            const int number = firstNumber[size_t(k)] + b;
+            char *p = blocks.data() + qsizetype(number - 1) * blockSize;
+            const size_t first = size_t(b) * size_t(perBlock);
+            const size_t n = std::min(size_t(perBlock), level.size() - first);
+            putLe16(p, quint16(number < fileBlocks ? number + 1 : 0));
+            putLe16(p + 2, quint16(number - 1));
+            putLe16(p + 4, quint16(qint16((int(n) - 1) * entrySize)));
+            for (size_t i = 0; i < n; ++i)
+                writeEntry(p + BlockHeaderSize + i * size_t(entrySize), level[first + i], keySize);
+        }
+    }
+
+    const int nameLength = table.version() >= FileVersion7 ? 261 : 79;
+    QByteArray header(IndexHeaderSize, '\0');
+    char *h = header.data();
+    const char *t = table.bytes().constData();
+    putLe16(h + RecordSizeAt, quint16(keySize + EntryExtra));
+    putLe16(h + HeaderSizeAt, IndexHeaderSize);
+    h[FileTypeAt] = char(PrimaryIndex);
+    h[MaxTableSizeAt] = t[MaxTableSizeAt];
+    putLe32(h + NumRecordsAt, quint32(numEntries));
+    putLe16(h + NextBlockAt, quint16(fileBlocks));
+    putLe16(h + FileBlocksAt, quint16(fileBlocks));
+    putLe16(h + FirstBlockAt, quint16(fileBlocks > 0 ? 1 : 0));
+    putLe16(h + LastBlockAt, quint16(fileBlocks));
+    putLe16(h + Unknown12At, quint16(table.unknown12() + 1));
+    putLe16(h + IndexRootAt, quint16(root));
+    h[IndexLevelsAt] = char(levelCount);
+    putLe16(h + NumFieldsAt, quint16(keyFields));
+    h[SortOrderAt] = t[SortOrderAt];
+    // Other programs tell a changed index by these counters.
+    const bool hasPrevious = previous.size() >= CommonHeaderSize && previous.at(FileTypeAt) == PrimaryIndex;
+    const auto advanced = [&](int at) { return char(hasPrevious ? quint8(previous.at(at)) % 255 + 1 : 1); };
+    h[IndexChangeAt] = advanced(IndexChangeAt);
+    h[ChangeCount1At] = advanced(ChangeCount1At);
+    h[ChangeCount2At] = advanced(ChangeCount2At);
+    h[FileVersionAt] = t[FileVersionAt];
+    putLe16(h + MaxBlocksAt, quint16(fileBlocks));
+    putLe16(h + RealHeaderSizeAt, quint16(CommonHeaderSize + keyFields * 2 + 4 + nameLength));
+    const int fieldInfoAt = table.version() > 4 ? ExtendedHeaderSize : CommonHeaderSize;
+    memcpy(h + CommonHeaderSize, t + fieldInfoAt, size_t(keyFields * 2));
+    const QByteArray name = QFileInfo(indexFileName).fileName().toLatin1().left(nameLength - 1);
+    memcpy(h + CommonHeaderSize + keyFields * 2 + 4, name.constData(), size_t(name.size()));
+    return header + blocks;
+}
+
+} // namespace primaryindex

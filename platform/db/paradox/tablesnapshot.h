@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tableheader.h"
+
+#include <QByteArray>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+// The records of a data file at one moment, in table order (the order of the block
+// chain, which is key order in a keyed table), with where each lies in the file.
+struct TableSnapshot {
+    TableHeader header;
+    QByteArray records;             // rowCount() records of header.recordSize() bytes
+    std::vector<quint32> offsets;   // file offset of each record
+    // Which file this is: a file replaced by a new one may get the old one's inode
+    // number, but not its status-change time as well.
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 changeTime = 0;
+
+    void identify(const struct stat &status);
+    bool isFile(const struct stat &status) const;
+
+    int rowCount() const { return int(offsets.size()); }
+    const char *record(int row) const { return records.constData() + qsizetype(row) * header.recordSize(); }
+
+    // Reads the open data file 'fd'. Throws EDatabaseError naming 'displayName' when it is
+    // not a data file, is encrypted or damaged; no count in the file is trusted.
+    static TableSnapshot read(int fd, const QString &displayName);
+
+    // The snapshot of a file written by image() from these records.
+    static TableSnapshot fromRecords(const TableHeader &header, QByteArray records);
+
+    // The whole file for this header and records, packed densely in blocks; the header's
+    // counts are set to match.
+    static QByteArray image(TableHeader &header, const QByteArray &records);
+};

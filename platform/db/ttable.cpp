@@ -1,0 +1,563 @@
+#include "ttable.h"
+
+#include "base/exception.h"
+#include "base/winpath.h"
+#include "fieldvalue.h"
+#include "filteredview.h"
+#include "paradox/paradoxstore.h"
+#include "recordstore.h"
+#include "tfield.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where a store row ends up after another record was written, so that a cursor can
+// find again the record it was heading for.
+int rowAfterUpdate(int row, int from, int to)
+{
+    if (row < 0)
+        return row;
+    if (row == from)
+        return to;
+    if (from < to && row > from && row <= to)
+        return row - 1;
+    if (to < from && row >= to && row < from)
+        return row + 1;
+    return row;
+}
+
+int rowAfterInsert(int row, int inserted)
+{
+    return row >= 0 && row >= inserted ? row + 1 : row;
+}
+
+} // namespace
+
+struct TTable::Private {
+    explicit Private(TTable *owner) : q(owner) {}
+
+    TTable *q;
+    QString tableName;
+    std::unique_ptr<RecordStore> store;
+    std::vector<std::unique_ptr<TField>> fields;
+    FilterPtr condition;
+    bool filtered = false;
+    FilteredView view;
+    DataSetState state = DataSetState::Inactive;
+    int cur = 0;            // current row of the view, counting a record being inserted
+    bool bof = true;
+    bool eof = true;
+    Record buffer;          // the edit buffer in Edit and Insert state
+    QVector<bool> assigned; // fields of the buffer assigned since edit()/insert()
+    bool modified = false;
+    int insertAt = -1;      // row of the view that a record being inserted occupies
+
+    bool editing() const { return state == DataSetState::Edit || state == DataSetState::Insert; }
+    int rowCount() const { return view.count() + (state == DataSetState::Insert ? 1 : 0); }
+
+    // The store row shown at a row of the view; -1 for a record being inserted.
+    int storeRowAt(int row) const
+    {
+        if (state == DataSetState::Insert) {
+            if (row == insertAt)
+                return -1;
+            if (row > insertAt)
+                --row;
+        }
+        return view.storeRow(row);
+    }
+
+    QString prefixed(const QString &message) const
+    {
+        const QString name = q->objectName();
+        return name.isEmpty() ? message : name + QStringLiteral(": ") + message;
+    }
+
+    void requireActive() const
+    {
+        if (state == DataSetState::Inactive)
+            throw EDatabaseError(prefixed(QStringLiteral("Cannot perform this operation on a closed dataset")));
+    }
+
+    void requireModifiable() const
+    {
+        if (store->isReadOnly())
+            throw EDatabaseError(prefixed(QStringLiteral("Cannot modify a read-only dataset")));
+    }
+
+    RecordStore::RowPredicate prepare(const FilterPtr &filter) const
+    {
+        try {
+            return filter->prepare(*store);
+        } catch (const EDatabaseError &failure) {
+            throw EDatabaseError(prefixed(failure.message()));
+        }
+    }
+
+    void rebuildView()
+    {
+        if (filtered && condition)
+            view.showMatching(store->rowCount(), prepare(condition));
+        else
+            view.showAll(store->rowCount());
+    }
+
+    // Puts the cursor on a store row, or on the row after it when the filter hides it.
+    void placeOn(int storeRow)
+    {
+        const int index = view.indexOf(storeRow);
+        cur = std::clamp(index >= 0 ? index : view.lowerBound(storeRow), 0,
+                         std::max(0, view.count() - 1));
+    }
+
+    void setBrowse()
+    {
+        state = DataSetState::Browse;
+        buffer.clear();
+        assigned.clear();
+        modified = false;
+        insertAt = -1;
+    }
+
+    // Writes the edit buffer. 'target', a store row the caller is heading for, is kept
+    // pointing at the same record. On failure nothing changes and the error propagates.
+    void writeEdit(int *target)
+    {
+        int written;
+        if (state == DataSetState::Edit) {
+            const int row = view.storeRow(cur);
+            written = store->update(row, buffer);
+            if (target)
+                *target = rowAfterUpdate(*target, row, written);
+        } else {
+            const int before = insertAt < view.count() ? view.storeRow(insertAt) : store->rowCount();
+            written = store->insert(before, buffer);
+            if (target)
+                *target = rowAfterInsert(*target, written);
+        }
+        setBrowse();
+        rebuildView();
+        placeOn(written);
+        emit q->dataEvent(DataEvent::StateChanged, nullptr);
+        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+    }
+
+    void discardEdit()
+    {
+        if (state == DataSetState::Insert)
+            cur = std::clamp(insertAt, 0, std::max(0, view.count() - 1));
+        setBrowse();
+        emit q->dataEvent(DataEvent::StateChanged, nullptr);
+        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+    }
+
+    // Leaves Edit/Insert state before the cursor moves: a modified buffer is written, an
+    // untouched one is dropped.
+    void checkBrowseMode(int *target = nullptr)
+    {
+        if (!editing())
+            return;
+        if (modified)
+            writeEdit(target);
+        else
+            discardEdit();
+    }
+
+    void goFirst()
+    {
+        cur = 0;
+        bof = true;
+        eof = view.count() == 0;
+        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+    }
+
+    // Next (+1) or Prior (-1): posts first, then steps to the record that was beside
+    // the current one, which it finds again even when the write moved rows.
+    void step(int delta)
+    {
+        requireActive();
+        if (delta > 0 ? eof : bof) {
+            checkBrowseMode();
+            return;
+        }
+        const int next = cur + delta;
+        int target = next >= 0 && next < rowCount() ? storeRowAt(next) : -1;
+        checkBrowseMode(&target);
+        bof = eof = false;
+        const int count = view.count();
+        if (target >= 0) {
+            placeOn(target);
+        } else if (delta > 0) {
+            cur = std::max(0, count - 1);
+            eof = true;
+        } else {
+            cur = 0;
+            bof = true;
+        }
+        if (count == 0)
+            bof = eof = true;
+        emit q->dataEvent(DataEvent::RecordMoved, nullptr);
+    }
+
+    QVariant currentValue(int field) const
+    {
+        requireActive();
+        if (editing())
+            return buffer[field];
+        if (view.count() == 0)
+            return {};
+        return store->value(view.storeRow(cur), field);
+    }
+
+    void requireEditing() const
+    {
+        requireActive();
+        if (!editing())
+            throw EDatabaseError(prefixed(QStringLiteral("Dataset not in edit or insert mode")));
+    }
+
+    void assign(int field, const QVariant &value)
+    {
+        requireEditing();
+        buffer[field] = value;
+        assigned[field] = true;
+        modified = true;
+        emit q->dataEvent(DataEvent::FieldChanged, fields[size_t(field)].get());
+    }
+};
+
+TTable::TTable(QObject *parent) : TDataSet(parent), d(std::make_unique<Private>(this)) {}
+
+TTable::~TTable() = default;
+
+void TTable::setTableName(const QString &name)
+{
+    d->tableName = name;
+}
+
+QString TTable::tableName() const
+{
+    return d->tableName;
+}
+
+void TTable::open()
+{
+    if (active())
+        return;
+    open(openParadoxStore(resolveWindowsPath(d->tableName)));
+}
+
+void TTable::open(std::unique_ptr<RecordStore> store)
+{
+    if (active())
+        close();
+    d->store = std::move(store);
+    d->fields.clear();
+    const QVector<FieldDef> &defs = d->store->fields();
+    for (int i = 0; i < defs.size(); ++i)
+        d->fields.push_back(std::make_unique<TField>(this, i, defs[i]));
+    try {
+        d->rebuildView();
+    } catch (...) {
+        d->fields.clear();
+        d->store.reset();
+        throw;
+    }
+    d->setBrowse();
+    d->cur = 0;
+    d->bof = true;
+    d->eof = d->view.count() == 0;
+    emit dataEvent(DataEvent::Opened, nullptr);
+}
+
+void TTable::close()
+{
+    if (!active())
+        return;
+    d->setBrowse();
+    d->state = DataSetState::Inactive;
+    d->fields.clear();
+    d->store.reset();
+    d->view.showAll(0);
+    d->cur = 0;
+    d->bof = d->eof = true;
+    emit dataEvent(DataEvent::Closed, nullptr);
+}
+
+bool TTable::active() const
+{
+    return d->state != DataSetState::Inactive;
+}
+
+bool TTable::canModify() const
+{
+    return active() && !d->store->isReadOnly();
+}
+
+int TTable::fieldCount() const
+{
+    return int(d->fields.size());
+}
+
+TField *TTable::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw EDatabaseError(d->prefixed(QStringLiteral("Field index out of range (%1)").arg(index)));
+    return d->fields[size_t(index)].get();
+}
+
+TField *TTable::findField(const QString &name) const
+{
+    for (const std::unique_ptr<TField> &f : d->fields) {
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+TField *TTable::fieldByName(const QString &name) const
+{
+    TField *f = findField(name);
+    if (!f)
+        throw EDatabaseError(d->prefixed(QStringLiteral("Field '%1' not found").arg(name)));
+    return f;
+}
+
+QString TTable::fieldText(const QString &fieldName) const
+{
+    return fieldByName(fieldName)->asString();
+}
+
+void TTable::setFilter(FilterPtr condition)
+{
+    if (!active()) {
+        d->condition = std::move(condition);
+        return;
+    }
+    d->checkBrowseMode();
+    if (condition)
+        d->prepare(condition);
+    d->condition = std::move(condition);
+    if (d->filtered) {
+        d->store->refresh();
+        d->rebuildView();
+        d->goFirst();
+    }
+}
+
+void TTable::setFiltered(bool on)
+{
+    if (!active()) {
+        d->filtered = on;
+        return;
+    }
+    d->checkBrowseMode();
+    d->filtered = on;
+    d->store->refresh();
+    d->rebuildView();
+    d->goFirst();
+}
+
+bool TTable::filtered() const
+{
+    return d->filtered;
+}
+
+void TTable::first()
+{
+    d->requireActive();
+    d->checkBrowseMode();
+    d->goFirst();
+}
+
+void TTable::next()
+{
+    d->step(+1);
+}
+
+void TTable::prior()
+{
+    d->step(-1);
+}
+
+void TTable::last()
+{
+    d->requireActive();
+    d->checkBrowseMode();
+    d->cur = std::max(0, d->view.count() - 1);
+    d->eof = true;
+    d->bof = d->view.count() == 0;
+    emit dataEvent(DataEvent::DataSetChanged, nullptr);
+}
+
+bool TTable::eof() const
+{
+    return d->eof;
+}
+
+bool TTable::bof() const
+{
+    return d->bof;
+}
+
+bool TTable::isEmpty() const
+{
+    return recordCount() == 0;
+}
+
+int TTable::recordCount() const
+{
+    return active() ? d->rowCount() : 0;
+}
+
+int TTable::recNo() const
+{
+    return recordCount() == 0 ? -1 : d->cur;
+}
+
+void TTable::moveTo(int row)
+{
+    d->requireActive();
+    const int count = d->rowCount();
+    if (count == 0)
+        return;
+    row = std::clamp(row, 0, count - 1);
+    if (row == d->cur)
+        return;
+    int target = d->storeRowAt(row);
+    d->checkBrowseMode(&target);
+    d->placeOn(target);
+    d->bof = d->eof = false;
+    emit dataEvent(DataEvent::RecordMoved, nullptr);
+}
+
+QString TTable::displayText(int row, int field) const
+{
+    if (!active() || row < 0 || row >= d->rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    if (d->editing() && row == d->cur) {
+        if (d->assigned[field] || d->state == DataSetState::Insert)
+            return FieldValue::toText(d->store->fields()[field], d->buffer[field]);
+    }
+    return d->store->displayText(d->storeRowAt(row), field);
+}
+
+DataSetState TTable::state() const
+{
+    return d->state;
+}
+
+bool TTable::modified() const
+{
+    return d->modified;
+}
+
+void TTable::edit()
+{
+    d->requireActive();
+    if (d->editing())
+        return;
+    if (d->view.count() == 0) {
+        insert();
+        return;
+    }
+    d->requireModifiable();
+    d->buffer = d->store->record(d->view.storeRow(d->cur));
+    d->assigned = QVector<bool>(fieldCount(), false);
+    d->modified = false;
+    d->state = DataSetState::Edit;
+    emit dataEvent(DataEvent::StateChanged, nullptr);
+}
+
+void TTable::insert()
+{
+    d->requireActive();
+    d->checkBrowseMode();
+    d->requireModifiable();
+    d->insertAt = std::clamp(d->cur, 0, d->view.count());
+    d->cur = d->insertAt;
+    d->buffer = Record(fieldCount());
+    d->assigned = QVector<bool>(fieldCount(), false);
+    d->modified = false;
+    d->state = DataSetState::Insert;
+    d->bof = d->eof = false;
+    emit dataEvent(DataEvent::StateChanged, nullptr);
+}
+
+void TTable::append()
+{
+    d->requireActive();
+    d->checkBrowseMode();
+    d->requireModifiable();
+    d->insertAt = d->view.count();
+    d->cur = d->insertAt;
+    d->buffer = Record(fieldCount());
+    d->assigned = QVector<bool>(fieldCount(), false);
+    d->modified = false;
+    d->state = DataSetState::Insert;
+    d->bof = d->eof = false;
+    emit dataEvent(DataEvent::StateChanged, nullptr);
+}
+
+void TTable::post()
+{
+    d->requireActive();
+    if (d->editing())
+        d->writeEdit(nullptr);
+}
+
+void TTable::cancel()
+{
+    d->requireActive();
+    if (d->editing())
+        d->discardEdit();
+}
+
+void TTable::deleteRecord()
+{
+    d->requireActive();
+    if (d->state == DataSetState::Insert) {
+        d->discardEdit();
+        return;
+    }
+    if (d->view.count() == 0)
+        throw EDatabaseError(d->prefixed(QStringLiteral("Cannot perform this operation on an empty dataset")));
+    d->requireModifiable();
+    d->store->remove(d->view.storeRow(d->cur));
+    const bool wasEditing = d->editing();
+    d->setBrowse();
+    d->rebuildView();
+    d->cur = std::clamp(d->cur, 0, std::max(0, d->view.count() - 1));
+    d->bof = d->eof = d->view.count() == 0;
+    if (wasEditing)
+        emit dataEvent(DataEvent::StateChanged, nullptr);
+    emit dataEvent(DataEvent::DataSetChanged, nullptr);
+}
+
+void TTable::refresh()
+{
+    d->requireActive();
+    d->checkBrowseMode();
+    const int keep = d->view.count() > 0 ? d->view.storeRow(d->cur) : 0;
+    d->store->refresh();
+    d->rebuildView();
+    d->placeOn(keep);
+    d->bof = d->eof = d->view.count() == 0;
+    emit dataEvent(DataEvent::DataSetChanged, nullptr);
+}
+
+QVariant TTable::currentValue(int field) const
+{
+    return d->currentValue(field);
+}
+
+void TTable::requireEditing() const
+{
+    d->requireEditing();
+}
+
+void TTable::assignField(int field, const QVariant &value)
+{
+    d->assign(field, value);
+}

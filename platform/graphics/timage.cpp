@@ -1,0 +1,73 @@
+#include "timage.h"
+
+#include "base/exceptionguard.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+
+namespace {
+
+// Assistive tools see the box as a graphic, described by the file name it shows.
+QAccessibleInterface *accessibleImage(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TImage") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+TImage::TImage(QWidget *parent) : QFrame(parent)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleImage), true);
+    Q_UNUSED(factoryInstalled);
+    setFrameShape(QFrame::NoFrame);
+    setAccessibleDescription(QStringLiteral("no picture"));
+}
+
+TImage::~TImage() = default;
+
+void TImage::setStretch(bool stretch)
+{
+    if (m_stretch == stretch)
+        return;
+    m_stretch = stretch;
+    update();
+}
+
+void TImage::clear()
+{
+    m_picture.clear();
+    pictureChanged();
+}
+
+void TImage::setPictureFromFile(const QString &path)
+{
+    m_picture.loadFromFile(path);
+    pictureChanged();
+}
+
+void TImage::pictureChanged()
+{
+    setAccessibleDescription(m_picture.isEmpty() ? QStringLiteral("no picture") : m_picture.fileName());
+    update();
+}
+
+QSize TImage::sizeHint() const
+{
+    return m_picture.isEmpty() ? QFrame::sizeHint() : m_picture.size();
+}
+
+void TImage::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_picture.isEmpty())
+        return;
+    QPainter painter(this);
+    const QRectF box = contentsRect();
+    const QRectF target = m_stretch ? box : QRectF(box.topLeft(), QSizeF(m_picture.size()));
+    painter.setClipRect(box);
+    // No exception may leave a paint event: a decoding failure goes to the reporter.
+    ExceptionGuard::guard([&] { m_picture.draw(painter, target); });
+}

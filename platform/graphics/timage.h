@@ -1,0 +1,42 @@
+#pragma once
+
+#include "graphics/tpicture.h"
+
+#include <QFrame>
+
+// An image box: shows its picture at its natural size from the top-left corner, or,
+// with stretch on, stretched to fill the whole box without keeping its proportions.
+// A failure while decoding the picture for painting is reported through the exception
+// guard (once for each load, as the picture raises it once) and the box stays usable.
+class TImage : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
+
+public:
+    explicit TImage(QWidget *parent = nullptr);
+    ~TImage() override;
+
+    TPicture &picture() { return m_picture; }
+    const TPicture &picture() const { return m_picture; }
+
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+
+    // Removes the picture; the box shows nothing.
+    void clear();
+
+    // Loads the file into the picture (raising as TPicture::loadFromFile does, with the
+    // previous picture kept on failure) and repaints the box.
+    void setPictureFromFile(const QString &path);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void pictureChanged();
+
+    TPicture m_picture;
+    bool m_stretch = false;
+};

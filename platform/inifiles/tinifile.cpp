@@ -1,0 +1,110 @@
+#include "tinifile.h"
+
+#include "base/codepage.h"
+#include "base/winpath.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+bool hasNonAscii(const QByteArray &bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The file's text. Settings files are written in Windows-1252, but one saved by an editor
+// as UTF-8 (with or without a byte-order mark) must print its accents too: bytes that are
+// valid UTF-8 and not plain ASCII are taken as UTF-8, anything else as Windows-1252.
+QString decodeProfile(const QByteArray &bytes)
+{
+    if (hasNonAscii(bytes)) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    static const CodePage windows1252(1252);
+    return windows1252.decode(bytes);
+}
+
+// Removes one pair of matching single or double quotes enclosing the value.
+QString unquote(const QString &value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+QString limitLength(QString value)
+{
+    if (value.size() <= TIniFile::MaxValueLength)
+        return value;
+    qsizetype cut = TIniFile::MaxValueLength;
+    // Never leave half of a character outside the Basic Multilingual Plane.
+    if (value.at(cut - 1).isHighSurrogate())
+        --cut;
+    value.truncate(cut);
+    return value;
+}
+
+// The value of 'key' under the first line naming 'section', if the key is there.
+std::optional<QString> findValue(const QString &text, const QString &section, const QString &key)
+{
+    const QString wantedSection = section.trimmed();
+    const QString wantedKey = key.trimmed();
+    bool inSection = false;
+    bool sectionSeen = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (sectionSeen)
+                return std::nullopt;
+            const qsizetype close = line.lastIndexOf(QLatin1Char(']'));
+            const QString name =
+                (close > 0 ? line.mid(1, close - 1) : line.mid(1)).trimmed();
+            inSection = name.compare(wantedSection, Qt::CaseInsensitive) == 0;
+            sectionSeen = inSection;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        if (line.left(equals).trimmed().compare(wantedKey, Qt::CaseInsensitive) == 0)
+            return line.mid(equals + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString &fileName)
+    : m_fileName(fileName)
+{
+}
+
+QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    QFile file(resolveWindowsPath(m_fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return def;
+    const std::optional<QString> value = findValue(decodeProfile(file.readAll()), section, key);
+    if (!value)
+        return def;
+    return limitLength(unquote(*value));
+}

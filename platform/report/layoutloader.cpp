@@ -1,0 +1,263 @@
+#include "layoutloader.h"
+
+#include "base/exception.h"
+#include "tqrband.h"
+#include "tqrdbtext.h"
+#include "tqrimage.h"
+#include "tqrlabel.h"
+#include "tqrshape.h"
+#include "tquickrep.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+class LayoutError {
+public:
+    explicit LayoutError(QString what) : message(std::move(what)) {}
+    QString message;
+};
+
+QJsonObject object(const QJsonObject &parent, const char *key)
+{
+    const QJsonValue v = parent.value(QLatin1String(key));
+    if (!v.isObject())
+        throw LayoutError(QStringLiteral("\"%1\" is missing or not an object").arg(QLatin1String(key)));
+    return v.toObject();
+}
+
+double number(const QJsonObject &parent, const char *key)
+{
+    const QJsonValue v = parent.value(QLatin1String(key));
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        throw LayoutError(QStringLiteral("\"%1\" is missing or not a number").arg(QLatin1String(key)));
+    return v.toDouble();
+}
+
+Distance length(const QJsonObject &parent, const char *key)
+{
+    const double mm = number(parent, key);
+    if (mm < 0)
+        throw LayoutError(QStringLiteral("\"%1\" is negative").arg(QLatin1String(key)));
+    return Distance::mm(mm);
+}
+
+bool flag(const QJsonObject &parent, const char *key, bool fallback)
+{
+    const QJsonValue v = parent.value(QLatin1String(key));
+    if (v.isUndefined())
+        return fallback;
+    if (!v.isBool())
+        throw LayoutError(QStringLiteral("\"%1\" is not true or false").arg(QLatin1String(key)));
+    return v.toBool();
+}
+
+QString text(const QJsonObject &parent, const char *key)
+{
+    const QJsonValue v = parent.value(QLatin1String(key));
+    if (!v.isUndefined() && !v.isString())
+        throw LayoutError(QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
+    return v.toString();
+}
+
+QColor colour(const QJsonObject &parent, const char *key, const QColor &fallback)
+{
+    const QString name = text(parent, key);
+    if (name.isEmpty())
+        return fallback;
+    QColor c = QColor::fromString(name);
+    if (!c.isValid())
+        throw LayoutError(QStringLiteral("\"%1\" is not a colour: %2").arg(QLatin1String(key), name));
+    return c;
+}
+
+QFont font(const QJsonObject &spec, const QFont &fallback)
+{
+    QFont f(fallback);
+    const QString family = text(spec, "family");
+    if (!family.isEmpty())
+        f.setFamily(family);
+    if (spec.contains(QLatin1String("size"))) {
+        const double size = number(spec, "size");
+        if (size <= 0)
+            throw LayoutError(QStringLiteral("font size %1 is not positive").arg(size));
+        f.setPointSizeF(size);
+    }
+    f.setBold(flag(spec, "bold", false));
+    f.setItalic(flag(spec, "italic", false));
+    return f;
+}
+
+RectMm box(const QJsonObject &element)
+{
+    const QJsonObject b = object(element, "box");
+    return {length(b, "left"), length(b, "top"), length(b, "width"), length(b, "height")};
+}
+
+QMetaMethod hook(const QString &name, QObject *target)
+{
+    if (!target)
+        throw LayoutError(QStringLiteral("print handler %1 without an object to call it on").arg(name));
+    const QByteArray signature = name.toLatin1() + "(QObject*,QString&)";
+    const int index = target->metaObject()->indexOfMethod(signature.constData());
+    if (index < 0)
+        throw LayoutError(QStringLiteral("%1 has no print handler %2(QObject *, QString &)")
+                              .arg(QString::fromLatin1(target->metaObject()->className()), name));
+    return target->metaObject()->method(index);
+}
+
+TQRPrintable *textElement(const QJsonObject &spec, const QString &kind, const QFont &reportFont,
+                          QObject *hookTarget)
+{
+    TQRCustomLabel *label = nullptr;
+    if (kind == QLatin1String("label")) {
+        auto *l = new TQRLabel;
+        l->setCaption(text(spec, "text"));
+        label = l;
+    } else {
+        auto *f = new TQRDBText;
+        f->setDataField(text(spec, "field"));
+        label = f;
+        if (f->dataField().isEmpty()) {
+            delete f;
+            throw LayoutError(QStringLiteral("a field element without \"field\""));
+        }
+    }
+    std::unique_ptr<TQRCustomLabel> owner(label);
+    label->setFont(spec.contains(QLatin1String("font")) ? font(object(spec, "font"), reportFont) : reportFont);
+    label->setAutoSize(flag(spec, "autoSize", true));
+    label->setAutoStretch(flag(spec, "stretch", false));
+    const QString hookName = text(spec, "onPrint");
+    if (!hookName.isEmpty())
+        label->setPrintHook(hookTarget, hook(hookName, hookTarget));
+    return owner.release();
+}
+
+TQRPrintable *shapeElement(const QJsonObject &spec, double penDpi)
+{
+    auto shape = std::make_unique<TQRShape>();
+    const QString kind = text(spec, "shape");
+    if (kind == QLatin1String("horizontalLine"))
+        shape->setShape(PlacedShape::HorizontalLine);
+    else if (kind == QLatin1String("verticalLine"))
+        shape->setShape(PlacedShape::VerticalLine);
+    else if (kind == QLatin1String("rectangle") || kind.isEmpty())
+        shape->setShape(PlacedShape::Rectangle);
+    else
+        throw LayoutError(QStringLiteral("unknown shape \"%1\"").arg(kind));
+    if (spec.contains(QLatin1String("pen"))) {
+        const QJsonObject pen = object(spec, "pen");
+        shape->setPenColor(colour(pen, "color", Qt::black));
+        if (pen.contains(QLatin1String("width")))
+            shape->setPenWidth(Distance::pixels(number(pen, "width"), penDpi));
+    } else {
+        shape->setPenWidth(Distance::pixels(1, penDpi));
+    }
+    shape->setBrushColor(colour(spec, "brush", Qt::white));
+    return shape.release();
+}
+
+TQRPrintable *element(const QJsonObject &spec, const QFont &reportFont, double penDpi, QObject *hookTarget)
+{
+    const QString kind = text(spec, "kind");
+    std::unique_ptr<TQRPrintable> e;
+    if (kind == QLatin1String("label") || kind == QLatin1String("field")) {
+        e.reset(textElement(spec, kind, reportFont, hookTarget));
+    } else if (kind == QLatin1String("shape")) {
+        e.reset(shapeElement(spec, penDpi));
+    } else if (kind == QLatin1String("image")) {
+        auto image = std::make_unique<TQRImage>();
+        image->setStretch(flag(spec, "stretch", false));
+        e = std::move(image);
+    } else {
+        throw LayoutError(QStringLiteral("unknown element kind \"%1\"").arg(kind));
+    }
+    e->setBox(box(spec));
+    e->setEnabled(flag(spec, "enabled", true));
+    return e.release();
+}
+
+} // namespace
+
+void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTarget)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(path));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    try {
+        if (!doc.isObject())
+            throw LayoutError(parseError.errorString());
+        const QJsonObject root = doc.object();
+
+        PageSetup setup;
+        const QJsonObject page = object(root, "page");
+        setup.paperWidth = length(page, "width");
+        setup.paperHeight = length(page, "height");
+        const QString orientation = text(page, "orientation");
+        if (orientation == QLatin1String("landscape"))
+            setup.orientation = QPageLayout::Landscape;
+        else if (orientation.isEmpty() || orientation == QLatin1String("portrait"))
+            setup.orientation = QPageLayout::Portrait;
+        else
+            throw LayoutError(QStringLiteral("unknown orientation \"%1\"").arg(orientation));
+        const QJsonObject margins = object(page, "margins");
+        setup.marginTop = length(margins, "top");
+        setup.marginBottom = length(margins, "bottom");
+        setup.marginLeft = length(margins, "left");
+        setup.marginRight = length(margins, "right");
+
+        const QFont reportFont = font(object(root, "font"), QFont());
+        const double penDpi = root.contains(QLatin1String("penWidthDpi")) ? number(root, "penWidthDpi") : 96.0;
+        if (penDpi <= 0)
+            throw LayoutError(QStringLiteral("\"penWidthDpi\" is not positive"));
+
+        const QJsonObject bandSpec = object(root, "band");
+        const QJsonValue elements = bandSpec.value(QLatin1String("elements"));
+        if (!elements.isArray())
+            throw LayoutError(QStringLiteral("\"elements\" is missing or not a list"));
+
+        const Distance bandHeight = length(bandSpec, "height");
+        const Distance bandWidth = length(bandSpec, "width");
+        QList<TQRPrintable *> built;
+        QSet<QString> names;
+        try {
+            for (const QJsonValue &v : elements.toArray()) {
+                if (!v.isObject())
+                    throw LayoutError(QStringLiteral("an element is not an object"));
+                TQRPrintable *e = element(v.toObject(), reportFont, penDpi, hookTarget);
+                const QString name = text(v.toObject(), "name");
+                e->setObjectName(name);
+                built.append(e);
+                if (name.isEmpty())
+                    throw LayoutError(QStringLiteral("an element without a name"));
+                if (names.contains(name))
+                    throw LayoutError(QStringLiteral("two elements named %1").arg(name));
+                names.insert(name);
+            }
+        } catch (...) {
+            qDeleteAll(built);
+            throw;
+        }
+
+        report.setObjectName(text(root, "name"));
+        report.setPageSetup(setup);
+        report.setFont(reportFont);
+        TQRBand *band = report.band();
+        band->clear();
+        band->setObjectName(text(bandSpec, "name"));
+        band->setHeight(bandHeight);
+        band->setWidth(bandWidth);
+        for (TQRPrintable *e : built)
+            band->addElement(e);
+    } catch (const LayoutError &error) {
+        throw EReportError(QStringLiteral("The report layout %1 is not valid: %2").arg(path, error.message));
+    }
+}

@@ -1,0 +1,79 @@
+#include "pagelayouter.h"
+
+#include "bandcontext.h"
+#include "base/exception.h"
+#include "db/tdataset.h"
+#include "textmeasure.h"
+#include "tqrband.h"
+#include "tqrprintable.h"
+
+#include <QCoreApplication>
+
+namespace {
+const Distance PositionStep = Distance::mm(0.1);
+} // namespace
+
+PageLayouter::PageLayouter(const PageSetup &setup, const TQRBand &band, TDataSet *data)
+    : m_setup(setup), m_band(band), m_data(data)
+{
+}
+
+std::shared_ptr<PageModel> PageLayouter::run()
+{
+    auto model = std::make_shared<PageModel>();
+    model->pageWidth = m_setup.pageWidth();
+    model->pageHeight = m_setup.pageHeight();
+    QHash<const void *, QImage> pictures;
+
+    const bool hadData = !m_data.isNull();
+    if (hadData)
+        m_data->first();
+    if (!hadData || m_data->eof()) {
+        QCoreApplication::processEvents();
+        placeBand(*model, nullptr, pictures);
+        return model;
+    }
+    while (true) {
+        QCoreApplication::processEvents();
+        if (m_data.isNull())
+            throw EReportError(QStringLiteral("The report's data set was removed while the report was laid out"));
+        if (m_data->eof())
+            break;
+        placeBand(*model, m_data.data(), pictures);
+        m_data->next();
+    }
+    return model;
+}
+
+void PageLayouter::placeBand(PageModel &model, const TDataSet *record, QHash<const void *, QImage> &pictures)
+{
+    static const TextMeasure measure;
+    BandContext context{record, measure, pictures, m_setup.marginLeft, Distance(), {}, Distance()};
+    for (const TQRPrintable *element : m_band.elements()) {
+        if (element->isEnabled())
+            element->layout(context);
+    }
+
+    const Distance bandHeight = m_band.height() + context.growth;
+    const Distance bottomLimit = m_setup.pageHeight() - m_setup.marginBottom;
+    const Distance room = (bottomLimit - m_position).roundedTo(PositionStep);
+    if (model.pages.isEmpty() || room < bandHeight.roundedTo(PositionStep)) {
+        model.pages.append(ReportPage());
+        m_position = m_setup.marginTop;
+    }
+
+    PlacedBand placed;
+    placed.name = m_band.objectName();
+    placed.box = {m_setup.marginLeft, m_position, m_band.width(), bandHeight};
+    const Distance dy = m_position;
+    for (PlacedItem &item : context.items) {
+        std::visit([dy](auto &i) {
+            i.box = i.box.translated(Distance(), dy);
+            if constexpr (requires { i.imageRect; })
+                i.imageRect = i.imageRect.translated(Distance(), dy);
+        }, item);
+    }
+    placed.items = std::move(context.items);
+    model.pages.last().bands.append(std::move(placed));
+    m_position = (m_position + bandHeight).roundedTo(PositionStep);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "distance.h"
+#include "rectmm.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+// The laid-out report: every page with its bands and the elements placed on them in
+// millimetres from the paper's top-left corner, in drawing order. Nothing here depends
+// on a device; the renderer draws it onto any.
+
+// A text broken into lines. Its box is painted with the background first; the lines
+// are drawn from the box's top, one line height apart, cut to the box when 'clip'.
+struct PlacedText {
+    QString name;
+    RectMm box;
+    QFont font;
+    QStringList lines;
+    Distance lineHeight;
+    Distance ascent;
+    QColor color = Qt::black;
+    QColor background = Qt::white;
+    bool clip = false;
+};
+
+// A line across the middle of its box, or the box's outline filled.
+struct PlacedShape {
+    enum Kind { HorizontalLine, VerticalLine, Rectangle };
+    QString name;
+    Kind kind = Rectangle;
+    RectMm box;
+    QColor pen = Qt::black;
+    Distance penWidth;
+    QColor fill = Qt::white;
+};
+
+// A picture drawn into 'imageRect', shown only inside 'box' (a stretched picture has
+// both the same; one at natural size starts at the box's corner and may be cut off).
+struct PlacedImage {
+    QString name;
+    RectMm box;
+    RectMm imageRect;
+    QImage image;
+};
+
+using PlacedItem = std::variant<PlacedText, PlacedShape, PlacedImage>;
+
+QString placedItemName(const PlacedItem &item);
+
+// One printing of a band: where it went and what it holds.
+struct PlacedBand {
+    QString name;
+    RectMm box;
+    QList<PlacedItem> items;
+
+    // The item of that element name, or nullptr.
+    template<class T>
+    const T *item(const QString &elementName) const
+    {
+        for (const PlacedItem &i : items) {
+            if (const T *typed = std::get_if<T>(&i); typed && typed->name == elementName)
+                return typed;
+        }
+        return nullptr;
+    }
+};
+
+struct ReportPage {
+    QList<PlacedBand> bands;
+};
+
+struct PageModel {
+    Distance pageWidth;
+    Distance pageHeight;
+    QList<ReportPage> pages;
+};

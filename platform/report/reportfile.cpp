@@ -1,0 +1,223 @@
+#include "reportfile.h"
+
+#include "base/exception.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <cmath>
+
+// Layout of the file, a QDataStream (Qt 6.0 encoding, big-endian):
+//   magic, version,
+//   page width and height (mm),
+//   pictures: count, then each QImage once (pages share them),
+//   pages: count; per page bands: count; per band name, box, items: count;
+//   per item a kind tag and its fields; a picture item names its picture by index.
+namespace {
+
+constexpr quint32 Magic = 0x54515250; // "TQRP"
+constexpr quint16 Version = 1;
+constexpr quint32 MaxCount = 1u << 20;
+
+enum ItemTag : quint8 { TextTag = 1, ShapeTag = 2, ImageTag = 3 };
+
+class FormatError {};
+
+void write(QDataStream &out, Distance d) { out << d.mm(); }
+void write(QDataStream &out, const RectMm &r)
+{
+    write(out, r.left);
+    write(out, r.top);
+    write(out, r.width);
+    write(out, r.height);
+}
+
+Distance readDistance(QDataStream &in)
+{
+    double mm = 0;
+    in >> mm;
+    if (in.status() != QDataStream::Ok || !std::isfinite(mm) || std::abs(mm) > 1e6)
+        throw FormatError();
+    return Distance::mm(mm);
+}
+
+RectMm readRect(QDataStream &in)
+{
+    RectMm r;
+    r.left = readDistance(in);
+    r.top = readDistance(in);
+    r.width = readDistance(in);
+    r.height = readDistance(in);
+    return r;
+}
+
+quint32 readCount(QDataStream &in)
+{
+    quint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok || n > MaxCount)
+        throw FormatError();
+    return n;
+}
+
+template<class T>
+T readValue(QDataStream &in)
+{
+    T value{};
+    in >> value;
+    if (in.status() != QDataStream::Ok)
+        throw FormatError();
+    return value;
+}
+
+void writeModel(QDataStream &out, const PageModel &pages)
+{
+    QList<QImage> images;
+    QHash<qint64, quint32> imageIndex;
+    for (const ReportPage &page : pages.pages)
+        for (const PlacedBand &band : page.bands)
+            for (const PlacedItem &item : band.items)
+                if (const auto *image = std::get_if<PlacedImage>(&item); image && !imageIndex.contains(image->image.cacheKey())) {
+                    imageIndex.insert(image->image.cacheKey(), quint32(images.size()));
+                    images.append(image->image);
+                }
+
+    out << Magic << Version;
+    write(out, pages.pageWidth);
+    write(out, pages.pageHeight);
+    out << quint32(images.size());
+    for (const QImage &image : images)
+        out << image;
+    out << quint32(pages.pages.size());
+    for (const ReportPage &page : pages.pages) {
+        out << quint32(page.bands.size());
+        for (const PlacedBand &band : page.bands) {
+            out << band.name;
+            write(out, band.box);
+            out << quint32(band.items.size());
+            for (const PlacedItem &item : band.items) {
+                if (const auto *t = std::get_if<PlacedText>(&item)) {
+                    out << quint8(TextTag) << t->name;
+                    write(out, t->box);
+                    out << t->font << t->lines;
+                    write(out, t->lineHeight);
+                    write(out, t->ascent);
+                    out << t->color << t->background << t->clip;
+                } else if (const auto *s = std::get_if<PlacedShape>(&item)) {
+                    out << quint8(ShapeTag) << s->name << quint8(s->kind);
+                    write(out, s->box);
+                    out << s->pen;
+                    write(out, s->penWidth);
+                    out << s->fill;
+                } else if (const auto *i = std::get_if<PlacedImage>(&item)) {
+                    out << quint8(ImageTag) << i->name;
+                    write(out, i->box);
+                    write(out, i->imageRect);
+                    out << imageIndex.value(i->image.cacheKey());
+                }
+            }
+        }
+    }
+}
+
+std::shared_ptr<PageModel> readModel(QDataStream &in)
+{
+    if (readValue<quint32>(in) != Magic || readValue<quint16>(in) != Version)
+        throw FormatError();
+    auto pages = std::make_shared<PageModel>();
+    pages->pageWidth = readDistance(in);
+    pages->pageHeight = readDistance(in);
+    if (pages->pageWidth <= Distance() || pages->pageHeight <= Distance())
+        throw FormatError();
+
+    QList<QImage> images;
+    const quint32 imageCount = readCount(in);
+    for (quint32 n = 0; n < imageCount; ++n)
+        images.append(readValue<QImage>(in));
+
+    const quint32 pageCount = readCount(in);
+    for (quint32 p = 0; p < pageCount; ++p) {
+        ReportPage page;
+        const quint32 bandCount = readCount(in);
+        for (quint32 b = 0; b < bandCount; ++b) {
+            PlacedBand band;
+            band.name = readValue<QString>(in);
+            band.box = readRect(in);
+            const quint32 itemCount = readCount(in);
+            for (quint32 n = 0; n < itemCount; ++n) {
+                const auto tag = readValue<quint8>(in);
+                if (tag == TextTag) {
+                    PlacedText t;
+                    t.name = readValue<QString>(in);
+                    t.box = readRect(in);
+                    t.font = readValue<QFont>(in);
+                    t.lines = readValue<QStringList>(in);
+                    t.lineHeight = readDistance(in);
+                    t.ascent = readDistance(in);
+                    t.color = readValue<QColor>(in);
+                    t.background = readValue<QColor>(in);
+                    t.clip = readValue<bool>(in);
+                    band.items.append(t);
+                } else if (tag == ShapeTag) {
+                    PlacedShape s;
+                    s.name = readValue<QString>(in);
+                    const auto kind = readValue<quint8>(in);
+                    if (kind > PlacedShape::Rectangle)
+                        throw FormatError();
+                    s.kind = PlacedShape::Kind(kind);
+                    s.box = readRect(in);
+                    s.pen = readValue<QColor>(in);
+                    s.penWidth = readDistance(in);
+                    s.fill = readValue<QColor>(in);
+                    band.items.append(s);
+                } else if (tag == ImageTag) {
+                    PlacedImage i;
+                    i.name = readValue<QString>(in);
+                    i.box = readRect(in);
+                    i.imageRect = readRect(in);
+                    const auto index = readValue<quint32>(in);
+                    if (index >= quint32(images.size()))
+                        throw FormatError();
+                    i.image = images.at(index);
+                    band.items.append(i);
+                } else {
+                    throw FormatError();
+                }
+            }
+            page.bands.append(std::move(band));
+        }
+        pages->pages.append(std::move(page));
+    }
+    if (!in.atEnd())
+        throw FormatError();
+    return pages;
+}
+
+} // namespace
+
+void ReportFile::save(const PageModel &pages, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EReportError(QStringLiteral("Cannot create file %1").arg(fileName));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_0);
+    writeModel(out, pages);
+    if (out.status() != QDataStream::Ok || !file.commit())
+        throw EReportError(QStringLiteral("Cannot write file %1").arg(fileName));
+}
+
+std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    try {
+        return readModel(in);
+    } catch (const FormatError &) {
+        throw EReportError(QStringLiteral("%1 is not a valid report file").arg(fileName));
+    }
+}

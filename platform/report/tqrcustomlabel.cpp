@@ -1,0 +1,57 @@
+#include "tqrcustomlabel.h"
+
+#include "bandcontext.h"
+#include "base/exception.h"
+#include "textmeasure.h"
+
+void TQRCustomLabel::setPrintHook(QObject *target, const QMetaMethod &method)
+{
+    m_hookTarget = target;
+    m_hook = method;
+}
+
+QString TQRCustomLabel::textToPrint(const TDataSet *record) const
+{
+    QString text = sourceText(record);
+    if (text.isEmpty() || !hasPrintHook())
+        return text;
+    auto *sender = const_cast<TQRCustomLabel *>(this);
+    if (!m_hook.invoke(m_hookTarget.data(), Qt::DirectConnection, Q_ARG(QObject *, sender),
+                       Q_ARG(QString &, text)))
+        throw EReportError(QStringLiteral("Cannot call the print handler %1 of %2")
+                               .arg(QString::fromLatin1(m_hook.name()), objectName()));
+    return text;
+}
+
+void TQRCustomLabel::layout(BandContext &context) const
+{
+    const QString text = textToPrint(context.record);
+    const TextMeasure &measure = context.measure;
+
+    PlacedText placed;
+    placed.name = objectName();
+    placed.box = placedBox(context);
+    placed.font = TextMeasure::layoutFont(m_font);
+    placed.lineHeight = measure.lineHeight(m_font);
+    placed.ascent = measure.ascent(m_font);
+
+    if (m_autoSize) {
+        placed.lines = QStringList{text};
+        placed.box.width = measure.width(m_font, text);
+    } else {
+        placed.lines = measure.wrap(m_font, text, box().width);
+        if (m_autoStretch) {
+            const Distance extra = placed.lineHeight * double(placed.lines.size() - 1);
+            placed.box.height += extra;
+            if (extra > context.growth)
+                context.growth = extra;
+        } else {
+            // Only the lines that fit into the box are shown; the first always is,
+            // cut to the box when the box is lower than a line.
+            qsizetype fitting = qsizetype(box().height / placed.lineHeight + 1e-9);
+            placed.lines = placed.lines.mid(0, std::max<qsizetype>(1, fitting));
+            placed.clip = true;
+        }
+    }
+    context.items.append(placed);
+}

@@ -1,0 +1,8 @@
+#include "tqrdbtext.h"
+
+#include "db/tdataset.h"
+
+QString TQRDBText::sourceText(const TDataSet *record) const
+{
+    return record ? record->fieldText(m_dataField) : QString();
+}

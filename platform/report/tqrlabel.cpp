@@ -1,0 +1,6 @@
+#include "tqrlabel.h"
+
+QString TQRLabel::sourceText(const TDataSet *) const
+{
+    return m_caption;
+}

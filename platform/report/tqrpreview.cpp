@@ -1,0 +1,258 @@
+#include "tqrpreview.h"
+
+#include "base/exceptionguard.h"
+#include "pagerenderer.h"
+#include "pdfexport.h"
+#include "reportfile.h"
+#include "tquickrep.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+const QString ReportFilter = QStringLiteral("Report files (*.qrp)");
+const QString PdfFilter = QStringLiteral("PDF files (*.pdf)");
+} // namespace
+
+TQRPreview::TQRPreview(TQuickRep *report, QWidget *parent)
+    : QMainWindow(parent), m_report(report), m_screenPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Print preview"));
+    setAccessibleName(tr("Print preview"));
+
+    // The pages are drawn for the screen through a printer that never prints.
+    m_screenPrinter->setOutputFormat(QPrinter::PdfFormat);
+    m_screenPrinter->setFullPage(true);
+
+    m_view = new QPrintPreviewWidget(m_screenPrinter.get(), this);
+    m_view->setAccessibleName(tr("Pages"));
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    setCentralWidget(m_view);
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &TQRPreview::paintPages);
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &TQRPreview::updatePageCounter);
+
+    m_tools = addToolBar(tr("Preview"));
+    m_tools->setMovable(false);
+    m_tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addTool(tr("Whole page"), tr("Zoom to show the whole page"), QKeySequence(Qt::CTRL | Qt::Key_0),
+            QStyle::SP_DesktopIcon, [this] { zoomToFit(); });
+    addTool(tr("100 %"), tr("Show the page at its true size"), QKeySequence(Qt::CTRL | Qt::Key_1),
+            QStyle::SP_FileDialogContentsView, [this] { zoomTo100(); });
+    addTool(tr("Page width"), tr("Zoom to the width of the page"), QKeySequence(Qt::CTRL | Qt::Key_2),
+            QStyle::SP_FileDialogDetailedView, [this] { zoomToWidth(); });
+    m_tools->addSeparator();
+    addTool(tr("First page"), tr("Go to the first page"), QKeySequence(Qt::Key_Home), QStyle::SP_MediaSkipBackward,
+            [this] { firstPage(); });
+    addTool(tr("Previous page"), tr("Go to the previous page"), QKeySequence(Qt::Key_PageUp),
+            QStyle::SP_MediaSeekBackward, [this] { previousPage(); });
+    m_pageCounter = new QLabel(this);
+    m_pageCounter->setAccessibleName(tr("Page counter"));
+    m_pageCounter->setContentsMargins(8, 0, 8, 0);
+    m_tools->addWidget(m_pageCounter);
+    addTool(tr("Next page"), tr("Go to the next page"), QKeySequence(Qt::Key_PageDown), QStyle::SP_MediaSeekForward,
+            [this] { nextPage(); });
+    addTool(tr("Last page"), tr("Go to the last page"), QKeySequence(Qt::Key_End), QStyle::SP_MediaSkipForward,
+            [this] { lastPage(); });
+    m_tools->addSeparator();
+    addTool(tr("Printer set-up"), tr("Choose the printer, copies, pages and orientation"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStyle::SP_FileDialogInfoView, [this] { printerSetup(); });
+    addTool(tr("Print"), tr("Print the report"), QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_DialogOkButton,
+            [this] { printReport(); });
+    m_tools->addSeparator();
+    addTool(tr("Save"), tr("Save the report to a file"), QKeySequence(Qt::CTRL | Qt::Key_S),
+            QStyle::SP_DialogSaveButton, [this] { save(); });
+    addTool(tr("Open"), tr("Open a saved report file"), QKeySequence(Qt::CTRL | Qt::Key_O),
+            QStyle::SP_DialogOpenButton, [this] { open(); });
+    addTool(tr("Export PDF…"), tr("Write the report to a PDF file"), QKeySequence(Qt::CTRL | Qt::Key_E),
+            QStyle::SP_DriveFDIcon, [this] { exportPdf(); });
+    m_tools->addSeparator();
+    addTool(tr("Close"), tr("Close the preview"), QKeySequence(Qt::Key_Escape), QStyle::SP_DialogCloseButton,
+            [this] { close(); });
+    updatePageCounter();
+}
+
+TQRPreview::~TQRPreview() = default;
+
+QAction *TQRPreview::addTool(const QString &text, const QString &tip, const QKeySequence &key,
+                             QStyle::StandardPixmap icon, std::function<void()> work)
+{
+    auto *action = new QAction(style()->standardIcon(icon), text, this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+    connect(action, &QAction::triggered, this, [work = std::move(work)] { ExceptionGuard::guard(work); });
+    m_tools->addAction(action);
+    if (QWidget *button = m_tools->widgetForAction(action)) {
+        button->setObjectName(text);
+        button->setAccessibleName(text);
+        button->setAccessibleDescription(tip);
+    }
+    return action;
+}
+
+void TQRPreview::setPages(std::shared_ptr<const PageModel> pages, bool fromFile)
+{
+    m_pages = std::move(pages);
+    m_fromFile = fromFile;
+    if (m_pages) {
+        const bool landscape = m_pages->pageWidth > m_pages->pageHeight;
+        const Distance shortSide = landscape ? m_pages->pageHeight : m_pages->pageWidth;
+        const Distance longSide = landscape ? m_pages->pageWidth : m_pages->pageHeight;
+        m_screenPrinter->setPageLayout(QPageLayout(
+            QPageSize(QSizeF(shortSide.mm(), longSide.mm()), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    }
+    m_view->updatePreview();
+    updatePageCounter();
+}
+
+int TQRPreview::pageCount() const
+{
+    return m_pages ? int(m_pages->pages.size()) : 0;
+}
+
+int TQRPreview::currentPage() const
+{
+    return pageCount() ? m_view->currentPage() : 0;
+}
+
+QString TQRPreview::pageCounterText() const
+{
+    return m_pageCounter->text();
+}
+
+void TQRPreview::paintPages(QPrinter *printer)
+{
+    if (!m_pages || m_pages->pages.isEmpty())
+        return;
+    QPainter painter(printer);
+    for (qsizetype i = 0; i < m_pages->pages.size(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        PageRenderer::render(painter, m_pages->pages.at(i));
+    }
+}
+
+void TQRPreview::updatePageCounter()
+{
+    m_pageCounter->setText(tr("Page %1 of %2").arg(currentPage()).arg(pageCount()));
+}
+
+void TQRPreview::zoomToFit()
+{
+    m_view->fitInView();
+}
+
+void TQRPreview::zoomTo100()
+{
+    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_view->setZoomFactor(1.0);
+}
+
+void TQRPreview::zoomToWidth()
+{
+    m_view->fitToWidth();
+}
+
+void TQRPreview::firstPage()
+{
+    m_view->setCurrentPage(1);
+    updatePageCounter();
+}
+
+void TQRPreview::previousPage()
+{
+    m_view->setCurrentPage(std::max(1, m_view->currentPage() - 1));
+    updatePageCounter();
+}
+
+void TQRPreview::nextPage()
+{
+    m_view->setCurrentPage(std::min(pageCount(), m_view->currentPage() + 1));
+    updatePageCounter();
+}
+
+void TQRPreview::lastPage()
+{
+    m_view->setCurrentPage(pageCount());
+    updatePageCounter();
+}
+
+void TQRPreview::printerSetup()
+{
+    QPrinter *printer = m_report->printer();
+    QPrintDialog dialog(printer, this);
+    dialog.setWindowTitle(tr("Printer set-up"));
+    dialog.setMinMax(1, std::max(1, pageCount()));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PageSetup setup = m_report->pageSetup();
+    setup.orientation = printer->pageLayout().orientation();
+    m_report->setPageSetup(setup);
+}
+
+void TQRPreview::printReport()
+{
+    if (m_fromFile && m_pages)
+        m_report->printPages(*m_pages, this);
+    else
+        m_report->print(this);
+}
+
+void TQRPreview::save()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save report"), QString(), ReportFilter);
+    if (!fileName.isEmpty())
+        saveReport(fileName);
+}
+
+void TQRPreview::open()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open report"), QString(), ReportFilter);
+    if (!fileName.isEmpty())
+        openReport(fileName);
+}
+
+void TQRPreview::exportPdf()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), PdfFilter);
+    if (!fileName.isEmpty())
+        exportPdfTo(fileName);
+}
+
+void TQRPreview::saveReport(const QString &fileName)
+{
+    if (m_pages)
+        ReportFile::save(*m_pages, fileName);
+}
+
+void TQRPreview::openReport(const QString &fileName)
+{
+    setPages(ReportFile::load(fileName), true);
+    m_view->setCurrentPage(1);
+    updatePageCounter();
+}
+
+void TQRPreview::exportPdfTo(const QString &fileName)
+{
+    if (m_pages)
+        writePdf(*m_pages, fileName, m_report->objectName());
+}
+
+void TQRPreview::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "pagemodel.h"
+#include "pagesetup.h"
+#include "tqrband.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+class TDataSet;
+class TQRPreview;
+
+// A banded report with one detail band, printed once for every record of its data
+// set's view. It lays the pages out into a page model in millimetres, which one
+// renderer draws into the preview window, onto the printer or into a PDF file.
+class TQuickRep : public QObject {
+    Q_OBJECT
+public:
+    explicit TQuickRep(QObject *parent = nullptr);
+    ~TQuickRep() override;
+
+    // Replaces page set-up, font, band and elements with those of the layout file;
+    // print hooks are looked up on 'hookTarget'. Throws EFOpenError or EReportError.
+    void loadLayout(const QString &path, QObject *hookTarget);
+
+    PageSetup pageSetup() const { return m_setup; }
+    void setPageSetup(const PageSetup &setup) { m_setup = setup; }
+    // The font of elements that name none.
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font) { m_font = font; }
+    TQRBand *band() const { return m_band; }
+
+    // The element of the band with that name, or nullptr.
+    template<class T>
+    T *element(const QString &name) const
+    {
+        return m_band->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+    }
+
+    void setDataSet(TDataSet *data);
+    TDataSet *dataSet() const;
+
+    // Walks the data set's view and lays out every page. Exceptions of the data set, a
+    // print hook or a picture leave this call.
+    std::shared_ptr<const PageModel> layoutPages();
+    bool isLayingOut() const { return m_layingOut; }
+
+    // Opens the preview window maximised, lays the pages out into it and returns
+    // without waiting for the window to close. Does nothing while a preview is open or
+    // a layout is running. A layout failure closes the window and leaves this call.
+    void preview();
+    bool previewOpen() const { return !m_preview.isNull(); }
+    QWidget *previewWindow() const;
+
+    // Lays the pages out again from the data set as it is now and prints them.
+    void print(QWidget *progressParent = nullptr);
+    // Prints these pages on the report's printer, the pages its set-up asks for, with a
+    // progress window. Without any printer installed (and no file chosen as output)
+    // nothing happens. Throws EReportError when the printer cannot be used.
+    void printPages(const PageModel &pages, QWidget *progressParent = nullptr);
+
+    // Lays the pages out and writes them to a PDF file.
+    void exportPdf(const QString &fileName);
+
+    // The printer and the choices of the printer set-up (printer, copies, page range,
+    // orientation); they stay with the report for later runs.
+    QPrinter *printer();
+
+signals:
+    void previewClosed();
+
+private:
+    void onPreviewClosed();
+    // A printer is installed, or a file was chosen as the printer's output.
+    bool hasPrinter();
+
+    PageSetup m_setup;
+    QFont m_font;
+    TQRBand *m_band;
+    QPointer<TDataSet> m_data;
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<TQRPreview> m_preview;
+    bool m_layingOut = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class TQuickRep;
+class TQRImage;
+
+// The card report form: never shown. It holds the card sheet (the layout is form data in
+// resources/), the crest and the signature, and the texts read once from the settings
+// file; its print hooks fill in the texts that do not come from the table.
+class TFrmReporte : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmReporte(QWidget *owner = nullptr);
+    ~TFrmReporte() override;
+
+    TQuickRep *QuickRep1 = nullptr;
+    TQRImage *QRImage1 = nullptr;   // the school crest
+    TQRImage *QRImage2 = nullptr;   // the principal's signature
+
+    QString anio;
+    QString fechaVencimiento;
+    QString colegio;
+    QString rector;
+    QString cargo;
+
+public slots:
+    void QRLabel5Print(QObject *sender, QString &value);
+    void QRLabel7Print(QObject *sender, QString &value);
+    void QRLabel12Print(QObject *sender, QString &value);
+    void QRLabel18Print(QObject *sender, QString &value);
+    void QRLabel19Print(QObject *sender, QString &value);
+    void QRLabel20Print(QObject *sender, QString &value);
+
+private:
+    void loadPictures();
+    void readSettings();
+};
+
+extern TFrmReporte *FrmReporte;

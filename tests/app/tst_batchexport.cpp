@@ -1,0 +1,110 @@
+// The card sheet written from the command line, run as a user runs it.
+#include "schoolfolder.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString program = QStringLiteral(TOLVEX_BINARY_DIR "/app/tolvex");
+
+QVector<Student> students()
+{
+    return {{QStringLiteral("Berta Peña"), 5, QStringLiteral("A"), QStringLiteral("berta")},
+            {QStringLiteral("Andrés Muñoz"), 5, QStringLiteral("B"), QStringLiteral("andres")},
+            {QStringLiteral("Carla Díaz"), 5, QStringLiteral("AB"), QString()},
+            {QStringLiteral("Elena Gil"), 4, QStringLiteral("A"), QString()}};
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstBatchExport : public QObject {
+    Q_OBJECT
+private slots:
+    void exportPdf_data();
+    void exportPdf();
+    void help();
+};
+
+void TstBatchExport::exportPdf_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("notPrinted");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("whole table")
+        << QStringList{"--campus", "Principal"} << 0
+        << QStringList{"Berta Peña", "Andrés Muñoz", "Carla Díaz", "Elena Gil", "Principal"}
+        << QStringList{} << QString();
+    QTest::newRow("one class")
+        << QStringList{"--grade", "5", "--group", "a"} << 0
+        << QStringList{"Berta Peña"} << QStringList{"Andrés Muñoz", "Carla Díaz", "Elena Gil"} << QString();
+    QTest::newRow("group prefix")
+        << QStringList{"--grade", "05", "--group", "A*"} << 0
+        << QStringList{"Berta Peña", "Carla Díaz"} << QStringList{"Andrés Muñoz", "Elena Gil"} << QString();
+    QTest::newRow("grade without group: whole table")
+        << QStringList{"--grade", "4"} << 0
+        << QStringList{"Berta Peña", "Elena Gil"} << QStringList{} << QString();
+    QTest::newRow("bad grade")
+        << QStringList{"--grade", "5x", "--group", "A"} << 1
+        << QStringList{} << QStringList{} << QStringLiteral("'5x' is not a valid integer value.");
+}
+
+void TstBatchExport::exportPdf()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, notPrinted);
+    QFETCH(QString, error);
+
+    SchoolFolder folder;
+    folder.writeComplete(students());
+    folder.writePhoto(QStringLiteral("berta.jpg"), Qt::red);
+    const QString pdf = folder.root() + QStringLiteral("/cards.pdf");
+
+    QProcess run;
+    run.setWorkingDirectory(folder.tables());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    run.setProcessEnvironment(env);
+    run.start(program, QStringList{QStringLiteral("--export-pdf"), pdf} + arguments);
+    QVERIFY(run.waitForFinished(60000));
+    const QString stderrText = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+        return;
+    }
+    const QString text = pdfText(pdf);
+    for (const QString &name : printed)
+        QVERIFY2(text.contains(name), qPrintable(name + QStringLiteral(" missing in:\n") + text));
+    for (const QString &name : notPrinted)
+        QVERIFY2(!text.contains(name), qPrintable(name));
+    QVERIFY(text.contains(QStringLiteral("Nombre del colegio")));
+}
+
+void TstBatchExport::help()
+{
+    QProcess run;
+    run.start(program, {QStringLiteral("--help")});
+    QVERIFY(run.waitForFinished(30000));
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    for (const char *option : {"--export-pdf", "--grade", "--group", "--campus", "--no-crest"})
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+    QVERIFY(!text.contains(QLatin1String("quit-when-shown")));
+}
+
+QTEST_GUILESS_MAIN(TstBatchExport)
+#include "tst_batchexport.moc"

@@ -1,0 +1,501 @@
+// The main window driven as an operator drives it: typing, clicking, activations.
+#include "boxcloser.h"
+#include "runningprogram.h"
+
+#include "main.h"
+#include "reporte.h"
+#include "tapplication.h"
+
+#include "db/tfield.h"
+#include "db/ttable.h"
+#include "graphics/tpicture.h"
+#include "report/tqrimage.h"
+#include "report/tquickrep.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+
+QVector<Student> classes()
+{
+    return {
+        {QStringLiteral("Berta Peña"), 5, QStringLiteral("A"), QStringLiteral("berta")},
+        {QStringLiteral("Andrés Muñoz"), 5, QStringLiteral("B"), QStringLiteral("andres.jpg")},
+        {QStringLiteral("Carla Díaz"), 5, QStringLiteral("A1"), QString()},
+        {QStringLiteral("Diego Ruiz"), 5, QStringLiteral("AB"), QStringLiteral("sinfoto")},
+        {QStringLiteral("Elena Gil"), 4, QStringLiteral("A"), QStringLiteral("elena")},
+        {QStringLiteral("Fabio León"), 5, QStringLiteral("a"), QStringLiteral("fabio")},
+        {QStringLiteral("Gloria Sanz"), 5, QStringLiteral("'Q"), QStringLiteral("gloria")},
+        {QStringLiteral("Hugo Vera"), 5, QStringLiteral("*"), QStringLiteral("hugo")},
+        {QStringLiteral("Inés Rey"), 5, QStringLiteral("A"), QStringLiteral("ines")},
+    };
+}
+
+QStringList allNames()
+{
+    QStringList names;
+    for (const Student &s : classes())
+        names << s.name;
+    return names;
+}
+
+void typeInto(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+QColor centreOf(QWidget *w)
+{
+    return w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2);
+}
+
+// The focus leaves the program, as when the operator switches to another program.
+void focusLeavesProgram()
+{
+    QWindowSystemInterface::handleWindowActivated(nullptr);
+    QCoreApplication::processEvents();
+}
+
+void focusComesTo(QWidget *w)
+{
+    QWindowSystemInterface::handleWindowActivated(w->windowHandle());
+    QCoreApplication::processEvents();
+}
+
+// Keys go to whichever widget has the focus, as they do when the operator types: the
+// grid hands them on to the cell editor it opens.
+void typeAtFocus(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// Runs 'ready' once the preview is open and its cards are laid out, from the event
+// loop (the report lets it run while it lays out, so a test must not wait inside).
+void whenPreviewReady(TQuickRep *report, std::function<void()> ready)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, report, ready] {
+        if (!report->previewOpen() || report->isLayingOut() || !report->previewWindow()->isVisible())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        ready();
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TstFrmMain : public QObject {
+    Q_OBJECT
+private slots:
+    void formData_data();
+    void formData();
+    void startState();
+    void scaledToTheTextHeight();
+    void groupBoxUpperCases();
+    void filter_data();
+    void filter();
+    void clearingABoxKeepsTheView();
+    void conversionError();
+    void activation_data();
+    void activation();
+    void photoFollowsTheCurrentStudent();
+    void numbering();
+    void numberingWithAClassInView();
+    void numberingEmptyTable();
+    void printOpensPreviewAndReturnsToFirstStudent();
+    void secondPrintOnlyAppliesTheCrest();
+    void closeDropsAnEditNotLeft();
+    void inertControlsChangeNothing();
+};
+
+void TstFrmMain::formData_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("EdIGrado") << "EdIGrado" << QRect(64, 80, 49, 21);
+    QTest::newRow("EdIGrupo") << "EdIGrupo" << QRect(64, 112, 49, 21);
+    QTest::newRow("DBGrid1") << "DBGrid1" << QRect(168, 72, 649, 433);
+    QTest::newRow("BtnSalir") << "BtnSalir" << QRect(40, 216, 75, 25);
+    QTest::newRow("BtnImprimir") << "BtnImprimir" << QRect(168, 528, 75, 25);
+    QTest::newRow("chBEscudo") << "chBEscudo" << QRect(296, 512, 97, 17);
+    QTest::newRow("btnNumerar") << "btnNumerar" << QRect(40, 184, 75, 25);
+    QTest::newRow("chBAutomaticSize") << "chBAutomaticSize" << QRect(296, 536, 329, 17);
+    QTest::newRow("chBFrontal") << "chBFrontal" << QRect(296, 560, 121, 17);
+    QTest::newRow("chBPosterior") << "chBPosterior" << QRect(296, 584, 129, 17);
+    QTest::newRow("Memo1") << "Memo1" << QRect(16, 392, 145, 113);
+    QTest::newRow("edSede") << "edSede" << QRect(64, 43, 273, 21);
+    QTest::newRow("Label3") << "Label3" << QRect(32, 48, 28, 13);
+    QTest::newRow("Label1") << "Label1" << QRect(24, 83, 32, 13);
+    QTest::newRow("Label2") << "Label2" << QRect(24, 116, 32, 13);
+    QTest::newRow("Label6") << "Label6" << QRect(8, 8, 271, 13);
+    QTest::newRow("Image1") << "Image1" << QRect(32, 256, 105, 105);
+}
+
+void TstFrmMain::formData()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    RunningProgram program(classes());
+    auto *control = program.main()->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisible());
+}
+
+void TstFrmMain::startState()
+{
+    RunningProgram program(classes());
+    TFrmMain *w = program.main();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tolvex"));
+    QCOMPARE(w->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w->font().pointSize(), 8);
+    QCOMPARE(w->Label6->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->EdIGrado));
+    QVERIFY(w->chBEscudo->isChecked());
+    QVERIFY(!w->chBFrontal->isChecked());
+    QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1"));
+    QCOMPARE(program.namesInGrid(), allNames());
+    QCOMPARE(w->CurGrado, 0);
+    QVERIFY(w->CurGrupo.isEmpty());
+
+    QStringList tabOrder;
+    QWidget *next = w->EdIGrado;
+    do {
+        if (next->focusPolicy() & Qt::TabFocus)
+            tabOrder << next->objectName();
+        next = next->nextInFocusChain();
+    } while (next != w->EdIGrado);
+    tabOrder.removeAll(QString());
+    const QStringList designed = {"EdIGrado", "EdIGrupo", "DBGrid1", "BtnSalir", "BtnImprimir",
+                                  "chBEscudo", "btnNumerar", "chBAutomaticSize", "chBFrontal",
+                                  "chBPosterior", "Memo1", "edSede"};
+    QStringList ours;
+    for (const QString &n : tabOrder) {
+        if (designed.contains(n))
+            ours << n;
+    }
+    QCOMPARE(ours, designed);
+}
+
+// Run once more by CTest at 144 dots per inch, where the text is 20 pixels high.
+void TstFrmMain::scaledToTheTextHeight()
+{
+    RunningProgram program(classes());
+    TFrmMain *w = program.main();
+    const int textHeight = (13 * w->logicalDpiY() + 48) / 96;
+    const auto scaled = [textHeight](int v) { return (v * textHeight + 6) / 13; };
+    QCOMPARE(w->DBGrid1->geometry(), QRect(scaled(168), scaled(72), scaled(649), scaled(433)));
+    QCOMPARE(w->Image1->geometry(), QRect(scaled(32), scaled(256), scaled(105), scaled(105)));
+    QCOMPARE(w->font().pointSize(), 8);
+}
+
+void TstFrmMain::groupBoxUpperCases()
+{
+    RunningProgram program(classes());
+    typeInto(program.main()->EdIGrupo, QStringLiteral("ab"));
+    QCOMPARE(program.main()->EdIGrupo->text(), QStringLiteral("AB"));
+}
+
+void TstFrmMain::filter_data()
+{
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("gradeValue");
+    const QStringList fiveA = {"Berta Peña", "Inés Rey"};
+    QTest::newRow("5 A") << "5" << "A" << fiveA << 5;
+    QTest::newRow("leading zero") << "05" << "A" << fiveA << 5;
+    QTest::newRow("leading space") << " 5" << "A" << fiveA << 5;
+    QTest::newRow("plus sign") << "+5" << "A" << fiveA << 5;
+    QTest::newRow("hexadecimal") << "$5" << "A" << fiveA << 5;
+    QTest::newRow("typed lower case matches upper only") << "5" << "a" << fiveA << 5;
+    QTest::newRow("prefix") << "5" << "A*" << QStringList{"Berta Peña", "Carla Díaz", "Diego Ruiz", "Inés Rey"} << 5;
+    QTest::newRow("single asterisk is literal") << "5" << "*" << QStringList{"Hugo Vera"} << 5;
+    QTest::newRow("quote is literal") << "5" << "'Q" << QStringList{"Gloria Sanz"} << 5;
+    QTest::newRow("other grade") << "4" << "A" << QStringList{"Elena Gil"} << 4;
+    QTest::newRow("no such class") << "9" << "Z" << QStringList{} << 9;
+}
+
+void TstFrmMain::filter()
+{
+    QFETCH(QString, grade);
+    QFETCH(QString, group);
+    QFETCH(QStringList, names);
+    QFETCH(int, gradeValue);
+    RunningProgram program(classes());
+    BoxCloser boxes;
+    typeInto(program.main()->EdIGrado, grade);
+    QCOMPARE(program.namesInGrid(), allNames());   // group still empty: nothing changes
+    typeInto(program.main()->EdIGrupo, group);
+    QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.texts().join('\n')));
+    QCOMPARE(program.namesInGrid(), names);
+    QCOMPARE(program.main()->CurGrado, gradeValue);
+    QCOMPARE(program.main()->CurGrupo, group.toUpper());
+    QCOMPARE(program.main()->TblEstudiantes->recNo(), names.isEmpty() ? -1 : 0);
+    if (names.isEmpty())
+        QVERIFY(program.main()->Image1->picture().isEmpty());
+}
+
+void TstFrmMain::clearingABoxKeepsTheView()
+{
+    RunningProgram program(classes());
+    typeInto(program.main()->EdIGrado, "5");
+    typeInto(program.main()->EdIGrupo, "A");
+    program.main()->EdIGrupo->clear();
+    QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Inés Rey"}));
+    program.main()->EdIGrado->clear();
+    typeInto(program.main()->EdIGrado, "4");
+    QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Inés Rey"}));
+}
+
+void TstFrmMain::conversionError()
+{
+    RunningProgram program(classes());
+    BoxCloser boxes;
+    typeInto(program.main()->EdIGrupo, "A");
+    typeInto(program.main()->EdIGrado, "5");
+    QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Inés Rey"}));
+
+    typeInto(program.main()->EdIGrado, "x");
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().first().title, QStringLiteral("tolvex"));
+    QCOMPARE(boxes.boxes().first().text, QStringLiteral("'5x' is not a valid integer value."));
+    QCOMPARE(boxes.boxes().first().buttons, QStringList{"OK"});
+    QCOMPARE(program.main()->CurGrado, 5);
+    QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Inés Rey"}));
+
+    // Closing the box is no activation: the message does not come back by itself.
+    QTest::qWait(100);
+    QCOMPARE(boxes.boxes().size(), 1);
+
+    // It comes back on each activation while the grade is wrong.
+    QWidget other;
+    other.show();
+    focusComesTo(&other);
+    focusComesTo(program.main());
+    QCOMPARE(boxes.boxes().size(), 2);
+    QCOMPARE(boxes.boxes().last().text, QStringLiteral("'5x' is not a valid integer value."));
+
+    for (const QString grade : {"5 ", "2147483648", "   ", "0x", "+", "5.0"}) {
+        boxes.clear();
+        program.main()->EdIGrado->setText(grade);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().first().text, QStringLiteral("'%1' is not a valid integer value.").arg(grade));
+    }
+    QCOMPARE(program.main()->CurGrado, 5);
+}
+
+void TstFrmMain::activation_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("activates");
+    QTest::newRow("from another window of the program, still open") << "window" << true;
+    QTest::newRow("from another window of the program, closed") << "window closed" << true;
+    QTest::newRow("from another program") << "away" << false;
+    QTest::newRow("from another program while a window of ours is open") << "window away" << false;
+    QTest::newRow("from a message box") << "message box" << false;
+    QTest::newRow("from a modal dialog") << "modal" << false;
+}
+
+void TstFrmMain::activation()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, activates);
+    RunningProgram program(classes());
+    BoxCloser boxes;
+    typeInto(program.main()->EdIGrado, "5");
+    typeInto(program.main()->EdIGrupo, "A");
+    // Move off the first record: an activation brings the view back to it.
+    program.main()->TblEstudiantes->next();
+    QCOMPARE(program.main()->TblEstudiantes->recNo(), 1);
+
+    if (route.startsWith("window")) {
+        auto *other = new QWidget;
+        other->show();
+        focusComesTo(other);
+        if (route == "window closed") {
+            delete other;
+            other = nullptr;
+            focusLeavesProgram();
+        } else if (route == "window away") {
+            focusLeavesProgram();
+        }
+        focusComesTo(program.main());
+        delete other;
+    } else if (route == "away") {
+        focusLeavesProgram();
+        focusComesTo(program.main());
+    } else if (route == "message box") {
+        QMessageBox::information(program.main(), "Aviso", "Hola");
+        focusComesTo(program.main());
+    } else if (route == "modal") {
+        QDialog dialog(program.main());
+        QTimer::singleShot(50, &dialog, [&dialog] {
+            QWindowSystemInterface::handleWindowActivated(dialog.windowHandle());
+            dialog.accept();
+        });
+        dialog.exec();
+        focusComesTo(program.main());
+    }
+    QCOMPARE(program.main()->TblEstudiantes->recNo(), activates ? 0 : 1);
+}
+
+void TstFrmMain::photoFollowsTheCurrentStudent()
+{
+    RunningProgram program(classes());
+    program.folder().writePhoto("andres.jpg", Qt::green);
+    QFile::remove(program.folder().tables() + "/imagenes/sinfoto.jpg");
+    TFrmMain *w = program.main();
+    QVERIFY(!w->Image1->picture().isEmpty());
+    const QColor red = centreOf(w->Image1);
+    QVERIFY2(red.red() > 200 && red.green() < 60, qPrintable(red.name()));
+
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_Down);
+    QCOMPARE(w->TblEstudiantes->recNo(), 1);
+    const QColor green = centreOf(w->Image1);
+    QVERIFY2(green.green() > 200 && green.red() < 60, qPrintable(green.name()));
+
+    QTest::keyClick(w->DBGrid1, Qt::Key_Down);   // no identifier
+    QVERIFY(w->Image1->picture().isEmpty());
+    QTest::keyClick(w->DBGrid1, Qt::Key_Down);   // photo file missing
+    QVERIFY(w->Image1->picture().isEmpty());
+    QTest::keyClick(w->DBGrid1, Qt::Key_Up);
+    QTest::keyClick(w->DBGrid1, Qt::Key_Up);
+    QVERIFY(!w->Image1->picture().isEmpty());
+}
+
+void TstFrmMain::numbering()
+{
+    RunningProgram program({{"B", 5, "A", "b"}, {"A", 5, "B", "a"}, {"C", 4, "A", "c"}});
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"1", "2", "3"}));
+    QCOMPARE(program.fieldOnDisk("NEstudiante"), (QStringList{"B", "A", "C"}));
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"1", "2", "3"}));
+}
+
+void TstFrmMain::numberingWithAClassInView()
+{
+    RunningProgram program(classes());
+    typeInto(program.main()->EdIGrado, "5");
+    typeInto(program.main()->EdIGrupo, "A");
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QStringList expected;
+    for (int i = 1; i <= classes().size(); ++i)
+        expected << QString::number(i);
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), expected);
+    QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Inés Rey"}));
+    QVERIFY(program.main()->TblEstudiantes->filtered());
+}
+
+void TstFrmMain::numberingEmptyTable()
+{
+    RunningProgram program({});
+    BoxCloser boxes;
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(program.main()->TblEstudiantes->filtered());
+    QVERIFY(program.main()->TblEstudiantes->isEmpty());
+}
+
+void TstFrmMain::printOpensPreviewAndReturnsToFirstStudent()
+{
+    RunningProgram program(classes());
+    typeInto(program.main()->EdIGrado, "5");
+    typeInto(program.main()->EdIGrupo, "A");
+    TQuickRep *report = program.reporte()->QuickRep1;
+    bool sawPreview = false;
+    bool maximised = false;
+    int lastRowDuringPreview = -2;
+    whenPreviewReady(report, [&] {
+        sawPreview = true;
+        maximised = report->previewWindow()->isMaximized();
+        lastRowDuringPreview = program.main()->TblEstudiantes->recNo();
+        QTest::keyClick(report->previewWindow(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(program.main()->BtnImprimir, Qt::LeftButton);
+    QVERIFY(sawPreview);
+    QVERIFY(maximised);
+    QCOMPARE(lastRowDuringPreview, 1);   // the walk ended on the last student of the class
+    QVERIFY(!report->previewOpen());
+    focusComesTo(program.main());
+    QCOMPARE(program.main()->TblEstudiantes->recNo(), 0);
+}
+
+void TstFrmMain::secondPrintOnlyAppliesTheCrest()
+{
+    RunningProgram program(classes());
+    TQuickRep *report = program.reporte()->QuickRep1;
+    int previewsSeen = 0;
+    bool crestBefore = false;
+    bool crestAfter = true;
+    whenPreviewReady(report, [&] {
+        crestBefore = program.reporte()->QRImage1->isEnabled();
+        program.main()->chBEscudo->setChecked(false);
+        QTest::mouseClick(program.main()->BtnImprimir, Qt::LeftButton);   // returns at once
+        previewsSeen = int(QApplication::topLevelWidgets().count(report->previewWindow()));
+        crestAfter = program.reporte()->QRImage1->isEnabled();
+        report->previewWindow()->close();
+    });
+    QTest::mouseClick(program.main()->BtnImprimir, Qt::LeftButton);
+    QCOMPARE(previewsSeen, 1);
+    QVERIFY(crestBefore);
+    QVERIFY(!crestAfter);
+    QVERIFY(!report->previewOpen());
+}
+
+void TstFrmMain::closeDropsAnEditNotLeft()
+{
+    RunningProgram program(classes());
+    TFrmMain *w = program.main();
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 2));
+    typeAtFocus("nuevo");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();   // the editor hands its text over through the queue
+    QCOMPARE(w->TblEstudiantes->fieldByName("IdFoto")->asString(), QStringLiteral("nuevo"));
+    w->close();
+    QCOMPARE(program.fieldOnDisk("IdFoto").first(), QStringLiteral("berta"));
+}
+
+void TstFrmMain::inertControlsChangeNothing()
+{
+    RunningProgram program(classes());
+    TFrmMain *w = program.main();
+    const QStringList before = program.namesInGrid();
+    for (QCheckBox *box : {w->chBAutomaticSize, w->chBFrontal, w->chBPosterior}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->isChecked());
+    }
+    typeInto(w->Memo1, "notas");
+    QCOMPARE(program.namesInGrid(), before);
+    QCOMPARE(w->TblEstudiantes->recNo(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    // The application's title comes from the name the program was started under.
+    int appArgc = 1;
+    char name[] = "tolvex";
+    char *appArgv[] = {name, nullptr};
+    TApplication app(appArgc, appArgv);
+    TstFrmMain test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_frmmain.moc"

@@ -1,0 +1,152 @@
+// Start-up in a prepared school folder, each case in a child process that runs the real
+// start-up sequence and reports the error boxes it met and whether the window was shown.
+#include "schoolfolder.h"
+#include "startupprobe.h"
+
+#include "startup.h"
+#include "tapplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+int runChild(const char *folder)
+{
+    QDir::setCurrent(QString::fromLocal8Bit(folder));
+    int argc = 1;
+    char name[] = "tolvex";
+    char *argv[] = {name, nullptr};
+    TApplication app(argc, argv);
+    StartupProbe probe;
+    const int code = runProgram(app, true);
+    std::printf("EXIT %d\n", code);
+    return 0;
+}
+
+QVector<Student> classOfThree()
+{
+    return {{QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QStringLiteral("ana")},
+            {QStringLiteral("Luis Muñoz"), 5, QStringLiteral("A"), QStringLiteral("luis.jpg")},
+            {QStringLiteral("José Díaz"), 4, QStringLiteral("B"), QString()}};
+}
+
+using Setup = std::function<void(SchoolFolder &)>;
+
+} // namespace
+Q_DECLARE_METATYPE(Setup)
+
+class TstStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void startup_data();
+    void startup();
+};
+
+void TstStartup::startup_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<bool>("runInRoot");
+    QTest::addColumn<QString>("message");   // the error box's text; empty: none
+    QTest::addColumn<bool>("shown");
+
+    const Setup complete = [](SchoolFolder &f) {
+        f.writeComplete(classOfThree());
+        f.writePhoto(QStringLiteral("ana.jpg"), Qt::red);
+    };
+    QTest::newRow("complete folder") << complete << false << QString() << true;
+    QTest::newRow("first photo missing: empty box, no message")
+        << Setup([](SchoolFolder &f) { f.writeComplete(classOfThree()); }) << false << QString() << true;
+    QTest::newRow("started outside the tables' folder")
+        << complete << true << QStringLiteral("Estudiantes.DB") << false;
+    QTest::newRow("no table")
+        << Setup([](SchoolFolder &f) { f.writeCrest(); f.writeSignature(); })
+        << false << QStringLiteral("Estudiantes.DB") << false;
+    QTest::newRow("table without idFoto")
+        << Setup([](SchoolFolder &f) {
+               f.writeTable({{QStringLiteral("NEstudiante"), FieldType::Alpha, 40}});
+               f.writeCrest();
+               f.writeSignature();
+           })
+        << false << QStringLiteral("TblEstudiantes: Field 'idFoto' not found.") << false;
+    QTest::newRow("first photo not a JPEG")
+        << Setup([](SchoolFolder &f) {
+               f.writeComplete(classOfThree());
+               f.writeFile(QStringLiteral("imagenes/ana.jpg"), "this is not a picture");
+           })
+        << false << QStringLiteral("JPEG error #") << false;
+    QTest::newRow("first photo of an unknown kind, file absent")
+        << Setup([](SchoolFolder &f) {
+               f.writeComplete({{QStringLiteral("Ana"), 5, QStringLiteral("A"), QStringLiteral("x.jpg.png")}});
+           })
+        << false << QStringLiteral("Unknown picture file extension (.png)") << false;
+    QTest::newRow("crest missing")
+        << Setup([](SchoolFolder &f) { f.writeTable(classOfThree()); f.writeSignature(); })
+        << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.") << false;
+    QTest::newRow("crest and signature missing: the crest is named")
+        << Setup([](SchoolFolder &f) { f.writeTable(classOfThree()); })
+        << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.") << false;
+    QTest::newRow("signature missing")
+        << Setup([](SchoolFolder &f) { f.writeTable(classOfThree()); f.writeCrest(); })
+        << false << QStringLiteral("Cannot open file firmaRectora.jpg.") << false;
+    QTest::newRow("crest not a JPEG")
+        << Setup([](SchoolFolder &f) {
+               f.writeComplete(classOfThree());
+               QFile crest(f.root() + QStringLiteral("/images/ESCUDONUEVO.jpg"));
+               crest.open(QIODevice::WriteOnly);
+               crest.write("GIF89a");
+           })
+        << false << QStringLiteral("JPEG error #") << false;
+}
+
+void TstStartup::startup()
+{
+    QFETCH(Setup, setup);
+    QFETCH(bool, runInRoot);
+    QFETCH(QString, message);
+    QFETCH(bool, shown);
+
+    SchoolFolder folder;
+    setup(folder);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), runInRoot ? folder.root() : folder.tables()});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    QStringList boxes;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("BOX|")))
+            boxes << line;
+    }
+    QVERIFY2(lines.contains(QStringLiteral("EXIT 0")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.contains(QStringLiteral("SHOWN")), shown);
+    if (message.isEmpty()) {
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        return;
+    }
+    QCOMPARE(boxes.size(), 1);
+    const QStringList parts = boxes.first().split(QLatin1Char('|'));
+    QCOMPARE(parts.at(1), QStringLiteral("tolvex"));
+    QCOMPARE(parts.at(2).toInt(), int(QMessageBox::Critical));
+    QVERIFY2(parts.at(3).contains(message), qPrintable(parts.at(3)));
+    QCOMPARE(parts.at(4), QStringLiteral("OK"));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(argv[2]);
+    QApplication app(argc, argv);
+    TstStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"

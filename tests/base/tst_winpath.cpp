@@ -1,0 +1,81 @@
+#include "base/winpath.h"
+
+#include <QtTest>
+
+class TestWinPath : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void resolves_data();
+    void resolves();
+    void absolutePath();
+    void separators();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_oldCwd;
+};
+
+static void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void TestWinPath::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    const QString d = m_dir->path();
+    touch(d + "/Estudiantes.DB");
+    touch(d + "/imagenes/Foto1.JPG");
+    touch(d + "/imagenes/foto2.jpg");
+    touch(d + "/imagenes/FOTO2.jpg");
+    touch(d + "/Sub/Deep/file.txt");
+    m_oldCwd = QDir::currentPath();
+    QDir::setCurrent(d);
+}
+
+void TestWinPath::cleanup()
+{
+    QDir::setCurrent(m_oldCwd);
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestWinPath::resolves_data()
+{
+    QTest::addColumn<QString>("windowsPath");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("exact") << "Estudiantes.DB" << "Estudiantes.DB";
+    QTest::newRow("other case") << "ESTUDIANTES.db" << "Estudiantes.DB";
+    QTest::newRow("backslash folder") << ".\\imagenes\\foto1.jpg" << "./imagenes/Foto1.JPG";
+    QTest::newRow("exact spelling preferred") << "imagenes\\FOTO2.jpg" << "imagenes/FOTO2.jpg";
+    QTest::newRow("first match in name order") << "imagenes\\Foto2.JPG" << "imagenes/FOTO2.jpg";
+    QTest::newRow("nested folders") << "sub\\DEEP\\FILE.TXT" << "Sub/Deep/file.txt";
+    QTest::newRow("missing part kept as written") << "imagenes\\Nada\\x.jpg" << "imagenes/Nada/x.jpg";
+    QTest::newRow("parent folder") << "imagenes\\..\\estudiantes.db" << "imagenes/../Estudiantes.DB";
+}
+
+void TestWinPath::resolves()
+{
+    QFETCH(QString, windowsPath);
+    QFETCH(QString, expected);
+    QCOMPARE(resolveWindowsPath(windowsPath), expected);
+}
+
+void TestWinPath::absolutePath()
+{
+    const QString d = m_dir->path();
+    QCOMPARE(resolveWindowsPath(d + "\\IMAGENES\\foto1.jpg"), d + "/imagenes/Foto1.JPG");
+}
+
+void TestWinPath::separators()
+{
+    QCOMPARE(toNativeSeparators("..\\..\\images\\ESCUDONUEVO.jpg"), QString("../../images/ESCUDONUEVO.jpg"));
+}
+
+QTEST_APPLESS_MAIN(TestWinPath)
+#include "tst_winpath.moc"

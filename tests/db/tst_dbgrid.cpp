@@ -1,0 +1,400 @@
+#include "tablefixture.h"
+
+#include "base/exceptionguard.h"
+#include "db/dbgrid.h"
+#include "db/paradox/paradoxstore.h"
+#include "db/tdatasource.h"
+#include "db/tfield.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kColumns{"NEstudiante", "IGrado", "IGrupo", "IdFoto", "NumCarnet"};
+constexpr int kPhotoColumn = 3;
+
+// A window holding the grid and a line edit to take the focus away from it.
+struct GridWindow {
+    explicit GridWindow(const QVector<Record> &rows)
+    {
+        source.setDataSet(&table);
+        store = TableFixture::open(table, rows);
+        auto *layout = new QVBoxLayout(&window);
+        grid = new TDBGrid;
+        other = new QLineEdit;
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        grid->setDataSource(&source);
+        grid->setColumns(kColumns, {QStringLiteral("IdFoto")});
+        window.resize(700, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        grid->setFocus();
+        previousReporter = ExceptionGuard::setReporter([this](const Exception &e) { reported << e.message(); });
+    }
+    ~GridWindow() { ExceptionGuard::setReporter(previousReporter); }
+
+    QModelIndex cell(int row, int column) const { return grid->model()->index(row, column); }
+    QString cellText(int row, int column) const { return cell(row, column).data().toString(); }
+    void goToCell(int row, int column) { grid->setCurrentIndex(cell(row, column)); }
+    // Keys go where the focus is: the grid, or its cell editor once one is open. The
+    // editor hands its text over after Enter through the event queue.
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QCoreApplication::processEvents();
+    }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    QLineEdit *editor() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
+
+    QWidget window;
+    TTable table;
+    TDataSource source;
+    MemoryStore *store = nullptr;
+    TDBGrid *grid = nullptr;
+    QLineEdit *other = nullptr;
+    QStringList reported;
+    ExceptionGuard::Reporter previousReporter;
+};
+
+// Answers the next message box with the given button, from inside its exec().
+void answerMessageBox(QMessageBox::StandardButton answer, QString *seen)
+{
+    auto *timer = new QTimer;
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, seen, deadline] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible())
+                continue;
+            *seen = QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(box->windowTitle(), box->text())
+                        .arg(box->icon() == QMessageBox::Question ? "question" : "other")
+                        .arg(box->button(QMessageBox::Ok)->text(), box->button(QMessageBox::Cancel)->text());
+            box->button(answer)->click();
+            timer->deleteLater();
+            return;
+        }
+        if (deadline.hasExpired())
+            timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+class TstDBGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void columnsTitlesAndCells();
+    void typing_data();
+    void typing();
+    void enterPutsTextIntoFieldAndRowMoveWrites();
+    void tabPutsTextIntoField();
+    void leavingTheGridPutsTextIntoField();
+    void escapeRestoresThenAbandons();
+    void insertKeyAndItsDrop();
+    void downOnLastRowAppendsAndItsDrop();
+    void tabStaysInsideTheGrid();
+    void newRecordWithPhotoIsWritten();
+    void ctrlDelete_data();
+    void ctrlDelete();
+    void failedPostKeepsTheRowEditing();
+    void gridAndTableFollowEachOther();
+    void noAutoEditNoTyping();
+    void readsOnlyVisibleRows();
+    void rowLeaveWriteReachesTheFile();
+};
+
+void TstDBGrid::columnsTitlesAndCells()
+{
+    GridWindow w(TableFixture::threeStudents());
+    QAbstractItemModel *m = w.grid->model();
+    QCOMPARE(m->columnCount(), 5);
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("IdFoto"));
+    QCOMPARE(m->headerData(3, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("IdFoto"));
+    QCOMPARE(w.cellText(1, 0), QStringLiteral("Ana"));
+    QCOMPARE(w.cell(1, 3).data(Qt::AccessibleTextRole).toString(), QStringLiteral("a.jpg"));
+    QCOMPARE(w.cellText(1, 4), QString());
+    QVERIFY(w.grid->horizontalHeader()->sectionsMovable());
+    QCOMPARE(w.grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    QVERIFY(w.grid->showGrid());
+    QCOMPARE(w.grid->currentIndex().row(), 0);
+}
+
+void TstDBGrid::typing_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("name") << 0 << false;
+    QTest::newRow("grade") << 1 << false;
+    QTest::newRow("photo") << kPhotoColumn << true;
+    QTest::newRow("card number") << 4 << false;
+}
+
+void TstDBGrid::typing()
+{
+    QFETCH(int, column);
+    QFETCH(bool, accepted);
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, column);
+    const QString before = w.cellText(0, column);
+    w.type(QStringLiteral("q"));
+    QCOMPARE(w.table.state() == DataSetState::Edit, accepted);
+    QCOMPARE(w.editor() != nullptr, accepted);
+    if (accepted)
+        QCOMPARE(w.editor()->maxLength(), 20);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.cellText(0, column), accepted ? QStringLiteral("q") : before);
+    QCOMPARE(w.table.recNo(), 0);
+}
+
+void TstDBGrid::enterPutsTextIntoFieldAndRowMoveWrites()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, kPhotoColumn);
+    QSignalSpy changes(&w.source, &TDataSource::dataChange);
+    w.type(QStringLiteral("z.jpg"));
+    QCOMPARE(w.table.fieldText(QStringLiteral("idFoto")), QStringLiteral("b.jpg"));
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.table.fieldText(QStringLiteral("idFoto")), QStringLiteral("z.jpg"));
+    QCOMPARE(changes.count(), 2);   // into editing, then the field
+    QCOMPARE(changes.last().at(1).value<TField *>(), w.table.fieldByName(QStringLiteral("IdFoto")));
+    QCOMPARE(w.store->writeCount, 0);
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.store->writeCount, 1);
+    QCOMPARE(w.store->disk()[0][3].toString(), QStringLiteral("z.jpg"));
+    QCOMPARE(w.table.state(), DataSetState::Browse);
+    QCOMPARE(w.table.recNo(), 1);
+    QCOMPARE(w.grid->currentIndex(), w.cell(1, kPhotoColumn));
+}
+
+void TstDBGrid::tabPutsTextIntoField()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(1, kPhotoColumn);
+    w.type(QStringLiteral("t"));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.table.fieldText(QStringLiteral("IdFoto")), QStringLiteral("t"));
+    QCOMPARE(w.grid->currentIndex(), w.cell(1, 4));
+    QCOMPARE(w.table.state(), DataSetState::Edit);
+    QCOMPARE(w.store->writeCount, 0);
+}
+
+void TstDBGrid::leavingTheGridPutsTextIntoField()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, kPhotoColumn);
+    w.type(QStringLiteral("out"));
+    w.other->setFocus();
+    QCOMPARE(w.table.fieldText(QStringLiteral("IdFoto")), QStringLiteral("out"));
+    QCOMPARE(w.table.state(), DataSetState::Edit);
+    QCOMPARE(w.store->writeCount, 0);
+}
+
+void TstDBGrid::escapeRestoresThenAbandons()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, kPhotoColumn);
+    w.type(QStringLiteral("gone"));
+    w.key(Qt::Key_Escape);
+    QCOMPARE(w.editor(), nullptr);
+    QCOMPARE(w.cellText(0, kPhotoColumn), QStringLiteral("b.jpg"));
+    QCOMPARE(w.table.state(), DataSetState::Edit);
+    w.key(Qt::Key_Escape);
+    QCOMPARE(w.table.state(), DataSetState::Browse);
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.store->writeCount, 0);
+    QCOMPARE(w.store->disk()[0][3].toString(), QStringLiteral("b.jpg"));
+}
+
+void TstDBGrid::insertKeyAndItsDrop()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(1, 0);
+    w.key(Qt::Key_Insert);
+    QCOMPARE(w.table.state(), DataSetState::Insert);
+    QCOMPARE(w.grid->model()->rowCount(), 4);
+    QCOMPARE(w.grid->currentIndex().row(), 1);
+    QCOMPARE(w.cellText(1, 0), QString());
+    QCOMPARE(w.cellText(2, 0), QStringLiteral("Ana"));
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.grid->model()->rowCount(), 3);
+    QCOMPARE(w.table.fieldText(QStringLiteral("NEstudiante")), QStringLiteral("Ana"));
+    QCOMPARE(w.grid->currentIndex().row(), 1);
+    QCOMPARE(w.store->writeCount, 0);
+}
+
+void TstDBGrid::downOnLastRowAppendsAndItsDrop()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(2, 0);
+    QCOMPARE(w.table.recNo(), 2);
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.table.state(), DataSetState::Insert);
+    QCOMPARE(w.grid->model()->rowCount(), 4);
+    QCOMPARE(w.grid->currentIndex().row(), 3);
+    w.key(Qt::Key_Down);   // one untouched new record is enough
+    QCOMPARE(w.grid->model()->rowCount(), 4);
+    w.key(Qt::Key_Up);
+    QCOMPARE(w.table.state(), DataSetState::Browse);
+    QCOMPARE(w.grid->model()->rowCount(), 3);
+    QCOMPARE(w.grid->currentIndex().row(), 2);
+    QCOMPARE(w.store->disk().size(), 3);
+    QCOMPARE(w.store->writeCount, 0);
+}
+
+void TstDBGrid::tabStaysInsideTheGrid()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, 0);
+    w.key(Qt::Key_Backtab);
+    QCOMPARE(w.grid->currentIndex(), w.cell(0, 0));
+    QVERIFY(w.grid->hasFocus());
+    for (int i = 0; i < 5; ++i)
+        w.key(Qt::Key_Tab);
+    QCOMPARE(w.grid->currentIndex(), w.cell(1, 0));
+    w.key(Qt::Key_Backtab);
+    QCOMPARE(w.grid->currentIndex(), w.cell(0, 4));
+    w.goToCell(2, 4);
+    w.key(Qt::Key_Tab);   // from the last cell: a new record
+    QCOMPARE(w.table.state(), DataSetState::Insert);
+    QCOMPARE(w.grid->currentIndex(), w.cell(3, 0));
+    QVERIFY(w.grid->hasFocus());
+    QCOMPARE(w.reported, QStringList());
+}
+
+void TstDBGrid::newRecordWithPhotoIsWritten()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(2, kPhotoColumn);
+    w.key(Qt::Key_Down);
+    w.type(QStringLiteral("p.jpg"));
+    w.key(Qt::Key_Up);
+    QCOMPARE(w.store->disk().size(), 4);
+    QCOMPARE(w.store->disk()[3][3].toString(), QStringLiteral("p.jpg"));
+    QCOMPARE(w.grid->model()->rowCount(), 4);
+    QCOMPARE(w.table.recNo(), 2);
+}
+
+void TstDBGrid::ctrlDelete_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("namesAfter");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << QStringList{"Bea", "Ana", "Cid"};
+    QTest::newRow("ok") << int(QMessageBox::Ok) << QStringList{"Bea", "Cid"};
+}
+
+void TstDBGrid::ctrlDelete()
+{
+    QFETCH(int, answer);
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(1, 0);
+    QString seen;
+    answerMessageBox(QMessageBox::StandardButton(answer), &seen);
+    w.key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(seen, QStringLiteral("Confirm|Delete record?|question|OK|Cancel"));
+    QTEST(TableFixture::names(w.table), "namesAfter");
+    QCOMPARE(w.grid->model()->rowCount(), w.store->disk().size());
+}
+
+void TstDBGrid::failedPostKeepsTheRowEditing()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, kPhotoColumn);
+    w.type(QStringLiteral("x.jpg"));
+    w.key(Qt::Key_Return);
+    w.store->failNextWrite(QStringLiteral("Record locked by another user."));
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.reported, QStringList{"Record locked by another user."});
+    QCOMPARE(w.table.state(), DataSetState::Edit);
+    QCOMPARE(w.grid->currentIndex().row(), 0);
+    QCOMPARE(w.cellText(0, kPhotoColumn), QStringLiteral("x.jpg"));
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
+                      w.grid->visualRect(w.cell(2, 0)).center());
+    QCOMPARE(w.table.recNo(), 2);
+    QCOMPARE(w.store->disk()[0][3].toString(), QStringLiteral("x.jpg"));
+}
+
+void TstDBGrid::gridAndTableFollowEachOther()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.table.moveTo(2);
+    QCOMPARE(w.grid->currentIndex().row(), 2);
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
+                      w.grid->visualRect(w.cell(1, 2)).center());
+    QCOMPARE(w.table.recNo(), 1);
+    QCOMPARE(w.grid->currentIndex(), w.cell(1, 2));
+    w.key(Qt::Key_Up);
+    QCOMPARE(w.table.recNo(), 0);
+    w.key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.table.recNo(), 2);
+    w.table.setFilter(fieldEqualsText(QStringLiteral("IGrupo"), QStringLiteral("A")));
+    w.table.setFiltered(true);
+    QCOMPARE(w.grid->model()->rowCount(), 2);
+    QCOMPARE(w.grid->currentIndex().row(), 0);
+    QCOMPARE(w.cellText(1, 0), QStringLiteral("Cid"));
+}
+
+void TstDBGrid::noAutoEditNoTyping()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.source.setAutoEdit(false);
+    w.goToCell(0, kPhotoColumn);
+    w.type(QStringLiteral("n"));
+    QCOMPARE(w.table.state(), DataSetState::Browse);
+    QCOMPARE(w.cellText(0, kPhotoColumn), QStringLiteral("b.jpg"));
+}
+
+void TstDBGrid::readsOnlyVisibleRows()
+{
+    QVector<Record> rows;
+    rows.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        rows << TableFixture::row(QStringLiteral("s%1").arg(i), i % 11, QStringLiteral("A"));
+    GridWindow w(rows);
+    QTest::qWait(0);
+    w.store->valueReads = 0;
+    w.grid->viewport()->repaint();
+    w.key(Qt::Key_End, Qt::ControlModifier);
+    w.grid->viewport()->repaint();
+    QCOMPARE(w.grid->currentIndex().row(), 99999);
+    QVERIFY2(w.store->valueReads < 2000, qPrintable(QString::number(w.store->valueReads)));
+}
+
+void TstDBGrid::rowLeaveWriteReachesTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Estudiantes.DB"));
+    createParadoxTable(path, TableFixture::fields(), TableFixture::threeStudents());
+    GridWindow w({});
+    w.table.close();
+    w.table.open(openParadoxStore(path));
+    QCOMPARE(w.grid->model()->rowCount(), 3);
+    w.goToCell(1, kPhotoColumn);
+    w.type(QStringLiteral("ana2.jpg"));
+    w.key(Qt::Key_Down);
+    auto fresh = openParadoxStore(path);
+    QCOMPARE(fresh->displayText(1, fresh->fieldIndex(QStringLiteral("IdFoto"))), QStringLiteral("ana2.jpg"));
+    QCOMPARE(fresh->displayText(0, fresh->fieldIndex(QStringLiteral("IdFoto"))), QStringLiteral("b.jpg"));
+    QCOMPARE(fresh->rowCount(), 3);
+}
+
+QTEST_MAIN(TstDBGrid)
+#include "tst_dbgrid.moc"

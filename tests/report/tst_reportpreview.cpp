@@ -1,0 +1,274 @@
+// The preview window driven as the operator drives it: opening, paging, the tools,
+// report files, printing and closing.
+#include "cardfixture.h"
+#include "report/reportfile.h"
+#include "report/tqrpreview.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+TQRPreview *previewOf(const TQuickRep &report)
+{
+    return qobject_cast<TQRPreview *>(report.previewWindow());
+}
+
+QToolButton *tool(TQRPreview *window, const QString &name)
+{
+    return window->findChild<QToolButton *>(name);
+}
+
+// Pages of a PDF file as pdfinfo counts them; -1 when there is no readable file.
+int pdfPages(const QString &pdf)
+{
+    if (!QFile::exists(pdf))
+        return -1;
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int visiblePreviews()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.cbegin(), windows.cend(),
+                             [](QWidget *w) { return qobject_cast<TQRPreview *>(w) && w->isVisible(); }));
+}
+
+} // namespace
+
+class TestReportPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void opensMaximisedBeforeTheCardsAreLaidOut();
+    void pagingWithKeysAndButtons();
+    void everyToolNamedWithTipAndShortcut();
+    void escapeClosesAndReports();
+    void secondPreviewOpensNothing();
+    void layoutFailureClosesThePreview();
+    void savedReportPrintsAsItWas();
+    void printingLaysOutAgain();
+    void printingWithoutPrinterDoesNothing();
+};
+
+void TestReportPreview::opensMaximisedBeforeTheCardsAreLaidOut()
+{
+    CardFixture f;
+    f.setUp(7);
+    bool shownDuringLayout = false;
+    f.hooks.duringPrint = [&] {
+        QWidget *w = f.report.previewWindow();
+        shownDuringLayout = w && w->isVisible() && (w->windowState() & Qt::WindowMaximized);
+    };
+    f.report.preview();
+    QVERIFY(shownDuringLayout);
+    TQRPreview *window = previewOf(f.report);
+    QVERIFY(window);
+    QVERIFY(f.report.previewOpen());
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    QCOMPARE(window->pageCount(), 2);
+    QCOMPARE(window->pageView()->pageCount(), 2);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 1 of 2"));
+    QVERIFY(!window->pagesFromFile());
+}
+
+void TestReportPreview::pagingWithKeysAndButtons()
+{
+    CardFixture f;
+    f.setUp(16); // four pages
+    f.report.preview();
+    TQRPreview *window = previewOf(f.report);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->pageCount(), 4);
+
+    QTest::keyClick(window, Qt::Key_PageDown);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 2 of 4"));
+    QTest::keyClick(window, Qt::Key_End);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 4 of 4"));
+    QTest::keyClick(window, Qt::Key_PageDown);
+    QCOMPARE(window->currentPage(), 4);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 3 of 4"));
+    QTest::keyClick(window, Qt::Key_Home);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 1 of 4"));
+    QTest::keyClick(window, Qt::Key_PageUp);
+    QCOMPARE(window->currentPage(), 1);
+
+    QTest::mouseClick(tool(window, QStringLiteral("Next page")), Qt::LeftButton);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 2 of 4"));
+    QTest::mouseClick(tool(window, QStringLiteral("Last page")), Qt::LeftButton);
+    QCOMPARE(window->currentPage(), 4);
+    QTest::mouseClick(tool(window, QStringLiteral("First page")), Qt::LeftButton);
+    QCOMPARE(window->currentPage(), 1);
+
+    QTest::mouseClick(tool(window, QStringLiteral("100 %")), Qt::LeftButton);
+    QCOMPARE(window->pageView()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    QCOMPARE(window->pageView()->zoomFactor(), 1.0);
+    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(window->pageView()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    QTest::mouseClick(tool(window, QStringLiteral("Whole page")), Qt::LeftButton);
+    QCOMPARE(window->pageView()->zoomMode(), QPrintPreviewWidget::FitInView);
+}
+
+void TestReportPreview::everyToolNamedWithTipAndShortcut()
+{
+    CardFixture f;
+    f.setUp(1);
+    f.report.preview();
+    TQRPreview *window = previewOf(f.report);
+    const QStringList expected{QStringLiteral("Whole page"), QStringLiteral("100 %"), QStringLiteral("Page width"),
+                               QStringLiteral("First page"), QStringLiteral("Previous page"),
+                               QStringLiteral("Next page"), QStringLiteral("Last page"),
+                               QStringLiteral("Printer set-up"), QStringLiteral("Print"), QStringLiteral("Save"),
+                               QStringLiteral("Open"), QStringLiteral("Export PDF…"), QStringLiteral("Close")};
+    for (const QString &name : expected) {
+        QToolButton *button = tool(window, name);
+        QVERIFY2(button, qPrintable(name));
+        QCOMPARE(button->accessibleName(), name);
+        QVERIFY(!button->toolTip().isEmpty());
+        QVERIFY(button->defaultAction());
+        QVERIFY2(!button->defaultAction()->shortcut().isEmpty(), qPrintable(name));
+    }
+    const QHash<QString, QKeySequence> keys{{QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P)},
+                                            {QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                            {QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                            {QStringLiteral("Close"), QKeySequence(Qt::Key_Escape)}};
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        QCOMPARE(tool(window, it.key())->defaultAction()->shortcut(), it.value());
+}
+
+void TestReportPreview::escapeClosesAndReports()
+{
+    CardFixture f;
+    f.setUp(2);
+    QSignalSpy closed(&f.report, &TQuickRep::previewClosed);
+    f.report.preview();
+    QPointer<QWidget> window = f.report.previewWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!f.report.previewOpen());
+    QTRY_VERIFY(window.isNull());
+
+    // It opens again afterwards.
+    f.report.preview();
+    QVERIFY(f.report.previewOpen());
+    QTest::mouseClick(tool(previewOf(f.report), QStringLiteral("Close")), Qt::LeftButton);
+    QCOMPARE(closed.count(), 2);
+}
+
+void TestReportPreview::secondPreviewOpensNothing()
+{
+    CardFixture f;
+    f.setUp(3);
+    int nestedCalls = 0;
+    f.hooks.duringPrint = [&] {
+        ++nestedCalls;
+        QVERIFY(f.report.isLayingOut());
+        f.report.preview(); // while the cards are still being laid out
+    };
+    f.report.preview();
+    QWidget *first = f.report.previewWindow();
+    QCOMPARE(nestedCalls, 3);
+    f.hooks.duringPrint = nullptr;
+    f.report.preview();
+    QCOMPARE(f.report.previewWindow(), first);
+    QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 3);
+    QCOMPARE(visiblePreviews(), 1);
+}
+
+void TestReportPreview::layoutFailureClosesThePreview()
+{
+    CardFixture f;
+    f.setUp(1);
+    f.data.setRows({{{QStringLiteral("NEstudiante"), QStringLiteral("Sin grado")}}});
+    QSignalSpy closed(&f.report, &TQuickRep::previewClosed);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.report.preview());
+    QVERIFY(!f.report.previewOpen());
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestReportPreview::savedReportPrintsAsItWas()
+{
+    CardFixture f;
+    f.setUp(7);
+    f.report.preview();
+    TQRPreview *window = previewOf(f.report);
+    const QString saved = f.dir.filePath(QStringLiteral("cards.qrp"));
+    window->saveReport(saved);
+
+    // The class changes; the loaded file still holds the seven cards of the first run.
+    f.data.setRows(FakeDataSet::students(2));
+    window->openReport(saved);
+    QVERIFY(window->pagesFromFile());
+    QCOMPARE(window->pageCount(), 2);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 1 of 2"));
+    const auto loaded = window->pages();
+    QCOMPARE(loaded->pages.at(1).bands.at(1).item<PlacedText>(QStringLiteral("QRDBText7"))->lines,
+             QStringList{QStringLiteral("Estudiante 7")});
+
+    const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+    f.report.printer()->setOutputFileName(pdf);
+    f.hooks.calls.clear();
+    window->printReport();
+    QCOMPARE(pdfPages(pdf), 2);
+    QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 0);
+}
+
+void TestReportPreview::printingLaysOutAgain()
+{
+    CardFixture f;
+    f.setUp(7);
+    f.report.preview();
+    TQRPreview *window = previewOf(f.report);
+    QCOMPARE(window->pageCount(), 2);
+
+    const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+    f.report.printer()->setOutputFileName(pdf);
+    f.data.setRows(FakeDataSet::students(12));
+    f.hooks.sede = QStringLiteral("Norte");
+    f.hooks.calls.clear();
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE(pdfPages(pdf), 3);
+    QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 12);
+
+    // The choices of the printer set-up stay with the report for the next run.
+    f.report.printer()->setCopyCount(2);
+    f.report.printer()->setPrintRange(QPrinter::PageRange);
+    f.report.printer()->setFromTo(2, 2);
+    QFile::remove(pdf);
+    f.report.print();
+    QCOMPARE(pdfPages(pdf), 1);
+    QCOMPARE(f.report.printer()->copyCount(), 2);
+}
+
+void TestReportPreview::printingWithoutPrinterDoesNothing()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("a printer is installed on this machine");
+    CardFixture f;
+    f.setUp(3);
+    f.hooks.calls.clear();
+    f.report.print();
+    QCOMPARE(f.report.printer()->outputFileName(), QString());
+    QCOMPARE(visiblePreviews(), 0);
+    QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 0);
+}
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"
