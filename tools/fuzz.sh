@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each from its seed corpus:
-# the table reader for FUZZ_TABLE_SECONDS (60), the picture decoders for
-# FUZZ_PICTURE_SECONDS (20) each.
+# Builds the libFuzzer targets with clang and runs each for a while from a seed corpus:
+# the table reader from the real tables in ../shared/fixtures/paradox for
+# FUZZ_TABLE_SECONDS (default 60), the picture decoders for FUZZ_PICTURE_SECONDS (20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLVEX_BUILD_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j2
-table_seconds=${FUZZ_TABLE_SECONDS:-60}
-picture_seconds=${FUZZ_PICTURE_SECONDS:-20}
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-run() {  # run NAME SECONDS SEED-FILES...
-  local name=$1 seconds=$2; shift 2
-  mkdir -p "$work/$name"
-  [ $# -gt 0 ] && cp "$@" "$work/$name/" 2>/dev/null || true
-  echo "== $name for ${seconds}s"
-  "build-fuzz/fuzz/$(ls build-fuzz/fuzz | grep -x "$name" >/dev/null && echo "$name" || find build-fuzz/fuzz -name "$name" -type f -printf '%P\n' | head -n1)" \
-    -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "$work/$name"
+export QT_QPA_PLATFORM=offscreen
+
+fuzz() {  # fuzz TARGET SECONDS [SEED-FOLDER]
+  local target=$1 seconds=$2 seeds=${3:-}
+  local binary
+  binary=$(find build-fuzz/fuzz -type f -name "$target" -perm -u+x | head -n 1)
+  mkdir -p "$work/$target"
+  echo "== $target for ${seconds} s"
+  "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$work/$target" $seeds
 }
+
+mkdir -p "$work/seeds/jpeg"
+convert -size 16x12 gradient:red-blue "$work/seeds/jpeg/gradient.jpg"
+convert -size 8x8 -interlace JPEG xc:green "$work/seeds/jpeg/progressive.jpg"
+
+fuzz fuzz_paradox_table "${FUZZ_TABLE_SECONDS:-60}" "${TOLVEX_SHARED_DIR:-../shared}/fixtures/paradox"
+LSAN_OPTIONS=suppressions=$PWD/fuzz/graphics/lsan.supp \
+  fuzz fuzz_jpeg "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/jpeg"
+LSAN_OPTIONS=suppressions=$PWD/fuzz/graphics/lsan.supp \
+  fuzz fuzz_metafile "${FUZZ_PICTURE_SECONDS:-20}"

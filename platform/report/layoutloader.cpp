@@ -77,20 +77,20 @@ QColor colour(const QJsonObject &parent, const char *key, const QColor &fallback
     return c;
 }
 
-QFont font(const QJsonObject &spec, const QFont &fallback)
+QFont font(const QJsonObject &entry, const QFont &fallback)
 {
     QFont f(fallback);
-    const QString family = text(spec, "family");
+    const QString family = text(entry, "family");
     if (!family.isEmpty())
         f.setFamily(family);
-    if (spec.contains(QLatin1String("size"))) {
-        const double size = number(spec, "size");
+    if (entry.contains(QLatin1String("size"))) {
+        const double size = number(entry, "size");
         if (size <= 0)
             throw LayoutError(QStringLiteral("font size %1 is not positive").arg(size));
         f.setPointSizeF(size);
     }
-    f.setBold(flag(spec, "bold", false));
-    f.setItalic(flag(spec, "italic", false));
+    f.setBold(flag(entry, "bold", false));
+    f.setItalic(flag(entry, "italic", false));
     return f;
 }
 
@@ -112,17 +112,17 @@ QMetaMethod hook(const QString &name, QObject *target)
     return target->metaObject()->method(index);
 }
 
-TQRPrintable *textElement(const QJsonObject &spec, const QString &kind, const QFont &reportFont,
+TQRPrintable *textElement(const QJsonObject &entry, const QString &kind, const QFont &reportFont,
                           QObject *hookTarget)
 {
     TQRCustomLabel *label = nullptr;
     if (kind == QLatin1String("label")) {
         auto *l = new TQRLabel;
-        l->setCaption(text(spec, "text"));
+        l->setCaption(text(entry, "text"));
         label = l;
     } else {
         auto *f = new TQRDBText;
-        f->setDataField(text(spec, "field"));
+        f->setDataField(text(entry, "field"));
         label = f;
         if (f->dataField().isEmpty()) {
             delete f;
@@ -130,19 +130,19 @@ TQRPrintable *textElement(const QJsonObject &spec, const QString &kind, const QF
         }
     }
     std::unique_ptr<TQRCustomLabel> owner(label);
-    label->setFont(spec.contains(QLatin1String("font")) ? font(object(spec, "font"), reportFont) : reportFont);
-    label->setAutoSize(flag(spec, "autoSize", true));
-    label->setAutoStretch(flag(spec, "stretch", false));
-    const QString hookName = text(spec, "onPrint");
+    label->setFont(entry.contains(QLatin1String("font")) ? font(object(entry, "font"), reportFont) : reportFont);
+    label->setAutoSize(flag(entry, "autoSize", true));
+    label->setAutoStretch(flag(entry, "stretch", false));
+    const QString hookName = text(entry, "onPrint");
     if (!hookName.isEmpty())
         label->setPrintHook(hookTarget, hook(hookName, hookTarget));
     return owner.release();
 }
 
-TQRPrintable *shapeElement(const QJsonObject &spec, double penDpi)
+TQRPrintable *shapeElement(const QJsonObject &entry, double penDpi)
 {
     auto shape = std::make_unique<TQRShape>();
-    const QString kind = text(spec, "shape");
+    const QString kind = text(entry, "shape");
     if (kind == QLatin1String("horizontalLine"))
         shape->setShape(PlacedShape::HorizontalLine);
     else if (kind == QLatin1String("verticalLine"))
@@ -151,35 +151,35 @@ TQRPrintable *shapeElement(const QJsonObject &spec, double penDpi)
         shape->setShape(PlacedShape::Rectangle);
     else
         throw LayoutError(QStringLiteral("unknown shape \"%1\"").arg(kind));
-    if (spec.contains(QLatin1String("pen"))) {
-        const QJsonObject pen = object(spec, "pen");
+    if (entry.contains(QLatin1String("pen"))) {
+        const QJsonObject pen = object(entry, "pen");
         shape->setPenColor(colour(pen, "color", Qt::black));
         if (pen.contains(QLatin1String("width")))
             shape->setPenWidth(Distance::pixels(number(pen, "width"), penDpi));
     } else {
         shape->setPenWidth(Distance::pixels(1, penDpi));
     }
-    shape->setBrushColor(colour(spec, "brush", Qt::white));
+    shape->setBrushColor(colour(entry, "brush", Qt::white));
     return shape.release();
 }
 
-TQRPrintable *element(const QJsonObject &spec, const QFont &reportFont, double penDpi, QObject *hookTarget)
+TQRPrintable *element(const QJsonObject &entry, const QFont &reportFont, double penDpi, QObject *hookTarget)
 {
-    const QString kind = text(spec, "kind");
+    const QString kind = text(entry, "kind");
     std::unique_ptr<TQRPrintable> e;
     if (kind == QLatin1String("label") || kind == QLatin1String("field")) {
-        e.reset(textElement(spec, kind, reportFont, hookTarget));
+        e.reset(textElement(entry, kind, reportFont, hookTarget));
     } else if (kind == QLatin1String("shape")) {
-        e.reset(shapeElement(spec, penDpi));
+        e.reset(shapeElement(entry, penDpi));
     } else if (kind == QLatin1String("image")) {
         auto image = std::make_unique<TQRImage>();
-        image->setStretch(flag(spec, "stretch", false));
+        image->setStretch(flag(entry, "stretch", false));
         e = std::move(image);
     } else {
         throw LayoutError(QStringLiteral("unknown element kind \"%1\"").arg(kind));
     }
-    e->setBox(box(spec));
-    e->setEnabled(flag(spec, "enabled", true));
+    e->setBox(box(entry));
+    e->setEnabled(flag(entry, "enabled", true));
     return e.release();
 }
 
