@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2 fonts-wine
   libbenchmark-dev clang
   xvfb xauth xdotool imagemagick poppler-utils
-  cups-client
+  cups-client cups-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

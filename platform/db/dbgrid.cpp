@@ -108,8 +108,10 @@ void TDBGrid::fitColumns()
         int chars = 10;
         if (TField *f = m_model->columnField(column); f && f->dataType() == FieldType::Alpha)
             chars = std::clamp(f->size(), 1, 40);
+        // Some Windows bitmap-style fonts report a far too large average width; the
+        // width of a typical lower-case letter measures what a column shows.
         setColumnWidth(column, std::max(metrics.horizontalAdvance(title) + 12,
-                                        metrics.averageCharWidth() * chars + 8));
+                                        metrics.horizontalAdvance(QLatin1Char('n')) * chars + 8));
     }
 }
 

@@ -15,6 +15,7 @@ void DBGridModel::setDataSource(TDataSource *source)
     m_columns = tableColumnCount();
     if (TTable *t = table())
         m_rows = t->recordCount();
+    m_bound = table() && table()->active();
     endResetModel();
 }
 
@@ -29,6 +30,7 @@ void DBGridModel::setColumns(const QStringList &fields, const QStringList &edita
     m_fields = fields;
     m_editable = editable;
     m_columns = tableColumnCount();
+    m_bound = table() && table()->active();
     endResetModel();
 }
 
@@ -68,10 +70,14 @@ void DBGridModel::sync(TField *changed)
 {
     TTable *t = table();
     const int rows = t ? t->recordCount() : 0;
-    if (tableColumnCount() != m_columns) {
+    // Columns take their titles, widths and editability from the fields once the table
+    // is open, so opening or closing it resets the model as a change of columns does.
+    const bool bound = t && t->active();
+    if (tableColumnCount() != m_columns || bound != m_bound) {
         beginResetModel();
         m_columns = tableColumnCount();
         m_rows = rows;
+        m_bound = bound;
         endResetModel();
         return;
     }

@@ -45,4 +45,5 @@ private:
     QStringList m_editable;
     int m_rows = 0;
     int m_columns = 0;
+    bool m_bound = false;      // the table was open at the last sync
 };

@@ -10,10 +10,12 @@
 #include "db/tdataset.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QScreen>
 
 namespace {
 
@@ -79,6 +81,10 @@ void TQuickRep::preview()
     auto *window = new TQRPreview(this);
     m_preview = window;
     connect(window, &TQRPreview::closed, this, &TQuickRep::onPreviewClosed);
+    // Without a window manager a maximised window keeps its normal size: give it the
+    // screen's work area as well.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     try {
         std::shared_ptr<const PageModel> pages = layoutPages();

@@ -6,6 +6,7 @@
 #include "reporte.h"
 #include "tapplication.h"
 
+#include "db/dbgrid.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
@@ -15,6 +16,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -105,6 +107,7 @@ private slots:
     void formData();
     void startState();
     void scaledToTheTextHeight();
+    void gridColumns();
     void groupBoxUpperCases();
     void filter_data();
     void filter();
@@ -201,6 +204,32 @@ void TstFrmMain::scaledToTheTextHeight()
     QCOMPARE(w->DBGrid1->geometry(), QRect(scaled(168), scaled(72), scaled(649), scaled(433)));
     QCOMPARE(w->Image1->geometry(), QRect(scaled(32), scaled(256), scaled(105), scaled(105)));
     QCOMPARE(w->font().pointSize(), 8);
+}
+
+void TstFrmMain::gridColumns()
+{
+    RunningProgram program(classes());
+    TDBGrid *grid = program.main()->DBGrid1;
+    QStringList titles;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, (QStringList{"NEstudiante", "Situacion", "IdFoto", "DocIdent", "NumMatr", "NumCarnet", "RH"}));
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        QVERIFY2(grid->columnWidth(c) > 20 && grid->columnWidth(c) < 300
+                     && grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(titles.at(c)),
+                 qPrintable(titles.at(c) + QString::number(grid->columnWidth(c))));
+        QVERIFY(!grid->isColumnHidden(c));
+    }
+    // The name column holds the 40 letters of its field.
+    QVERIFY(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('n'))));
+    QVERIFY(grid->horizontalHeader()->isVisible());
+    QVERIFY(grid->horizontalHeader()->height() >= 13);
+    const QImage header = grid->horizontalHeader()->grab().toImage();
+    int dark = 0;
+    for (int x = 0; x < grid->horizontalHeader()->sectionSize(0); ++x)
+        for (int y = 0; y < header.height(); ++y)
+            dark += qGray(header.pixel(x, y)) < 100;
+    QVERIFY2(dark > 10, "the first title is drawn");
 }
 
 void TstFrmMain::groupBoxUpperCases()
