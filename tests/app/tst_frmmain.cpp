@@ -14,11 +14,13 @@
 #include "report/tquickrep.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <QPushButton>
 #include <QTest>
@@ -119,6 +121,9 @@ private slots:
     void numbering();
     void numberingWithAClassInView();
     void numberingEmptyTable();
+    void numberingStopsAtALockedTable();
+    void accessibleTexts_data();
+    void accessibleTexts();
     void printOpensPreviewAndReturnsToFirstStudent();
     void secondPrintOnlyAppliesTheCrest();
     void closeDropsAnEditNotLeft();
@@ -440,6 +445,65 @@ void TstFrmMain::numberingEmptyTable()
     QVERIFY(boxes.boxes().isEmpty());
     QVERIFY(program.main()->TblEstudiantes->filtered());
     QVERIFY(program.main()->TblEstudiantes->isEmpty());
+}
+
+void TstFrmMain::numberingStopsAtALockedTable()
+{
+    RunningProgram program({{"B", 5, "A", "b"}, {"A", 5, "B", "a"}});
+    BoxCloser boxes;
+    // Another program reads the table under a shared lock for the whole numbering, so
+    // this program may read but not write (-o: the lock goes with flock itself).
+    QProcess holder;
+    holder.start("flock", {"-s", "-o", program.folder().tables() + "/Estudiantes.DB", "sleep", "60"});
+    QVERIFY(holder.waitForStarted());
+    QTest::qWait(200);
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QVERIFY2(boxes.boxes().first().text.contains("locked by another user"), qPrintable(boxes.texts().join('\n')));
+    // The loop stopped at the first record, which keeps its new number in editing.
+    TTable *table = program.main()->TblEstudiantes;
+    QCOMPARE(table->state(), DataSetState::Edit);
+    QCOMPARE(table->fieldByName("NumCarnet")->asString(), QStringLiteral("1"));
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"", ""}));
+    QVERIFY(!table->filtered());
+
+    holder.kill();
+    holder.waitForFinished();
+    table->next();
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"1", ""}));
+}
+
+void TstFrmMain::accessibleTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("grade box") << "EdIGrado" << "Grado";
+    QTest::newRow("group box") << "EdIGrupo" << "Grupo";
+    QTest::newRow("campus box") << "edSede" << "Sede";
+    QTest::newRow("button") << "BtnImprimir" << "Imprimir";
+    QTest::newRow("check box") << "chBEscudo" << "Imprimir escudo";
+    QTest::newRow("label") << "Label6" << "Este programa debe ubicarse en la carpeta con las tablas";
+    QTest::newRow("grid") << "DBGrid1" << "Estudiantes";
+    QTest::newRow("photo") << "Image1" << "Foto";
+}
+
+void TstFrmMain::accessibleTexts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    RunningProgram program(classes());
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(program.main()->findChild<QWidget *>(name));
+    QVERIFY(control);
+    QCOMPARE(control->text(QAccessible::Name), accessibleName);
+    if (name == "chBEscudo")
+        QVERIFY(control->state().checked);
+    if (name == "DBGrid1") {
+        QAccessibleTableInterface *table = control->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), 7);
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Berta Peña"));
+        QCOMPARE(table->columnDescription(0), QStringLiteral("NEstudiante"));
+    }
 }
 
 void TstFrmMain::printOpensPreviewAndReturnsToFirstStudent()
