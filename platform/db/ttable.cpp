@@ -143,6 +143,23 @@ struct TTable::Private {
         emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
     }
 
+    // A new empty record, at the current row or after the last, becomes the current
+    // one, in Insert state. An edit in progress is written first.
+    void beginInsert(bool atEnd)
+    {
+        requireActive();
+        checkBrowseMode();
+        requireModifiable();
+        insertAt = atEnd ? view.count() : std::clamp(cur, 0, view.count());
+        cur = insertAt;
+        buffer = Record(q->fieldCount());
+        assigned = QVector<bool>(q->fieldCount(), false);
+        modified = false;
+        state = DataSetState::Insert;
+        bof = eof = false;
+        emit q->dataEvent(DataEvent::StateChanged, nullptr);
+    }
+
     void discardEdit()
     {
         if (state == DataSetState::Insert)
@@ -472,32 +489,12 @@ void TTable::edit()
 
 void TTable::insert()
 {
-    d->requireActive();
-    d->checkBrowseMode();
-    d->requireModifiable();
-    d->insertAt = std::clamp(d->cur, 0, d->view.count());
-    d->cur = d->insertAt;
-    d->buffer = Record(fieldCount());
-    d->assigned = QVector<bool>(fieldCount(), false);
-    d->modified = false;
-    d->state = DataSetState::Insert;
-    d->bof = d->eof = false;
-    emit dataEvent(DataEvent::StateChanged, nullptr);
+    d->beginInsert(false);
 }
 
 void TTable::append()
 {
-    d->requireActive();
-    d->checkBrowseMode();
-    d->requireModifiable();
-    d->insertAt = d->view.count();
-    d->cur = d->insertAt;
-    d->buffer = Record(fieldCount());
-    d->assigned = QVector<bool>(fieldCount(), false);
-    d->modified = false;
-    d->state = DataSetState::Insert;
-    d->bof = d->eof = false;
-    emit dataEvent(DataEvent::StateChanged, nullptr);
+    d->beginInsert(true);
 }
 
 void TTable::post()

@@ -79,28 +79,6 @@ std::vector<QPolygonF> figures(const RecordReader &r, bool small)
     return result;
 }
 
-QPen penFrom(quint32 style, qreal width, const QColor &color)
-{
-    if ((style & 0x0F) == 5)
-        return QPen(Qt::NoPen);
-    QPen pen(color, width <= 0 ? 0 : width);
-    pen.setCosmetic(width <= 0);
-    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                          Qt::DashDotDotLine};
-    pen.setStyle((style & 0x0F) < 5 ? styles[style & 0x0F] : Qt::SolidLine);
-    switch (style & 0x0F00) {
-    case 0x0100: pen.setCapStyle(Qt::SquareCap); break;
-    case 0x0200: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(Qt::RoundCap); break;
-    }
-    switch (style & 0xF000) {
-    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
-    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
-    default: pen.setJoinStyle(Qt::RoundJoin); break;
-    }
-    return pen;
-}
-
 QBrush brushFrom(quint32 style, const QColor &color, quint32 hatch)
 {
     static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
@@ -225,7 +203,7 @@ void playRecord(GdiState &gdi, quint32 type, const RecordReader &r)
     case U_EMR_CREATEPEN: {
         GdiObject pen;
         pen.kind = GdiObject::Kind::Pen;
-        pen.pen = penFrom(r.u32(12), r.i32(16), colorRef(r, 24));
+        pen.pen = penFromStyle(r.u32(12), r.i32(16), colorRef(r, 24));
         gdi.setObject(r.u32(8), pen);
         break;
     }
@@ -233,7 +211,7 @@ void playRecord(GdiState &gdi, quint32 type, const RecordReader &r)
         GdiObject pen;
         pen.kind = GdiObject::Kind::Pen;
         const bool geometric = (r.u32(28) & 0x00010000) != 0;
-        pen.pen = penFrom(r.u32(28), geometric ? qreal(r.u32(32)) : 0, colorRef(r, 40));
+        pen.pen = penFromStyle(r.u32(28), geometric ? qreal(r.u32(32)) : 0, colorRef(r, 40));
         if (r.u32(36) == 1)
             pen.pen = QPen(Qt::NoPen);
         gdi.setObject(r.u32(8), pen);

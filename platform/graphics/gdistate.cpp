@@ -553,3 +553,25 @@ void GdiState::selectClipPath()
     m_painter.setClipPath(m_path, Qt::IntersectClip);
     abortPath();
 }
+
+QPen penFromStyle(quint32 style, qreal width, const QColor &color)
+{
+    if ((style & 0x0F) == 5)
+        return QPen(Qt::NoPen);
+    QPen pen(color, width <= 0 ? 0 : width);
+    pen.setCosmetic(width <= 0);
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                          Qt::DashDotDotLine};
+    pen.setStyle((style & 0x0F) < 5 ? styles[style & 0x0F] : Qt::SolidLine);
+    switch (style & 0x0F00) {
+    case 0x0100: pen.setCapStyle(Qt::SquareCap); break;
+    case 0x0200: pen.setCapStyle(Qt::FlatCap); break;
+    default: pen.setCapStyle(Qt::RoundCap); break;
+    }
+    switch (style & 0xF000) {
+    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
+    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
+    default: pen.setJoinStyle(Qt::RoundJoin); break;
+    }
+    return pen;
+}

@@ -14,6 +14,11 @@
 
 class QPainter;
 
+// A pen as both metafile kinds describe one: the style's low bits give the dash
+// pattern (5: no pen), the next ones the line caps and joins; a width of 0 or less is
+// one device pixel.
+QPen penFromStyle(quint32 style, qreal width, const QColor &color);
+
 // One entry of a metafile's object table: a pen, a brush or a font as the metafile
 // created it. Sizes are in logical units of the metafile.
 struct GdiObject {

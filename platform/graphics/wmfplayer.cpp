@@ -58,28 +58,6 @@ QPolygonF points(const RecordReader &r, qsizetype offset, qsizetype count)
     return polygon;
 }
 
-QPen penFrom(quint16 style, qint16 width, const QColor &color)
-{
-    if ((style & 0x0F) == 5)
-        return QPen(Qt::NoPen);
-    QPen pen(color, width <= 0 ? 0 : width);
-    pen.setCosmetic(width <= 0);
-    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                          Qt::DashDotDotLine};
-    pen.setStyle((style & 0x0F) < 5 ? styles[style & 0x0F] : Qt::SolidLine);
-    switch (style & 0x0F00) {
-    case 0x0100: pen.setCapStyle(Qt::SquareCap); break;
-    case 0x0200: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(Qt::RoundCap); break;
-    }
-    switch (style & 0xF000) {
-    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
-    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
-    default: pen.setJoinStyle(Qt::RoundJoin); break;
-    }
-    return pen;
-}
-
 QBrush hatchBrush(quint32 hatch, const QColor &color)
 {
     static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
@@ -165,7 +143,7 @@ void playRecord(GdiState &gdi, quint16 function, const RecordReader &r)
             break;
         GdiObject pen;
         pen.kind = GdiObject::Kind::Pen;
-        pen.pen = penFrom(r.u16(0), r.i16(2), colorRef(r, 6));
+        pen.pen = penFromStyle(r.u16(0), r.i16(2), colorRef(r, 6));
         gdi.addObject(pen);
         break;
     }
