@@ -1,5 +1,6 @@
 #include "batchexport.h"
 
+#include "programforms.h"
 #include "tapplication.h"
 
 #include "main.h"
@@ -22,14 +23,9 @@ int runBatchExport(const BatchExportRequest &request)
     };
     ExceptionGuard::setReporter(printFailure);
 
-    std::unique_ptr<TFrmMain> mainForm;
-    std::unique_ptr<TFrmReporte> reportForm;
+    std::unique_ptr<ProgramForms> forms;
     try {
-        mainForm = std::make_unique<TFrmMain>();
-        FrmMain = mainForm.get();
-        reportForm = std::make_unique<TFrmReporte>();
-        FrmReporte = reportForm.get();
-
+        forms = std::make_unique<ProgramForms>();
         FrmMain->edSede->setText(request.campus);
         FrmMain->chBEscudo->setChecked(request.crest);
         FrmMain->EdIGrado->setText(request.grade);
@@ -41,7 +37,6 @@ int runBatchExport(const BatchExportRequest &request)
     } catch (const Exception &failure) {
         printFailure(failure);
     }
-    reportForm.reset();
-    mainForm.reset();
+    forms.reset();
     return failed ? 1 : 0;
 }

@@ -1,9 +1,9 @@
 #include "startup.h"
 
+#include "programforms.h"
 #include "tapplication.h"
 
 #include "main.h"
-#include "reporte.h"
 
 #include "base/exception.h"
 
@@ -12,15 +12,9 @@
 
 int runProgram(TApplication &app, bool quitWhenShown)
 {
-    std::unique_ptr<TFrmMain> mainForm;
-    std::unique_ptr<TFrmReporte> reportForm;
+    std::unique_ptr<ProgramForms> forms;
     try {
-        // The first form created is the application's main window; the report form's
-        // elements are bound to its table, so the order is fixed.
-        mainForm = std::make_unique<TFrmMain>();
-        FrmMain = mainForm.get();
-        reportForm = std::make_unique<TFrmReporte>();
-        FrmReporte = reportForm.get();
+        forms = std::make_unique<ProgramForms>();
         FrmMain->show();
         if (quitWhenShown)
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
@@ -28,7 +22,6 @@ int runProgram(TApplication &app, bool quitWhenShown)
     } catch (const Exception &failure) {
         app.showException(failure);
     }
-    reportForm.reset();
-    mainForm.reset();
+    forms.reset();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "runningprogram.h"
 
 #include "main.h"
+#include "programforms.h"
 #include "reporte.h"
 
 #include "db/paradox/paradoxstore.h"
@@ -21,28 +22,34 @@ RunningProgram::RunningProgram(const QVector<Student> &students, bool show)
                                 Qt::red);
     }
     QDir::setCurrent(m_folder.tables());
-    m_main = std::make_unique<TFrmMain>();
-    FrmMain = m_main.get();
-    m_reporte = std::make_unique<TFrmReporte>();
-    FrmReporte = m_reporte.get();
+    m_forms = std::make_unique<ProgramForms>();
     if (show) {
-        m_main->show();
-        m_main->activateWindow();
-        QTest::qWaitForWindowActive(m_main.get());
+        FrmMain->show();
+        FrmMain->activateWindow();
+        QTest::qWaitForWindowActive(FrmMain);
     }
 }
 
 RunningProgram::~RunningProgram()
 {
-    m_reporte.reset();
-    m_main.reset();
+    m_forms.reset();
     QDir::setCurrent(m_previousDir);
+}
+
+TFrmMain *RunningProgram::main() const
+{
+    return FrmMain;
+}
+
+TFrmReporte *RunningProgram::reporte() const
+{
+    return FrmReporte;
 }
 
 QStringList RunningProgram::namesInGrid() const
 {
     QStringList names;
-    const QAbstractItemModel *model = m_main->DBGrid1->model();
+    const QAbstractItemModel *model = FrmMain->DBGrid1->model();
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->index(row, 0).data().toString();
     return names;

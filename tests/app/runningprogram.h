@@ -8,6 +8,8 @@
 class TFrmMain;
 class TFrmReporte;
 
+class ProgramForms;
+
 // The two forms created as start-up creates them, in a prepared school folder that is
 // the current directory for the test's lifetime; the main window shown and active.
 class RunningProgram {
@@ -16,8 +18,8 @@ public:
     ~RunningProgram();
 
     SchoolFolder &folder() { return m_folder; }
-    TFrmMain *main() const { return m_main.get(); }
-    TFrmReporte *reporte() const { return m_reporte.get(); }
+    TFrmMain *main() const;
+    TFrmReporte *reporte() const;
 
     // The student names of the view, in view order, read through the grid's model.
     QStringList namesInGrid() const;
@@ -27,6 +29,5 @@ public:
 private:
     QString m_previousDir;
     SchoolFolder m_folder;
-    std::unique_ptr<TFrmMain> m_main;
-    std::unique_ptr<TFrmReporte> m_reporte;
+    std::unique_ptr<ProgramForms> m_forms;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class TFrmMain;
+class TFrmReporte;
+
+// The program's two forms, created in their fixed order: the first form created is the
+// application's main window, and the report form's elements are bound to its table.
+// They are released in the reverse order. Creating them throws what their
+// constructors throw (the table, the first photo, the crest, the signature).
+class ProgramForms {
+public:
+    ProgramForms();
+    ~ProgramForms();
+    ProgramForms(const ProgramForms &) = delete;
+    ProgramForms &operator=(const ProgramForms &) = delete;
+
+private:
+    std::unique_ptr<TFrmMain> m_main;
+    std::unique_ptr<TFrmReporte> m_reporte;
+};
