@@ -131,6 +131,9 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // The preview goes with the program, and the print handler waiting for it returns.
+    if (FrmReporte && FrmReporte->QuickRep1->previewOpen())
+        FrmReporte->QuickRep1->previewWindow()->close();
     // An edit whose row was not left is dropped, not written.
     TblEstudiantes->close();
     QCoreApplication::quit();

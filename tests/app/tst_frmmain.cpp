@@ -127,6 +127,7 @@ private slots:
     void printOpensPreviewAndReturnsToFirstStudent();
     void secondPrintOnlyAppliesTheCrest();
     void closeDropsAnEditNotLeft();
+    void salirEndsTheProgramWhilePreviewOpen();
     void inertControlsChangeNothing();
 };
 
@@ -564,6 +565,22 @@ void TstFrmMain::closeDropsAnEditNotLeft()
     QCOMPARE(w->TblEstudiantes->fieldByName("IdFoto")->asString(), QStringLiteral("nuevo"));
     w->close();
     QCOMPARE(program.fieldOnDisk("IdFoto").first(), QStringLiteral("berta"));
+}
+
+void TstFrmMain::salirEndsTheProgramWhilePreviewOpen()
+{
+    RunningProgram program(classes());
+    TQuickRep *report = program.reporte()->QuickRep1;
+    bool clicked = false;
+    whenPreviewReady(report, [&] {
+        clicked = true;
+        QTest::mouseClick(program.main()->BtnSalir, Qt::LeftButton);
+    });
+    // The click handler waits for the preview; closing the main window ends that wait.
+    QTest::mouseClick(program.main()->BtnImprimir, Qt::LeftButton);
+    QVERIFY(clicked);
+    QVERIFY(!program.main()->isVisible());
+    QVERIFY(!program.main()->TblEstudiantes->active());
 }
 
 void TstFrmMain::inertControlsChangeNothing()
