@@ -35,6 +35,9 @@ QString matchEntry(const QString &dir, const QString &part)
 QString resolveWindowsPath(const QString &windowsPath)
 {
     const QString path = toNativeSeparators(windowsPath);
+    // The name as written is preferred: when it exists, no folder needs to be listed.
+    if (QFileInfo::exists(path))
+        return path;
     const bool absolute = path.startsWith(QLatin1Char('/'));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 

@@ -1,4 +1,4 @@
-// make-sample-school OUTDIR [--students N] [--photo-kb K]
+// make-sample-school OUTDIR [--students N] [--photo-kb K] [--csv FILE]
 // Writes a school folder that the card program can be started in, and prints the path of
 // its tables' folder.
 
@@ -44,6 +44,10 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("photo-kb"),
                       QStringLiteral("Make every student's photo a file of its own of about K KB."),
                       QStringLiteral("K")});
+    parser.addOption({QStringLiteral("csv"),
+                      QStringLiteral("Also write the students' names, identity documents, grades and "
+                                     "groups to FILE as CSV, for label programs."),
+                      QStringLiteral("FILE")});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -51,6 +55,8 @@ int main(int argc, char *argv[])
     SampleSchool::Options options;
     options.students = positiveOption(parser, QStringLiteral("students"));
     options.photoKb = positiveOption(parser, QStringLiteral("photo-kb"));
+    if (parser.isSet(QStringLiteral("csv")))
+        options.csvFile = parser.value(QStringLiteral("csv"));
     try {
         const SampleSchool school(parser.positionalArguments().constFirst(), options);
         school.write();

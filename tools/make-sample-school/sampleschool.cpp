@@ -3,6 +3,7 @@
 #include "emblempainter.h"
 #include "jpegbytes.h"
 #include "photoalbum.h"
+#include "rostercsv.h"
 #include "studentroster.h"
 
 #include "base/codepage.h"
@@ -51,6 +52,8 @@ void SampleSchool::write() const
     writeTable(roster);
     writePictures(roster);
     writeSettings();
+    if (!m_options.csvFile.isEmpty())
+        RosterCsv::write(m_options.csvFile, roster.students());
 }
 
 void SampleSchool::writeTable(const StudentRoster &roster) const

@@ -297,6 +297,12 @@ QStringList ParadoxTable::secondaryIndexes() const
     static const QRegularExpression pattern(QStringLiteral("^(X|Y)([0-9A-F]{2}|G[0-9A-F])$"),
                                             QRegularExpression::CaseInsensitiveOption);
     const QFileInfo info(m_path);
+    // The folder is listed again only when its entries changed since the last look.
+    struct stat folder {};
+    const bool dated = ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0;
+    if (dated && m_indexScanDated && folder.st_mtim.tv_sec == m_indexScanTime.tv_sec
+        && folder.st_mtim.tv_nsec == m_indexScanTime.tv_nsec)
+        return m_indexScan;
     QStringList found;
     const QStringList entries = info.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &entry : entries) {
@@ -305,6 +311,9 @@ QStringList ParadoxTable::secondaryIndexes() const
             && pattern.match(e.suffix()).hasMatch())
             found.append(entry);
     }
+    m_indexScan = found;
+    m_indexScanDated = dated;
+    m_indexScanTime = folder.st_mtim;
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "tablesnapshot.h"
 
 #include <QStringList>
+#include <ctime>
 #include <memory>
 
 class BlobFile;
@@ -55,6 +56,7 @@ private:
     // makes the result the snapshot.
     void rewrite(TableHeader header, QByteArray records, const struct stat &like);
     QString siblingFile(const QStringList &extensions) const;
+    // The secondary index files beside the table, listed again only when the folder changed.
     QStringList secondaryIndexes() const;
 
     QString m_path;
@@ -64,4 +66,7 @@ private:
     QVector<FieldDef> m_fields;
     std::unique_ptr<CodePage> m_codePage;
     std::unique_ptr<BlobFile> m_blobs;
+    mutable QStringList m_indexScan;
+    mutable timespec m_indexScanTime {};
+    mutable bool m_indexScanDated = false;
 };
