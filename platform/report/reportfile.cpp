@@ -17,7 +17,7 @@
 namespace {
 
 constexpr quint32 Magic = 0x54515250; // "TQRP"
-constexpr quint16 Version = 1;
+constexpr quint16 Version = 2;
 constexpr quint32 MaxCount = 1u << 20;
 
 enum ItemTag : quint8 { TextTag = 1, ShapeTag = 2, ImageTag = 3 };
@@ -71,6 +71,42 @@ T readValue(QDataStream &in)
     return value;
 }
 
+// A list's count is checked before room is made for it: the stream's own list reader
+// would reserve whatever count a damaged file names.
+QStringList readStringList(QDataStream &in)
+{
+    const quint32 count = readCount(in);
+    QStringList list;
+    for (quint32 i = 0; i < count; ++i)
+        list.append(readValue<QString>(in));
+    return list;
+}
+
+// A font as the family and the style the page drew with; the stream's own font format
+// carries lists whose counts a damaged file could make huge.
+void writeFont(QDataStream &out, const QFont &font)
+{
+    out << font.family() << font.pointSizeF() << qint32(font.weight()) << font.italic()
+        << font.underline() << font.strikeOut();
+}
+
+QFont readFont(QDataStream &in)
+{
+    QFont font(readValue<QString>(in));
+    const double pointSize = readValue<double>(in);
+    if (!(pointSize > 0 && pointSize <= 1000))
+        throw FormatError();
+    font.setPointSizeF(pointSize);
+    const qint32 weight = readValue<qint32>(in);
+    if (weight < 1 || weight > 1000)
+        throw FormatError();
+    font.setWeight(QFont::Weight(weight));
+    font.setItalic(readValue<bool>(in));
+    font.setUnderline(readValue<bool>(in));
+    font.setStrikeOut(readValue<bool>(in));
+    return font;
+}
+
 void writeModel(QDataStream &out, const PageModel &pages)
 {
     QList<QImage> images;
@@ -100,7 +136,8 @@ void writeModel(QDataStream &out, const PageModel &pages)
                 if (const auto *t = std::get_if<PlacedText>(&item)) {
                     out << quint8(TextTag) << t->name;
                     write(out, t->box);
-                    out << t->font << t->lines;
+                    writeFont(out, t->font);
+                    out << t->lines;
                     write(out, t->lineHeight);
                     write(out, t->ascent);
                     out << t->color << t->background << t->clip;
@@ -151,8 +188,8 @@ std::shared_ptr<PageModel> readModel(QDataStream &in)
                     PlacedText t;
                     t.name = readValue<QString>(in);
                     t.box = readRect(in);
-                    t.font = readValue<QFont>(in);
-                    t.lines = readValue<QStringList>(in);
+                    t.font = readFont(in);
+                    t.lines = readStringList(in);
                     t.lineHeight = readDistance(in);
                     t.ascent = readDistance(in);
                     t.color = readValue<QColor>(in);
