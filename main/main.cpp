@@ -196,6 +196,8 @@ void TFrmMain::printCards()
         return;
     QEventLoop wait;
     connect(report, &TQuickRep::previewClosed, &wait, &QEventLoop::quit);
+    connect(report, &TQuickRep::previewClosed, m_activation, &FormActivation::otherWindowClosed,
+            Qt::SingleShotConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, &wait, &QEventLoop::quit);
     report->preview();
     if (report->previewOpen())

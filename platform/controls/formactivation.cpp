@@ -1,8 +1,14 @@
 #include "formactivation.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+// How long the window system gets to give the focus back after a window closed.
+constexpr int focusReturnMs = 100;
+} // namespace
 
 FormActivation::FormActivation(QWidget *form) : QObject(form), m_form(form)
 {
@@ -34,11 +40,29 @@ void FormActivation::focusWindowChanged(QWindow *now)
         m_lastFocus = now;
         m_lastWasNonModalOther = false;
         m_wentAway = false;
-        if (activation)
+        if (activation) {
+            m_returnPending = false;
             emit activated();
+        }
         return;
     }
     m_lastFocus = now;
     m_lastWasNonModalOther = isNonModalWindow(now);
     m_wentAway = false;
+}
+
+void FormActivation::otherWindowClosed()
+{
+    m_returnPending = true;
+    QTimer::singleShot(focusReturnMs, this, [this] {
+        if (!m_returnPending || !m_form->isVisible())
+            return;
+        m_returnPending = false;
+        // The focus arriving later comes from the form itself: no second activation.
+        m_lastFocus = m_form->windowHandle();
+        m_lastWasNonModalOther = false;
+        m_wentAway = false;
+        m_form->activateWindow();
+        emit activated();
+    });
 }

@@ -17,6 +17,11 @@ class FormActivation : public QObject {
 public:
     explicit FormActivation(QWidget *form);
 
+    // Another non-modal window of the program has just closed. The focus should come
+    // back to the form; when no window system brings it (none, or a slow one), the form
+    // takes it itself, and is activated once either way.
+    void otherWindowClosed();
+
 signals:
     void activated();
 
@@ -29,4 +34,5 @@ private:
     bool m_lastWasNonModalOther = false;
     bool m_wentAway = false;         // the focus left the program since m_lastFocus had it
     bool m_activatedOnce = false;
+    bool m_returnPending = false;    // an other window closed; the form is not active yet
 };

@@ -15,6 +15,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStyle>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -43,7 +45,11 @@ TQRPreview::TQRPreview(TQuickRep *report, QWidget *parent)
 
     m_tools = addToolBar(tr("Preview"));
     m_tools->setMovable(false);
-    m_tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Every tool must stay reachable: on a screen too narrow for the texts under the
+    // icons, the icons alone show (each keeps its tooltip and accessible name).
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_tools->setToolButtonStyle(screen && screen->availableGeometry().width() < 1200 ? Qt::ToolButtonIconOnly
+                                                                                     : Qt::ToolButtonTextUnderIcon);
     addTool(tr("Whole page"), tr("Zoom to show the whole page"), QKeySequence(Qt::CTRL | Qt::Key_0),
             QStyle::SP_DesktopIcon, [this] { zoomToFit(); });
     addTool(tr("100 %"), tr("Show the page at its true size"), QKeySequence(Qt::CTRL | Qt::Key_1),

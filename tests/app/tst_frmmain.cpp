@@ -6,6 +6,7 @@
 #include "reporte.h"
 #include "tapplication.h"
 
+#include "controls/formactivation.h"
 #include "db/dbgrid.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
@@ -340,6 +341,7 @@ void TstFrmMain::activation_data()
     QTest::addColumn<bool>("activates");
     QTest::newRow("from another window of the program, still open") << "window" << true;
     QTest::newRow("from another window of the program, closed") << "window closed" << true;
+    QTest::newRow("our window closed and no window system gives the focus back") << "closed, no focus" << true;
     QTest::newRow("from another program") << "away" << false;
     QTest::newRow("from another program while a window of ours is open") << "window away" << false;
     QTest::newRow("from a message box") << "message box" << false;
@@ -371,6 +373,16 @@ void TstFrmMain::activation()
         }
         focusComesTo(program.main());
         delete other;
+    } else if (route == "closed, no focus") {
+        auto *other = new QWidget;
+        other->show();
+        focusComesTo(other);
+        delete other;
+        focusLeavesProgram();
+        FormActivation *activation = program.main()->findChild<FormActivation *>();
+        QVERIFY(activation);
+        activation->otherWindowClosed();
+        QTest::qWait(300);
     } else if (route == "away") {
         focusLeavesProgram();
         focusComesTo(program.main());
