@@ -93,8 +93,9 @@ QString &lastFailure()
 }
 
 // The tables' folder of a school, written on first use into a temporary folder that
-// lives as long as the benchmark program.
-QString schoolFolder(int students, int photoKb, QString *error)
+// lives as long as the benchmark program. When it cannot be written the benchmark is
+// skipped with the reason, and the result is empty.
+QString schoolFolder(benchmark::State &state, int students, int photoKb)
 {
     static QTemporaryDir root;
     static QMap<QPair<int, int>, QString> folders;
@@ -109,8 +110,8 @@ QString schoolFolder(int students, int photoKb, QString *error)
     QProcess generator;
     generator.start(QStringLiteral(MAKE_SAMPLE_SCHOOL_APP), arguments);
     if (!generator.waitForFinished(generatorTimeoutMs) || generator.exitCode() != 0) {
-        *error = QStringLiteral("make-sample-school failed: %1")
-                     .arg(QString::fromLocal8Bit(generator.readAllStandardError()));
+        state.SkipWithError(qPrintable(QStringLiteral("make-sample-school failed: %1")
+                                            .arg(QString::fromLocal8Bit(generator.readAllStandardError()))));
         return {};
     }
     const QString folder = QString::fromLocal8Bit(generator.readAllStandardOutput()).trimmed();
@@ -209,12 +210,9 @@ void typeClass(TFrmMain *w, const char *grade, const char *group)
 
 void BM_GroupKeystroke(benchmark::State &state, int students)
 {
-    QString error;
-    const QString folder = schoolFolder(students, 0, &error);
-    if (folder.isEmpty()) {
-        state.SkipWithError(qPrintable(error));
+    const QString folder = schoolFolder(state, students, 0);
+    if (folder.isEmpty())
         return;
-    }
     lastFailure().clear();
     OpenForms forms(folder);
     TFrmMain *w = forms.main();
@@ -332,12 +330,9 @@ QString lastCardNumber()
 
 void BM_NumberingEngineOnly(benchmark::State &state, int students)
 {
-    QString error;
-    const QString folder = schoolFolder(students, numberingPhotoKb, &error);
-    if (folder.isEmpty()) {
-        state.SkipWithError(qPrintable(error));
+    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    if (folder.isEmpty())
         return;
-    }
     const PristineTable pristine(folder);
     const WorkingDirectory directory(folder);
     Timing total;
@@ -390,12 +385,9 @@ std::pair<Timing, QString> numberThroughForms(const QString &folder)
 
 void BM_Numbering(benchmark::State &state, int students)
 {
-    QString error;
-    const QString folder = schoolFolder(students, numberingPhotoKb, &error);
-    if (folder.isEmpty()) {
-        state.SkipWithError(qPrintable(error));
+    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    if (folder.isEmpty())
         return;
-    }
     const PristineTable pristine(folder);
     const WorkingDirectory directory(folder);
     Timing total;

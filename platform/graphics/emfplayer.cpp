@@ -23,11 +23,6 @@ constexpr quint32 EtoOpaque = 0x0002;
 constexpr quint32 EtoNoRect = 0x0100;
 constexpr quint32 RopPatCopy = 0x00F00021;
 
-QColor colorRef(const RecordReader &r, qsizetype offset)
-{
-    return QColor(r.u8(offset), r.u8(offset + 1), r.u8(offset + 2));
-}
-
 QPointF pointL(const RecordReader &r, qsizetype offset)
 {
     return QPointF(r.i32(offset), r.i32(offset + 4));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QtEndian>
 #include <QtGlobal>
 
@@ -46,3 +47,9 @@ private:
     const char *m_data;
     qsizetype m_size;
 };
+
+// A COLORREF, as both metafile kinds store a colour: red, green and blue bytes.
+inline QColor colorRef(const RecordReader &r, qsizetype offset)
+{
+    return QColor(r.u8(offset), r.u8(offset + 1), r.u8(offset + 2));
+}

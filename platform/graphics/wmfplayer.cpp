@@ -22,11 +22,6 @@ constexpr int DefaultUnitsPerInch = 1440;
 constexpr quint16 EtoOpaque = 0x0002;
 constexpr quint16 EtoClipped = 0x0004;
 
-QColor colorRef(const RecordReader &r, qsizetype offset)
-{
-    return QColor(r.u8(offset), r.u8(offset + 1), r.u8(offset + 2));
-}
-
 const CodePage &ansi()
 {
     static const CodePage codePage(1252);

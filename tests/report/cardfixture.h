@@ -31,6 +31,16 @@ struct CardFixture {
         return path;
     }
 
+    // One student whose name is far wider than the 54.77 mm before the rectangle.
+    void showOneLongName()
+    {
+        data.setRows({{{QStringLiteral("NEstudiante"),
+                        QStringLiteral("MARÍA DE LOS ÁNGELES CASTAÑEDA RODRÍGUEZ DE VILLANUEVA Y MONTOYA")},
+                       {QStringLiteral("DocIdent"), QStringLiteral("1098765432")},
+                       {QStringLiteral("IGrado"), QStringLiteral("11")},
+                       {QStringLiteral("IGrupo"), QStringLiteral("B")}}});
+    }
+
     void setUp(int students)
     {
         registerCardFonts();

@@ -375,11 +375,7 @@ void TestCardLayout::longNameRunsUnderTheRectangle()
 {
     CardFixture f;
     f.setUp(0);
-    f.data.setRows({{{QStringLiteral("NEstudiante"),
-                      QStringLiteral("MARÍA DE LOS ÁNGELES CASTAÑEDA RODRÍGUEZ DE VILLANUEVA Y MONTOYA")},
-                     {QStringLiteral("DocIdent"), QStringLiteral("1098765432")},
-                     {QStringLiteral("IGrado"), QStringLiteral("11")},
-                     {QStringLiteral("IGrupo"), QStringLiteral("B")}}});
+    f.showOneLongName();
     const auto pages = f.report.layoutPages();
     const PlacedBand &card = pages->pages.at(0).bands.at(0);
     const PlacedText &name = text(card, "QRDBText7");

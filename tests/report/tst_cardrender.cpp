@@ -72,11 +72,7 @@ void TestCardRender::rectangleHidesTheNamesEnd()
 {
     CardFixture f;
     f.setUp(0);
-    f.data.setRows({{{QStringLiteral("NEstudiante"),
-                      QStringLiteral("MARÍA DE LOS ÁNGELES CASTAÑEDA RODRÍGUEZ DE VILLANUEVA Y MONTOYA")},
-                     {QStringLiteral("DocIdent"), QStringLiteral("1098765432")},
-                     {QStringLiteral("IGrado"), QStringLiteral("11")},
-                     {QStringLiteral("IGrupo"), QStringLiteral("B")}}});
+    f.showOneLongName();
     const auto pages = f.report.layoutPages();
     const ReportPage &page = pages->pages.at(0);
 
