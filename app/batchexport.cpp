@@ -8,7 +8,6 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
-#include "report/tqrimage.h"
 #include "report/tquickrep.h"
 
 #include <cstdio>
@@ -28,12 +27,9 @@ int runBatchExport(const BatchExportRequest &request)
         forms = std::make_unique<ProgramForms>();
         FrmMain->edSede->setText(request.campus);
         FrmMain->chBEscudo->setChecked(request.crest);
-        FrmMain->EdIGrado->setText(request.grade);
-        FrmMain->EdIGrupo->setText(request.group);
-        if (!failed) {
-            FrmReporte->QRImage1->setEnabled(FrmMain->chBEscudo->isChecked());
-            FrmReporte->QuickRep1->exportPdf(request.pdfFile);
-        }
+        FrmMain->showClass(request.grade, request.group);
+        FrmMain->applyCrestChoice();
+        FrmReporte->QuickRep1->exportPdf(request.pdfFile);
     } catch (const Exception &failure) {
         printFailure(failure);
     }

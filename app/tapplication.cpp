@@ -3,7 +3,7 @@
 #include "base/exception.h"
 #include "base/exceptionguard.h"
 
-#include "report/cardfonts.h"
+#include "cardfonts.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -3,7 +3,7 @@
 function(tolvex_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS} tolvex_warnings)
   target_compile_definitions(${name} PRIVATE
     TOLVEX_FIXTURES="${TOLVEX_SHARED_DIR}/fixtures"
     TOLVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

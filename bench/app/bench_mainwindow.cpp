@@ -17,8 +17,9 @@
 // machine). Every run starts from the table as generated, so that each record is really
 // written, and synced, once.
 
+#include "db/paradox/paradoxstore.h"
 #include "main.h"
-#include "reporte.h"
+#include "programforms.h"
 #include "tapplication.h"
 
 #include "base/exception.h"
@@ -139,29 +140,19 @@ private:
 // the main window shown and active.
 class OpenForms {
 public:
-    explicit OpenForms(const QString &folder) : m_directory(folder)
+    explicit OpenForms(const QString &folder) : m_directory(folder), m_forms(std::make_unique<ProgramForms>())
     {
-        m_main = std::make_unique<TFrmMain>();
-        FrmMain = m_main.get();
-        m_reporte = std::make_unique<TFrmReporte>();
-        FrmReporte = m_reporte.get();
-        m_main->show();
-        m_main->activateWindow();
-        m_active = QTest::qWaitForWindowActive(m_main.get());
-    }
-    ~OpenForms()
-    {
-        m_reporte.reset();
-        m_main.reset();
+        FrmMain->show();
+        FrmMain->activateWindow();
+        m_active = QTest::qWaitForWindowActive(FrmMain);
     }
 
-    TFrmMain *main() const { return m_main.get(); }
+    TFrmMain *main() const { return FrmMain; }
     bool active() const { return m_active; }
 
 private:
     WorkingDirectory m_directory;
-    std::unique_ptr<TFrmMain> m_main;
-    std::unique_ptr<TFrmReporte> m_reporte;
+    std::unique_ptr<ProgramForms> m_forms;
     bool m_active = false;
 };
 
@@ -303,6 +294,7 @@ std::pair<Timing, int> numberThroughEngine()
 {
     TTable table;
     table.setTableName(QStringLiteral("Estudiantes.DB"));
+    table.setStoreFactory(openParadoxStore);
     table.open();
     const Stopwatch stopwatch;
     table.first();
@@ -323,6 +315,7 @@ QString lastCardNumber()
 {
     TTable table;
     table.setTableName(QStringLiteral("Estudiantes.DB"));
+    table.setStoreFactory(openParadoxStore);
     table.open();
     table.last();
     return table.fieldByName(QStringLiteral("numCarnet"))->asString();

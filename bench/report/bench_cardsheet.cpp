@@ -3,8 +3,8 @@
 // the peak memory of the whole run (no page is kept as a bitmap, so it grows with the
 // page model only); and the preview of a 40-student class, shown and filled (baseline:
 // the 300 ms an operator accepts, reported as "vs_300ms_budget").
-#include "cardfixture.h"
-#include "report/tqrpreview.h"
+#include "previewfixture.h"
+#include "controls/tqrpreview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,7 +34,7 @@ double g_layoutSeconds = 0;
 
 void BM_LayoutSheet(benchmark::State &state)
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(int(state.range(0)));
     qsizetype pages = 0;
     QElapsedTimer timer;
@@ -53,7 +53,7 @@ void BM_LayoutSheet(benchmark::State &state)
 
 void BM_LayoutAndPdf(benchmark::State &state)
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(int(state.range(0)));
     const QString pdf = f.dir.filePath(QStringLiteral("cards.pdf"));
     QElapsedTimer timer;
@@ -72,17 +72,17 @@ void BM_LayoutAndPdf(benchmark::State &state)
 
 void BM_PreviewOfAClass(benchmark::State &state)
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(40);
     QElapsedTimer timer;
     qint64 total = 0;
     for (auto _ : state) {
         timer.start();
-        f.report.preview();
+        f.previewer.preview();
         QApplication::processEvents(); // the first paint of the filled window
         total += timer.nsecsElapsed();
         state.PauseTiming();
-        if (QWidget *window = f.report.previewWindow())
+        if (QWidget *window = f.previewer.previewWindow())
             window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordstore.h"
+#include "data/recordstore.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fielddef.h"
+#include "data/fielddef.h"
 
 #include <QString>
 #include <QVariant>

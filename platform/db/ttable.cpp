@@ -4,8 +4,7 @@
 #include "base/winpath.h"
 #include "fieldvalue.h"
 #include "filteredview.h"
-#include "paradox/paradoxstore.h"
-#include "recordstore.h"
+#include "data/recordstore.h"
 #include "tfield.h"
 
 #include <algorithm>
@@ -39,6 +38,7 @@ struct TTable::Private {
 
     TTable *q;
     QString tableName;
+    StoreFactory openStore;
     std::unique_ptr<RecordStore> store;
     std::vector<std::unique_ptr<TField>> fields;
     FilterPtr condition;
@@ -253,6 +253,11 @@ void TTable::setTableName(const QString &name)
     d->tableName = name;
 }
 
+void TTable::setStoreFactory(StoreFactory factory)
+{
+    d->openStore = std::move(factory);
+}
+
 QString TTable::tableName() const
 {
     return d->tableName;
@@ -262,7 +267,9 @@ void TTable::open()
 {
     if (active())
         return;
-    open(openParadoxStore(resolveWindowsPath(d->tableName)));
+    if (!d->openStore)
+        throw EDatabaseError(QStringLiteral("No storage for table %1").arg(d->tableName));
+    open(d->openStore(resolveWindowsPath(d->tableName)));
 }
 
 void TTable::open(std::unique_ptr<RecordStore> store)

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "fielddef.h"
+#include "data/fielddef.h"
 #include "filtercondition.h"
-#include "tdataset.h"
+#include "data/tdataset.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class RecordStore;
 class TField;
+
+// Opens the storage of a table file: the program hands the cursor the kind of storage
+// its tables are kept in. Throws EDatabaseError.
+using StoreFactory = std::function<std::unique_ptr<RecordStore>(const QString &path)>;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -35,9 +40,10 @@ public:
 
     void setTableName(const QString &name);
     QString tableName() const;
+    void setStoreFactory(StoreFactory factory);
 
-    // Opens the file (found as Windows would find it) and positions on the first
-    // record of the view. Throws EDatabaseError.
+    // Opens the file (found as Windows would find it) through the store factory and
+    // positions on the first record of the view. Throws EDatabaseError.
     void open();
     // Opens the view on a store the caller has opened (tests, other storage).
     void open(std::unique_ptr<RecordStore> store);

@@ -2,7 +2,7 @@
 
 #include "bandcontext.h"
 #include "base/exception.h"
-#include "db/tdataset.h"
+#include "data/tdataset.h"
 #include "textmeasure.h"
 #include "tqrband.h"
 #include "tqrprintable.h"

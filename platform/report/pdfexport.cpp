@@ -2,9 +2,8 @@
 
 #include "base/exception.h"
 #include "pagemodel.h"
-#include "pagerenderer.h"
+#include "pageoutput.h"
 
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -14,24 +13,12 @@ void writePdf(const PageModel &pages, const QString &fileName, const QString &ti
     writer.setResolution(1200);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("tolvex"));
-    const bool landscape = pages.pageWidth > pages.pageHeight;
-    const double shortSide = landscape ? pages.pageHeight.mm() : pages.pageWidth.mm();
-    const double longSide = landscape ? pages.pageWidth.mm() : pages.pageHeight.mm();
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(shortSide, longSide), QPageSize::Millimeter, QString(),
-                                               QPageSize::FuzzyMatch),
-                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(pageLayoutOf(pages));
 
     QPainter painter;
     if (!painter.begin(&writer))
         throw EReportError(QStringLiteral("Cannot create file %1").arg(fileName));
-    for (qsizetype i = 0; i < pages.pages.size(); ++i) {
-        if (i > 0 && !writer.newPage()) {
-            painter.end();
-            throw EReportError(QStringLiteral("Cannot write file %1").arg(fileName));
-        }
-        PageRenderer::render(painter, pages.pages.at(i));
-    }
-    if (!painter.end())
+    const PageRun run = renderPages(writer, painter, pages, 1, int(pages.pages.size()));
+    if (!painter.end() || !run.complete())
         throw EReportError(QStringLiteral("Cannot write file %1").arg(fileName));
 }

@@ -1,6 +1,6 @@
 #include "tqrdbtext.h"
 
-#include "db/tdataset.h"
+#include "data/tdataset.h"
 
 QString TQRDBText::sourceText(const TDataSet *record) const
 {

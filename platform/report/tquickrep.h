@@ -9,14 +9,12 @@
 #include <QPointer>
 #include <memory>
 
-class QPrinter;
-class QWidget;
 class TDataSet;
-class TQRPreview;
 
 // A banded report with one detail band, printed once for every record of its data
 // set's view. It lays the pages out into a page model in millimetres, which one
-// renderer draws into the preview window, onto the printer or into a PDF file.
+// renderer draws into the preview window, onto the printer or into a PDF file. The
+// preview window and the printer belong to the widget layer (ReportPreviewer).
 class TQuickRep : public QObject {
     Q_OBJECT
 public:
@@ -49,40 +47,13 @@ public:
     std::shared_ptr<const PageModel> layoutPages();
     bool isLayingOut() const { return m_layingOut; }
 
-    // Opens the preview window maximised, lays the pages out into it and returns
-    // without waiting for the window to close. Does nothing while a preview is open or
-    // a layout is running. A layout failure closes the window and leaves this call.
-    void preview();
-    bool previewOpen() const { return !m_preview.isNull(); }
-    QWidget *previewWindow() const;
-
-    // Lays the pages out again from the data set as it is now and prints them.
-    void print(QWidget *progressParent = nullptr);
-    // Prints these pages on the report's printer, the pages its set-up asks for, with a
-    // progress window. Without any printer installed (and no file chosen as output)
-    // nothing happens. Throws EReportError when the printer cannot be used.
-    void printPages(const PageModel &pages, QWidget *progressParent = nullptr);
-
     // Lays the pages out and writes them to a PDF file.
     void exportPdf(const QString &fileName);
 
-    // The printer and the choices of the printer set-up (printer, copies, page range,
-    // orientation); they stay with the report for later runs.
-    QPrinter *printer();
-
-signals:
-    void previewClosed();
-
 private:
-    void onPreviewClosed();
-    // A printer is installed, or a file was chosen as the printer's output.
-    bool hasPrinter();
-
     PageSetup m_setup;
     QFont m_font;
     TQRBand *m_band;
     QPointer<TDataSet> m_data;
-    std::unique_ptr<QPrinter> m_printer;
-    QPointer<TQRPreview> m_preview;
     bool m_layingOut = false;
 };

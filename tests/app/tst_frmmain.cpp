@@ -6,8 +6,9 @@
 #include "reporte.h"
 #include "tapplication.h"
 
+#include "controls/dbgrid.h"
 #include "controls/formactivation.h"
-#include "db/dbgrid.h"
+#include "controls/reportpreviewer.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
@@ -88,11 +89,11 @@ void typeAtFocus(const QString &text)
 
 // Runs 'ready' once the preview is open and its cards are laid out, from the event
 // loop (the report lets it run while it lays out, so a test must not wait inside).
-void whenPreviewReady(TQuickRep *report, std::function<void()> ready)
+void whenPreviewReady(ReportPreviewer *report, std::function<void()> ready)
 {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, report, ready] {
-        if (!report->previewOpen() || report->isLayingOut() || !report->previewWindow()->isVisible())
+        if (!report->previewOpen() || report->report()->isLayingOut() || !report->previewWindow()->isVisible())
             return;
         poll->deleteLater();
         poll->stop();
@@ -524,7 +525,7 @@ void TstFrmMain::printOpensPreviewAndReturnsToFirstStudent()
     RunningProgram program(classes());
     typeInto(program.main()->EdIGrado, "5");
     typeInto(program.main()->EdIGrupo, "A");
-    TQuickRep *report = program.reporte()->QuickRep1;
+    ReportPreviewer *report = program.reporte()->QuickRep1Preview;
     bool sawPreview = false;
     bool maximised = false;
     int lastRowDuringPreview = -2;
@@ -546,7 +547,7 @@ void TstFrmMain::printOpensPreviewAndReturnsToFirstStudent()
 void TstFrmMain::secondPrintOnlyAppliesTheCrest()
 {
     RunningProgram program(classes());
-    TQuickRep *report = program.reporte()->QuickRep1;
+    ReportPreviewer *report = program.reporte()->QuickRep1Preview;
     int previewsSeen = 0;
     bool crestBefore = false;
     bool crestAfter = true;
@@ -582,7 +583,7 @@ void TstFrmMain::closeDropsAnEditNotLeft()
 void TstFrmMain::salirEndsTheProgramWhilePreviewOpen()
 {
     RunningProgram program(classes());
-    TQuickRep *report = program.reporte()->QuickRep1;
+    ReportPreviewer *report = program.reporte()->QuickRep1Preview;
     bool clicked = false;
     whenPreviewReady(report, [&] {
         clicked = true;

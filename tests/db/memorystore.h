@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/recordstore.h"
+#include "data/recordstore.h"
 
 #include <QStringList>
 

@@ -30,6 +30,7 @@ void openOnFile(TTable &table, const QTemporaryDir &dir, const QVector<Record> &
     CurrentDirectory here(dir.path());
     table.setObjectName(QStringLiteral("TblEstudiantes"));
     table.setTableName(QStringLiteral("estudiantes.db"));
+    table.setStoreFactory(openParadoxStore);
     table.open();
 }
 
@@ -645,6 +646,7 @@ void TstTTable::openMissingFile()
     CurrentDirectory here(dir.path());
     TTable table;
     table.setTableName(QStringLiteral("Estudiantes.DB"));
+    table.setStoreFactory(openParadoxStore);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, table.open());
     QVERIFY(!table.active());
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, table.first());
@@ -696,6 +698,7 @@ void TstTTable::realFixtures()
     CurrentDirectory here(dir.path());
     TTable table;
     table.setTableName(file.toUpper());
+    table.setStoreFactory(openParadoxStore);
     table.open();
     QCOMPARE(table.recordCount(), records);
     QCOMPARE(table.eof(), records == 0);

@@ -13,6 +13,7 @@
 #include <jerror.h>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -22,10 +23,12 @@ QString failureOf(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const E &e) {
-        return e.message();
     } catch (const Exception &e) {
-        return QStringLiteral("wrong exception type: ") + e.message();
+        if constexpr (!std::is_same_v<E, Exception>) {
+            if (!dynamic_cast<const E *>(&e))
+                return QStringLiteral("wrong exception type: ") + e.message();
+        }
+        return e.message();
     }
     return QString();
 }

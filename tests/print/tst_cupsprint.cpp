@@ -1,9 +1,9 @@
 // Printing the card sheet through the print service to a real queue. The test server
 // (tools/cups-test-queue.sh) holds a queue whose backend keeps every job's document and
 // the copies and options the job carries, so what reaches a printer can be checked.
-#include "cardfixture.h"
+#include "previewfixture.h"
 #include "base/exceptionguard.h"
-#include "report/tqrpreview.h"
+#include "controls/tqrpreview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -177,7 +177,7 @@ QStringList students(int from, int to)
     return names;
 }
 
-TQRPreview *openPreview(TQuickRep &report)
+TQRPreview *openPreview(ReportPreviewer &report)
 {
     report.preview();
     return qobject_cast<TQRPreview *>(report.previewWindow());
@@ -255,12 +255,12 @@ void TestCupsPrint::printsTheCardSheetFromThePreview()
 {
     if (!testServer().ready())
         QSKIP(qPrintable(testServer().skipReason()));
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(7);
     // Without a choice in the printer set-up the pages go to the default printer.
-    QCOMPARE(f.report.printer()->printerName(), testServer().queue);
+    QCOMPARE(f.previewer.printer()->printerName(), testServer().queue);
 
-    TQRPreview *window = openPreview(f.report);
+    TQRPreview *window = openPreview(f.previewer);
     QVERIFY(window);
     QCOMPARE(window->pageCount(), 2);
     f.hooks.sede = QStringLiteral("Sede Norte"); // printing lays the cards out again
@@ -307,9 +307,9 @@ void TestCupsPrint::setUpChoicesReachEveryJob()
     if (!testServer().ready())
         QSKIP(qPrintable(testServer().skipReason()));
 
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(7);
-    QPrinter *printer = f.report.printer();
+    QPrinter *printer = f.previewer.printer();
     printer->setPrinterName(testServer().queue);
     printer->setCopyCount(copies);
     if (fromPage > 0) {
@@ -320,7 +320,7 @@ void TestCupsPrint::setUpChoicesReachEveryJob()
     // The choices stay with the report: a later run prints with them too.
     for (int run = 1; run <= 2; ++run) {
         const QSet<int> known = jobIds();
-        f.report.print();
+        f.previewer.print();
         const Job job = waitForJob(known);
         QVERIFY2(!job.document.isEmpty(), qPrintable(QStringLiteral("run %1: no job completed").arg(run)));
         QCOMPARE(job.copies(), copies);
@@ -340,9 +340,9 @@ void TestCupsPrint::choicesOfThePrinterSetUpDialog()
 {
     if (!testServer().ready())
         QSKIP(qPrintable(testServer().skipReason()));
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(7);
-    TQRPreview *window = openPreview(f.report);
+    TQRPreview *window = openPreview(f.previewer);
     QVERIFY(window);
 
     // The operator asks for two copies of page 2 in the printer set-up.
@@ -379,7 +379,7 @@ void TestCupsPrint::choicesOfThePrinterSetUpDialog()
     QTest::mouseClick(tool(window, QStringLiteral("Printer set-up")), Qt::LeftButton);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QVERIFY(accepted);
-    QCOMPARE(f.report.printer()->printerName(), testServer().queue);
+    QCOMPARE(f.previewer.printer()->printerName(), testServer().queue);
 
     const QSet<int> known = jobIds();
     QTest::mouseClick(tool(window, QStringLiteral("Print")), Qt::LeftButton);
@@ -400,9 +400,9 @@ void TestCupsPrint::nothingWithoutPrinter()
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("this run has printers; the case runs with CUPS_SERVER naming no server");
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(3);
-    TQRPreview *window = openPreview(f.report);
+    TQRPreview *window = openPreview(f.previewer);
     QVERIFY(window);
     const int layouts = f.hooks.calls.value(QStringLiteral("QRLabel7Print"));
     const int position = f.data.position();
@@ -412,8 +412,8 @@ void TestCupsPrint::nothingWithoutPrinter()
     DialogWatcher watcher;
     QTest::mouseClick(tool(window, QStringLiteral("Print")), Qt::LeftButton);
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
-    f.report.print();
-    f.report.printPages(*pages);
+    f.previewer.print();
+    f.previewer.printPages(*pages);
     QTest::qWait(50); // lets a window shown late be seen by the watcher
 
     QVERIFY2(watcher.shown.isEmpty(), qPrintable(watcher.shown.join(u'\n')));
@@ -421,8 +421,8 @@ void TestCupsPrint::nothingWithoutPrinter()
     // Nothing was laid out again: the hooks did not run and the view did not move.
     QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), layouts);
     QCOMPARE(f.data.position(), position);
-    QVERIFY(f.report.printer()->outputFileName().isEmpty());
-    QVERIFY(f.report.previewOpen());
+    QVERIFY(f.previewer.printer()->outputFileName().isEmpty());
+    QVERIFY(f.previewer.previewOpen());
 }
 
 int main(int argc, char **argv)

@@ -2,7 +2,7 @@
 
 #include "cardhooks.h"
 #include "fakedataset.h"
-#include "report/cardfonts.h"
+#include "cardfonts.h"
 #include "report/tqrimage.h"
 #include "report/tquickrep.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/exception.h"
-#include "db/tdataset.h"
+#include "data/tdataset.h"
 
 #include <QHash>
 #include <QList>

@@ -301,9 +301,9 @@ void TestCardLayout::hooksFillTheirTexts()
     const PlacedBand &second = pages->pages.at(0).bands.at(1);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(text(second, it.key().toLatin1().constData()).lines, QStringList{it.value()});
-    for (const QString &hook : {"QRLabel5Print", "QRLabel7Print", "QRLabel12Print", "QRLabel18Print",
-                                "QRLabel19Print", "QRLabel20Print"})
-        QCOMPARE(f.hooks.calls.value(hook), 3);
+    for (const char *hook : {"QRLabel5Print", "QRLabel7Print", "QRLabel12Print", "QRLabel18Print",
+                             "QRLabel19Print", "QRLabel20Print"})
+        QCOMPARE(f.hooks.calls.value(QString::fromLatin1(hook)), 3);
 
     // The campus is read again for every run.
     f.hooks.sede = QStringLiteral("Norte");

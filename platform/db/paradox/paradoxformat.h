@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/fielddef.h"
+#include "data/fielddef.h"
 
 #include <QtGlobal>
 #include <cstring>

@@ -61,18 +61,18 @@ QByteArray build(const TableHeader &table, const QByteArray &records, const QByt
         levels.push_back(entries);
     while (!levels.empty()) {
         const std::vector<Entry> &level = levels.back();
-        const int count = int((level.size() + size_t(perBlock) - 1) / size_t(perBlock));
-        blockCounts.push_back(count);
-        if (count == 1)
+        const int blocks = int((level.size() + size_t(perBlock) - 1) / size_t(perBlock));
+        blockCounts.push_back(blocks);
+        if (blocks == 1)
             break;
         std::vector<Entry> above;
-        for (int b = 0; b < count; ++b) {
+        for (int b = 0; b < blocks; ++b) {
             const size_t first = size_t(b) * size_t(perBlock);
             const size_t n = std::min(size_t(perBlock), level.size() - first);
-            qint64 records = 0;
+            qint64 below = 0;
             for (size_t i = 0; i < n; ++i)
-                records += level[first + i].records;
-            above.push_back({level[first].key, 0, records});
+                below += level[first + i].records;
+            above.push_back({level[first].key, 0, below});
         }
         levels.push_back(above);
     }

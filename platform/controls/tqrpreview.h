@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagemodel.h"
+#include "report/pagemodel.h"
 
 #include <QMainWindow>
 #include <QStyle>
@@ -12,7 +12,7 @@ class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
 class QToolBar;
-class TQuickRep;
+class ReportPreviewer;
 
 // The report's preview window: shows the laid-out pages and offers zoom (whole page,
 // 100 %, page width), paging, printer set-up, printing, saving and opening report
@@ -21,7 +21,7 @@ class TQuickRep;
 class TQRPreview : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TQRPreview(TQuickRep *report, QWidget *parent = nullptr);
+    explicit TQRPreview(ReportPreviewer *previewer, QWidget *parent = nullptr);
     ~TQRPreview() override;
 
     // Shows these pages. Pages from a report file are printed as they are; others are
@@ -64,7 +64,7 @@ private:
     void open();
     void exportPdf();
 
-    TQuickRep *m_report;
+    ReportPreviewer *m_previewer;
     std::shared_ptr<const PageModel> m_pages;
     bool m_fromFile = false;
     std::unique_ptr<QPrinter> m_screenPrinter;

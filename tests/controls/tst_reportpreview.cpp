@@ -1,8 +1,8 @@
 // The preview window driven as the operator drives it: opening, paging, the tools,
 // report files, printing and closing.
-#include "cardfixture.h"
+#include "previewfixture.h"
 #include "report/reportfile.h"
-#include "report/tqrpreview.h"
+#include "controls/tqrpreview.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -18,7 +18,7 @@
 
 namespace {
 
-TQRPreview *previewOf(const TQuickRep &report)
+TQRPreview *previewOf(const ReportPreviewer &report)
 {
     return qobject_cast<TQRPreview *>(report.previewWindow());
 }
@@ -67,18 +67,18 @@ private slots:
 
 void TestReportPreview::opensMaximisedBeforeTheCardsAreLaidOut()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(7);
     bool shownDuringLayout = false;
     f.hooks.duringPrint = [&] {
-        QWidget *w = f.report.previewWindow();
+        QWidget *w = f.previewer.previewWindow();
         shownDuringLayout = w && w->isVisible() && (w->windowState() & Qt::WindowMaximized);
     };
-    f.report.preview();
+    f.previewer.preview();
     QVERIFY(shownDuringLayout);
-    TQRPreview *window = previewOf(f.report);
+    TQRPreview *window = previewOf(f.previewer);
     QVERIFY(window);
-    QVERIFY(f.report.previewOpen());
+    QVERIFY(f.previewer.previewOpen());
     QVERIFY(window->windowState() & Qt::WindowMaximized);
     QCOMPARE(window->pageCount(), 2);
     QCOMPARE(window->pageView()->pageCount(), 2);
@@ -88,10 +88,10 @@ void TestReportPreview::opensMaximisedBeforeTheCardsAreLaidOut()
 
 void TestReportPreview::pagingWithKeysAndButtons()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(16); // four pages
-    f.report.preview();
-    TQRPreview *window = previewOf(f.report);
+    f.previewer.preview();
+    TQRPreview *window = previewOf(f.previewer);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->pageCount(), 4);
@@ -127,10 +127,10 @@ void TestReportPreview::pagingWithKeysAndButtons()
 
 void TestReportPreview::everyToolNamedWithTipAndShortcut()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(1);
-    f.report.preview();
-    TQRPreview *window = previewOf(f.report);
+    f.previewer.preview();
+    TQRPreview *window = previewOf(f.previewer);
     const QStringList expected{QStringLiteral("Whole page"), QStringLiteral("100 %"), QStringLiteral("Page width"),
                                QStringLiteral("First page"), QStringLiteral("Previous page"),
                                QStringLiteral("Next page"), QStringLiteral("Last page"),
@@ -154,61 +154,61 @@ void TestReportPreview::everyToolNamedWithTipAndShortcut()
 
 void TestReportPreview::escapeClosesAndReports()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(2);
-    QSignalSpy closed(&f.report, &TQuickRep::previewClosed);
-    f.report.preview();
-    QPointer<QWidget> window = f.report.previewWindow();
+    QSignalSpy closed(&f.previewer, &ReportPreviewer::previewClosed);
+    f.previewer.preview();
+    QPointer<QWidget> window = f.previewer.previewWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTest::keyClick(window, Qt::Key_Escape);
     QCOMPARE(closed.count(), 1);
-    QVERIFY(!f.report.previewOpen());
+    QVERIFY(!f.previewer.previewOpen());
     QTRY_VERIFY(window.isNull());
 
     // It opens again afterwards.
-    f.report.preview();
-    QVERIFY(f.report.previewOpen());
-    QTest::mouseClick(tool(previewOf(f.report), QStringLiteral("Close")), Qt::LeftButton);
+    f.previewer.preview();
+    QVERIFY(f.previewer.previewOpen());
+    QTest::mouseClick(tool(previewOf(f.previewer), QStringLiteral("Close")), Qt::LeftButton);
     QCOMPARE(closed.count(), 2);
 }
 
 void TestReportPreview::secondPreviewOpensNothing()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(3);
     int nestedCalls = 0;
     f.hooks.duringPrint = [&] {
         ++nestedCalls;
         QVERIFY(f.report.isLayingOut());
-        f.report.preview(); // while the cards are still being laid out
+        f.previewer.preview(); // while the cards are still being laid out
     };
-    f.report.preview();
-    QWidget *first = f.report.previewWindow();
+    f.previewer.preview();
+    QWidget *first = f.previewer.previewWindow();
     QCOMPARE(nestedCalls, 3);
     f.hooks.duringPrint = nullptr;
-    f.report.preview();
-    QCOMPARE(f.report.previewWindow(), first);
+    f.previewer.preview();
+    QCOMPARE(f.previewer.previewWindow(), first);
     QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 3);
     QCOMPARE(visiblePreviews(), 1);
 }
 
 void TestReportPreview::layoutFailureClosesThePreview()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(1);
     f.data.setRows({{{QStringLiteral("NEstudiante"), QStringLiteral("Sin grado")}}});
-    QSignalSpy closed(&f.report, &TQuickRep::previewClosed);
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.report.preview());
-    QVERIFY(!f.report.previewOpen());
+    QSignalSpy closed(&f.previewer, &ReportPreviewer::previewClosed);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.previewer.preview());
+    QVERIFY(!f.previewer.previewOpen());
     QCOMPARE(closed.count(), 1);
 }
 
 void TestReportPreview::savedReportPrintsAsItWas()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(7);
-    f.report.preview();
-    TQRPreview *window = previewOf(f.report);
+    f.previewer.preview();
+    TQRPreview *window = previewOf(f.previewer);
     const QString saved = f.dir.filePath(QStringLiteral("cards.qrp"));
     window->saveReport(saved);
 
@@ -223,7 +223,7 @@ void TestReportPreview::savedReportPrintsAsItWas()
              QStringList{QStringLiteral("Estudiante 7")});
 
     const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
-    f.report.printer()->setOutputFileName(pdf);
+    f.previewer.printer()->setOutputFileName(pdf);
     f.hooks.calls.clear();
     window->printReport();
     QCOMPARE(pdfPages(pdf), 2);
@@ -232,14 +232,14 @@ void TestReportPreview::savedReportPrintsAsItWas()
 
 void TestReportPreview::printingLaysOutAgain()
 {
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(7);
-    f.report.preview();
-    TQRPreview *window = previewOf(f.report);
+    f.previewer.preview();
+    TQRPreview *window = previewOf(f.previewer);
     QCOMPARE(window->pageCount(), 2);
 
     const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
-    f.report.printer()->setOutputFileName(pdf);
+    f.previewer.printer()->setOutputFileName(pdf);
     f.data.setRows(FakeDataSet::students(12));
     f.hooks.sede = QStringLiteral("Norte");
     f.hooks.calls.clear();
@@ -248,24 +248,24 @@ void TestReportPreview::printingLaysOutAgain()
     QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 12);
 
     // The choices of the printer set-up stay with the report for the next run.
-    f.report.printer()->setCopyCount(2);
-    f.report.printer()->setPrintRange(QPrinter::PageRange);
-    f.report.printer()->setFromTo(2, 2);
+    f.previewer.printer()->setCopyCount(2);
+    f.previewer.printer()->setPrintRange(QPrinter::PageRange);
+    f.previewer.printer()->setFromTo(2, 2);
     QFile::remove(pdf);
-    f.report.print();
+    f.previewer.print();
     QCOMPARE(pdfPages(pdf), 1);
-    QCOMPARE(f.report.printer()->copyCount(), 2);
+    QCOMPARE(f.previewer.printer()->copyCount(), 2);
 }
 
 void TestReportPreview::printingWithoutPrinterDoesNothing()
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("a printer is installed on this machine");
-    CardFixture f;
+    PreviewFixture f;
     f.setUp(3);
     f.hooks.calls.clear();
-    f.report.print();
-    QCOMPARE(f.report.printer()->outputFileName(), QString());
+    f.previewer.print();
+    QCOMPARE(f.previewer.printer()->outputFileName(), QString());
     QCOMPARE(visiblePreviews(), 0);
     QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 0);
 }

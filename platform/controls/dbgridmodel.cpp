@@ -1,9 +1,9 @@
 #include "dbgridmodel.h"
 
 #include "base/exceptionguard.h"
-#include "tdatasource.h"
-#include "tfield.h"
-#include "ttable.h"
+#include "db/tdatasource.h"
+#include "db/tfield.h"
+#include "db/ttable.h"
 
 DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 

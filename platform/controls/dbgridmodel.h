@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tdatasource.h"
+#include "db/tdatasource.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -21,6 +21,12 @@ public:
     TTable *TblEstudiantes = nullptr;
     TDataSource *DSEstudiantes = nullptr;
 
+    // Puts the grade and group into their boxes and narrows the view to them as typing
+    // them would, except that a refused grade leaves this call as an exception.
+    void showClass(const QString &grade, const QString &group);
+    // Switches the crest of the card layout on or off as the crest box says.
+    void applyCrestChoice();
+
     // Grade and group last applied by the filter.
     qint32 CurGrado = 0;
     QString CurGrupo;

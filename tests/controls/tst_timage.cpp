@@ -1,4 +1,4 @@
-#include "graphics/timage.h"
+#include "controls/timage.h"
 
 #include "base/exceptionguard.h"
 #include "samples.h"

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class ReportPreviewer;
 class TQuickRep;
 class TQRImage;
 
@@ -16,6 +17,7 @@ public:
     ~TFrmReporte() override;
 
     TQuickRep *QuickRep1 = nullptr;
+    ReportPreviewer *QuickRep1Preview = nullptr; // its preview window and printer
     TQRImage *QRImage1 = nullptr;   // the school crest
     TQRImage *QRImage2 = nullptr;   // the principal's signature
 

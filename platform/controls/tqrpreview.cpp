@@ -1,10 +1,11 @@
 #include "tqrpreview.h"
 
 #include "base/exceptionguard.h"
-#include "pagerenderer.h"
-#include "pdfexport.h"
-#include "reportfile.h"
-#include "tquickrep.h"
+#include "report/pageoutput.h"
+#include "report/pdfexport.h"
+#include "report/reportfile.h"
+#include "report/tquickrep.h"
+#include "reportpreviewer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,8 +26,8 @@ const QString ReportFilter = QStringLiteral("Report files (*.qrp)");
 const QString PdfFilter = QStringLiteral("PDF files (*.pdf)");
 } // namespace
 
-TQRPreview::TQRPreview(TQuickRep *report, QWidget *parent)
-    : QMainWindow(parent), m_report(report), m_screenPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
+    : QMainWindow(parent), m_previewer(previewer), m_screenPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Print preview"));
@@ -110,14 +111,8 @@ void TQRPreview::setPages(std::shared_ptr<const PageModel> pages, bool fromFile)
 {
     m_pages = std::move(pages);
     m_fromFile = fromFile;
-    if (m_pages) {
-        const bool landscape = m_pages->pageWidth > m_pages->pageHeight;
-        const Distance shortSide = landscape ? m_pages->pageHeight : m_pages->pageWidth;
-        const Distance longSide = landscape ? m_pages->pageWidth : m_pages->pageHeight;
-        m_screenPrinter->setPageLayout(QPageLayout(
-            QPageSize(QSizeF(shortSide.mm(), longSide.mm()), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
-            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-    }
+    if (m_pages)
+        m_screenPrinter->setPageLayout(pageLayoutOf(*m_pages));
     m_view->updatePreview();
     updatePageCounter();
 }
@@ -142,11 +137,7 @@ void TQRPreview::paintPages(QPrinter *printer)
     if (!m_pages || m_pages->pages.isEmpty())
         return;
     QPainter painter(printer);
-    for (qsizetype i = 0; i < m_pages->pages.size(); ++i) {
-        if (i > 0)
-            printer->newPage();
-        PageRenderer::render(painter, m_pages->pages.at(i));
-    }
+    renderPages(*printer, painter, *m_pages, 1, int(m_pages->pages.size()));
 }
 
 void TQRPreview::updatePageCounter()
@@ -196,24 +187,25 @@ void TQRPreview::lastPage()
 
 void TQRPreview::printerSetup()
 {
-    QPrinter *printer = m_report->printer();
+    QPrinter *printer = m_previewer->printer();
     QPrintDialog dialog(printer, this);
     dialog.setWindowTitle(tr("Printer set-up"));
     dialog.setMinMax(1, std::max(1, pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PageSetup setup = m_report->pageSetup();
+    TQuickRep *report = m_previewer->report();
+    PageSetup setup = report->pageSetup();
     setup.orientation = printer->pageLayout().orientation();
-    m_report->setPageSetup(setup);
+    report->setPageSetup(setup);
 }
 
 void TQRPreview::printReport()
 {
     if (m_fromFile && m_pages)
-        m_report->printPages(*m_pages, this);
+        m_previewer->printPages(*m_pages, this);
     else
-        m_report->print(this);
+        m_previewer->print(this);
 }
 
 void TQRPreview::save()
@@ -253,7 +245,7 @@ void TQRPreview::openReport(const QString &fileName)
 void TQRPreview::exportPdfTo(const QString &fileName)
 {
     if (m_pages)
-        writePdf(*m_pages, fileName, m_report->objectName());
+        writePdf(*m_pages, fileName, m_previewer->report()->objectName());
 }
 
 void TQRPreview::closeEvent(QCloseEvent *event)

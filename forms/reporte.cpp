@@ -2,6 +2,7 @@
 
 #include "main.h"
 
+#include "controls/reportpreviewer.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
 #include "inifiles/tinifile.h"
@@ -37,6 +38,7 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
     QuickRep1->loadLayout(QString::fromLatin1(cardLayout), this);
     QuickRep1->setDataSet(FrmMain->TblEstudiantes);
+    QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
     QRImage1 = QuickRep1->element<TQRImage>(QStringLiteral("QRImage1"));
     QRImage2 = QuickRep1->element<TQRImage>(QStringLiteral("QRImage2"));
 

@@ -1,7 +1,7 @@
 #include "dbgridindicator.h"
 
 #include "dbgridmodel.h"
-#include "ttable.h"
+#include "db/ttable.h"
 
 #include <QPainter>
 #include <QPolygonF>

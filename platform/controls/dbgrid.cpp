@@ -4,9 +4,9 @@
 #include "dbgriddelegate.h"
 #include "dbgridindicator.h"
 #include "dbgridmodel.h"
-#include "tdatasource.h"
-#include "tfield.h"
-#include "ttable.h"
+#include "db/tdatasource.h"
+#include "db/tfield.h"
+#include "db/ttable.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "dbgriddelegate.h"
 
 #include "dbgridmodel.h"
-#include "tfield.h"
+#include "db/tfield.h"
 
 #include <QLineEdit>
 

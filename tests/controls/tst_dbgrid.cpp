@@ -1,7 +1,7 @@
 #include "tablefixture.h"
 
 #include "base/exceptionguard.h"
-#include "db/dbgrid.h"
+#include "controls/dbgrid.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/tdatasource.h"
 #include "db/tfield.h"

@@ -10,13 +10,15 @@
 #include "db/tfield.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
-#include "report/tquickrep.h"
+#include "controls/reportpreviewer.h"
+#include "db/paradox/paradoxstore.h"
 #include "report/tqrimage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QSignalBlocker>
 
 TFrmMain *FrmMain = nullptr;
 
@@ -71,6 +73,7 @@ void TFrmMain::bindTable()
     TblEstudiantes = new TTable(this);
     TblEstudiantes->setObjectName(QStringLiteral("TblEstudiantes"));
     TblEstudiantes->setTableName(QString::fromLatin1(tableName));
+    TblEstudiantes->setStoreFactory(openParadoxStore);
 
     DSEstudiantes = new TDataSource(this);
     DSEstudiantes->setObjectName(QStringLiteral("DSEstudiantes"));
@@ -132,11 +135,27 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     }
     event->accept();
     // The preview goes with the program, and the print handler waiting for it returns.
-    if (FrmReporte && FrmReporte->QuickRep1->previewOpen())
-        FrmReporte->QuickRep1->previewWindow()->close();
+    if (FrmReporte && FrmReporte->QuickRep1Preview->previewOpen())
+        FrmReporte->QuickRep1Preview->previewWindow()->close();
     // An edit whose row was not left is dropped, not written.
     TblEstudiantes->close();
     QCoreApplication::quit();
+}
+
+void TFrmMain::showClass(const QString &grade, const QString &group)
+{
+    {
+        const QSignalBlocker gradeBox(EdIGrado);
+        const QSignalBlocker groupBox(EdIGrupo);
+        EdIGrado->setText(grade);
+        EdIGrupo->setText(group);
+    }
+    applyFilter(this);
+}
+
+void TFrmMain::applyCrestChoice()
+{
+    FrmReporte->QRImage1->setEnabled(chBEscudo->isChecked());
 }
 
 void TFrmMain::applyFilter(QObject *)
@@ -190,13 +209,13 @@ void TFrmMain::showPhoto()
 
 void TFrmMain::printCards()
 {
-    FrmReporte->QRImage1->setEnabled(chBEscudo->isChecked());
-    TQuickRep *report = FrmReporte->QuickRep1;
+    applyCrestChoice();
+    ReportPreviewer *report = FrmReporte->QuickRep1Preview;
     if (report->previewOpen())
         return;
     QEventLoop wait;
-    connect(report, &TQuickRep::previewClosed, &wait, &QEventLoop::quit);
-    connect(report, &TQuickRep::previewClosed, m_activation, &FormActivation::otherWindowClosed,
+    connect(report, &ReportPreviewer::previewClosed, &wait, &QEventLoop::quit);
+    connect(report, &ReportPreviewer::previewClosed, m_activation, &FormActivation::otherWindowClosed,
             Qt::SingleShotConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, &wait, &QEventLoop::quit);
     report->preview();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+class TQRPreview;
+class TQuickRep;
+struct PageModel;
+
+// The on-screen side of a report: its preview window and its printer. The preview is
+// not modal; its printer and the choices of the printer set-up (printer, copies, page
+// range, orientation) stay for later runs.
+class ReportPreviewer : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportPreviewer(TQuickRep *report, QObject *parent = nullptr);
+    ~ReportPreviewer() override;
+
+    TQuickRep *report() const { return m_report; }
+
+    // Opens the preview window maximised, lays the pages out into it and returns
+    // without waiting for the window to close. Does nothing while a preview is open or
+    // a layout is running. A layout failure closes the window and leaves this call.
+    void preview();
+    bool previewOpen() const { return !m_preview.isNull(); }
+    QWidget *previewWindow() const;
+
+    // Lays the pages out again from the data set as it is now and prints them.
+    void print(QWidget *progressParent = nullptr);
+    // Prints these pages on the report's printer, the pages its set-up asks for, with a
+    // progress window. Without any printer installed (and no file chosen as output)
+    // nothing happens. Throws EReportError when the printer cannot be used.
+    void printPages(const PageModel &pages, QWidget *progressParent = nullptr);
+
+    QPrinter *printer();
+
+signals:
+    void previewClosed();
+
+private:
+    void onPreviewClosed();
+    // A printer is installed, or a file was chosen as the printer's output.
+    bool hasPrinter();
+
+    TQuickRep *m_report;
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<TQRPreview> m_preview;
+};
