@@ -102,6 +102,21 @@ void whenPreviewReady(ReportPreviewer *report, std::function<void()> ready)
     poll->start(10);
 }
 
+// Runs everything already queued (posted events and calls), so that a check that
+// something did not happen sees all that was on its way.
+void drainEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Another process holds a lock on the file: a non-blocking exclusive lock fails.
+bool lockedByAnother(const QString &file)
+{
+    return QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-x"), file,
+                                                        QStringLiteral("true")}) == 1;
+}
+
 } // namespace
 
 class TstFrmMain : public QObject {
@@ -315,8 +330,10 @@ void TstFrmMain::conversionError()
     QCOMPARE(program.main()->CurGrado, 5);
     QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Inés Rey"}));
 
-    // Closing the box is no activation: the message does not come back by itself.
-    QTest::qWait(100);
+    // Closing the box is no activation: once the box is gone and everything queued
+    // meanwhile has run, the message has not come back by itself.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    drainEvents();
     QCOMPARE(boxes.boxes().size(), 1);
 
     // It comes back on each activation while the grade is wrong.
@@ -383,7 +400,6 @@ void TstFrmMain::activation()
         FormActivation *activation = program.main()->findChild<FormActivation *>();
         QVERIFY(activation);
         activation->otherWindowClosed();
-        QTest::qWait(300);
     } else if (route == "away") {
         focusLeavesProgram();
         focusComesTo(program.main());
@@ -399,7 +415,7 @@ void TstFrmMain::activation()
         dialog.exec();
         focusComesTo(program.main());
     }
-    QCOMPARE(program.main()->TblEstudiantes->recNo(), activates ? 0 : 1);
+    QTRY_COMPARE(program.main()->TblEstudiantes->recNo(), activates ? 0 : 1);
 }
 
 void TstFrmMain::photoFollowsTheCurrentStudent()
@@ -470,7 +486,7 @@ void TstFrmMain::numberingStopsAtALockedTable()
     QProcess holder;
     holder.start("flock", {"-s", "-o", program.folder().tables() + "/Estudiantes.DB", "sleep", "60"});
     QVERIFY(holder.waitForStarted());
-    QTest::qWait(200);
+    QTRY_VERIFY2(lockedByAnother(program.folder().tables() + "/Estudiantes.DB"), "the holder never took its lock");
     QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY2(boxes.boxes().first().text.contains("locked by another user"), qPrintable(boxes.texts().join('\n')));

@@ -29,8 +29,7 @@ void TstXvfbWindow::initTestCase()
         {QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QStringLiteral("ana")},
         {QStringLiteral("Luis Muñoz"), 5, QStringLiteral("A"), QStringLiteral("luis")}});
     QVERIFY(QTest::qWaitForWindowExposed(m_program->main()));
-    QTest::qWait(300);
-    QCOMPARE(m_program->main()->geometry().topLeft(), QPoint(90, 57));
+    QTRY_COMPARE(m_program->main()->geometry().topLeft(), QPoint(90, 57));
 }
 
 void TstXvfbWindow::controlsOnScreen_data()
@@ -60,21 +59,25 @@ void TstXvfbWindow::controlsOnScreen()
     QVERIFY(control);
     const QPoint onScreen = w->client->mapToGlobal(designed.topLeft());
     QCOMPARE(control->mapToGlobal(QPoint(0, 0)), onScreen);
-    const QImage screen = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, onScreen.x(), onScreen.y(), designed.width(), designed.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
-    const QImage own = control->grab().toImage().convertToFormat(QImage::Format_RGB32)
-                           .scaled(screen.size());
-    int differing = 0;
-    for (int y = 0; y < screen.height(); ++y) {
-        for (int x = 0; x < screen.width(); ++x) {
-            if (screen.pixel(x, y) != own.pixel(x, y))
-                ++differing;
+    // The pixels on the screen against the control's own drawing, polled until the X
+    // server has shown the last paint.
+    const auto differingPixels = [&] {
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(0, onScreen.x(), onScreen.y(), designed.width(), designed.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage own = control->grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(screen.size());
+        int differing = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                if (screen.pixel(x, y) != own.pixel(x, y))
+                    ++differing;
+            }
         }
-    }
+        return differing;
+    };
     // The text cursor may blink in the focused box; everything else must match.
-    QVERIFY2(differing <= designed.height() * 2, qPrintable(QString::number(differing)));
+    QTRY_VERIFY2(differingPixels() <= designed.height() * 2, qPrintable(QString::number(differingPixels())));
 }
 
 void TstXvfbWindow::cleanupTestCase()

@@ -414,7 +414,9 @@ void TestCupsPrint::nothingWithoutPrinter()
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     f.previewer.print();
     f.previewer.printPages(*pages);
-    QTest::qWait(50); // lets a window shown late be seen by the watcher
+    // Whatever was queued meanwhile runs, so that a window shown late is seen too.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 
     QVERIFY2(watcher.shown.isEmpty(), qPrintable(watcher.shown.join(u'\n')));
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
