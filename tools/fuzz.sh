@@ -32,9 +32,9 @@ mkdir -p "$work/seeds/report"
 build-fuzz/fuzz/report/make_seed "$work/seeds/report/card.qrp"
 
 fuzz fuzz_paradox_table "${FUZZ_TABLE_SECONDS:-60}" "${TOLVEX_SHARED_DIR:-../shared}/fixtures/paradox"
-LSAN_OPTIONS=suppressions=$PWD/fuzz/graphics/lsan.supp \
+LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_jpeg "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/jpeg"
-LSAN_OPTIONS=suppressions=$PWD/fuzz/graphics/lsan.supp \
+LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_metafile "${FUZZ_PICTURE_SECONDS:-20}"
-LSAN_OPTIONS=suppressions=$PWD/fuzz/graphics/lsan.supp \
+LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_reportfile "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/report"

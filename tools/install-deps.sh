@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
   pxlib-dev libjpeg62-turbo-dev libuemf-dev
   fonts-liberation2 fonts-wine
-  libbenchmark-dev clang
+  libbenchmark-dev clang clang-format
   xvfb xauth xdotool imagemagick poppler-utils
   cups-client cups-daemon
 )
