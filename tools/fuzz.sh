@@ -5,7 +5,7 @@
 # FUZZ_PICTURE_SECONDS (20) each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh all
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLVEX_BUILD_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j2
