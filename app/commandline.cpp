@@ -1,51 +1,178 @@
 #include "commandline.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <cstring>
+#include <QDir>
+#include <QFileInfo>
 
-void prepareForBatchRun(int argc, char **argv)
+namespace {
+
+const QString programName = QStringLiteral("tolvex");
+
+// The options every run knows, and those that only mean something with --export-pdf.
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+        QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{QStringLiteral("version"),
+        QStringLiteral("Show the version and exit.")};
+    QCommandLineOption chooseFolder{QStringLiteral("choose-folder"),
+        QStringLiteral("When the current folder holds no Estudiantes.DB, open the folder used last, "
+                       "or ask for one (the menu entry starts the program so).")};
+    QCommandLineOption exportPdf{QStringLiteral("export-pdf"),
+        QStringLiteral("Write the card sheet to <file> as PDF and exit, without a window."),
+        QStringLiteral("file")};
+    QCommandLineOption grade{QStringLiteral("grade"),
+        QStringLiteral("With --export-pdf: only the students of this grade (needs --group)."),
+        QStringLiteral("N")};
+    QCommandLineOption group{QStringLiteral("group"),
+        QStringLiteral("With --export-pdf: only the students of this group; a final * matches "
+                       "groups that begin with the rest (needs --grade)."),
+        QStringLiteral("G")};
+    QCommandLineOption campus{QStringLiteral("campus"),
+        QStringLiteral("With --export-pdf: the campus printed after \"Sede:\"."),
+        QStringLiteral("text")};
+    QCommandLineOption noCrest{QStringLiteral("no-crest"),
+        QStringLiteral("With --export-pdf: print the cards without the school crest.")};
+    QCommandLineOption quitWhenShown{QStringLiteral("quit-when-shown")};
+
+    Options() { quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp); }
+
+    QList<const QCommandLineOption *> exportOnly() const { return {&grade, &group, &campus, &noCrest}; }
+    QList<const QCommandLineOption *> withValue() const { return {&exportPdf, &grade, &group, &campus}; }
+};
+
+void describe(QCommandLineParser &parser, const Options &o)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--export-pdf", 12) == 0) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            return;
-        }
-    }
+    parser.setApplicationDescription(QStringLiteral(
+        "Student identity cards. Run it in the folder that holds Estudiantes.DB, or name that\n"
+        "folder. With no options the main window opens; with --export-pdf the card sheet is\n"
+        "written to a PDF file without showing a window."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus,
+                       o.noCrest, o.quitWhenShown});
+    parser.addPositionalArgument(QStringLiteral("folder"),
+        QStringLiteral("The folder that holds the tables; the current folder when left out."),
+        QStringLiteral("[folder]"));
 }
 
-CommandLine parseCommandLine(const QCoreApplication &app)
+QString helpText(const QCommandLineParser &parser)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Student identity cards. Run it in the folder that holds Estudiantes.DB.\n"
-        "With no options the main window opens; with --export-pdf the card sheet is\n"
-        "written to a PDF file without showing a window."));
-    parser.addHelpOption();
-    const QCommandLineOption exportPdf(QStringLiteral("export-pdf"),
-        QStringLiteral("Write the card sheet to <file> as PDF and exit."), QStringLiteral("file"));
-    const QCommandLineOption grade(QStringLiteral("grade"),
-        QStringLiteral("Only the students of this grade (needs --group)."), QStringLiteral("N"));
-    const QCommandLineOption group(QStringLiteral("group"),
-        QStringLiteral("Only the students of this group; a final * matches groups that begin with the rest (needs --grade)."),
-        QStringLiteral("G"));
-    const QCommandLineOption campus(QStringLiteral("campus"),
-        QStringLiteral("The campus printed after \"Sede:\"."), QStringLiteral("text"));
-    const QCommandLineOption noCrest(QStringLiteral("no-crest"),
-        QStringLiteral("Print the cards without the school crest."));
-    QCommandLineOption quitWhenShown(QStringLiteral("quit-when-shown"));
-    quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({exportPdf, grade, group, campus, noCrest, quitWhenShown});
-    parser.process(app);
+    // The parser's usage line names the program by the path it was started with, or by a
+    // placeholder when no application object exists; the help names it as it is installed.
+    const QString text = parser.helpText();
+    return QStringLiteral("Usage: %1 [options] [folder]").arg(programName) + text.mid(text.indexOf(QLatin1Char('\n')));
+}
 
-    CommandLine options;
-    options.batch = parser.isSet(exportPdf);
-    options.quitWhenShown = parser.isSet(quitWhenShown);
-    options.exportRequest.pdfFile = parser.value(exportPdf);
-    options.exportRequest.grade = parser.value(grade);
-    options.exportRequest.group = parser.value(group);
-    options.exportRequest.campus = parser.value(campus);
-    options.exportRequest.crest = !parser.isSet(noCrest);
-    return options;
+QString dashed(const QCommandLineOption &option)
+{
+    return QStringLiteral("--") + option.names().constLast();
+}
+
+CommandLine finish(int exitCode, const QString &output, const QString &errors)
+{
+    CommandLine result;
+    result.run = CommandLine::Run::Finish;
+    result.exitCode = exitCode;
+    result.output = output;
+    result.errors = errors;
+    return result;
+}
+
+CommandLine mistake(const QString &message)
+{
+    return finish(1, QString(),
+                  programName + QStringLiteral(": ") + message + QStringLiteral("\nRun '") + programName
+                      + QStringLiteral(" --help' for the options.\n"));
+}
+
+// The parser takes the argument after an option that needs a value even when that
+// argument is the next option ("--export-pdf --grade 5"); such an option has no value.
+QString optionWithoutValue(const QCommandLineParser &parser, const Options &o)
+{
+    for (const QCommandLineOption *option : o.withValue()) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString value = parser.value(*option);
+        if (value.isEmpty() || value.startsWith(QStringLiteral("--")))
+            return dashed(*option);
+    }
+    return {};
+}
+
+// The mistakes the parser found, one line each.
+QStringList parserMistakes(const QCommandLineParser &parser, bool parsed)
+{
+    QStringList mistakes;
+    for (const QString &name : parser.unknownOptionNames())
+        mistakes << QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    if (!parsed && parser.unknownOptionNames().isEmpty())
+        mistakes << parser.errorText();
+    return mistakes;
+}
+
+CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
+{
+    const QStringList mistakes = parserMistakes(parser, parsed);
+    if (!mistakes.isEmpty())
+        return mistake(mistakes.join(QStringLiteral("; ")));
+    const QString withoutValue = optionWithoutValue(parser, o);
+    if (!withoutValue.isEmpty())
+        return mistake(QStringLiteral("%1 needs a value").arg(withoutValue));
+    if (parser.isSet(o.chooseFolder))
+        return mistake(QStringLiteral("--choose-folder asks in a window, and --export-pdf shows none"));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return mistake(QStringLiteral("one folder at most, not %1").arg(positional.size()));
+    if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
+        return mistake(QStringLiteral("'%1' is not a folder").arg(positional.first()));
+
+    CommandLine result;
+    result.run = CommandLine::Run::ExportPdf;
+    result.folder = positional.value(0);
+    result.exportRequest.pdfFile = QFileInfo(parser.value(o.exportPdf)).absoluteFilePath();
+    result.exportRequest.grade = parser.value(o.grade);
+    result.exportRequest.group = parser.value(o.group);
+    result.exportRequest.campus = parser.value(o.campus);
+    result.exportRequest.crest = !parser.isSet(o.noCrest);
+    return result;
+}
+
+CommandLine windowRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
+{
+    QStringList ignored = parserMistakes(parser, parsed);
+    for (const QCommandLineOption *option : o.exportOnly()) {
+        if (parser.isSet(*option))
+            ignored << QStringLiteral("%1, which needs --export-pdf").arg(dashed(*option));
+    }
+    CommandLine result;
+    for (const QString &argument : parser.positionalArguments()) {
+        if (!QFileInfo(argument).isDir())
+            ignored << QStringLiteral("'%1', which is not a folder").arg(argument);
+        else if (!result.folder.isEmpty())
+            ignored << QStringLiteral("'%1': one folder is opened, '%2'").arg(argument, result.folder);
+        else
+            result.folder = argument;
+    }
+    result.chooseFolder = parser.isSet(o.chooseFolder);
+    result.quitWhenShown = parser.isSet(o.quitWhenShown);
+    for (const QString &line : ignored)
+        result.errors += programName + QStringLiteral(": ignored ") + line + QLatin1Char('\n');
+    return result;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    const Options o;
+    QCommandLineParser parser;
+    describe(parser, o);
+    const bool parsed = parser.parse(arguments);
+
+    if (parser.isSet(o.help))
+        return finish(0, helpText(parser), QString());
+    if (parser.isSet(o.version))
+        return finish(0, programName + QLatin1Char(' ') + QStringLiteral(TOLVEX_VERSION) + QLatin1Char('\n'), QString());
+    if (parser.isSet(o.exportPdf))
+        return exportRequest(parser, o, parsed);
+    return windowRequest(parser, o, parsed);
 }

@@ -1,14 +1,6 @@
-#include "batchexport.h"
-#include "commandline.h"
 #include "startup.h"
-#include "tapplication.h"
 
 int main(int argc, char **argv)
 {
-    prepareForBatchRun(argc, argv);
-    TApplication app(argc, argv);
-    const CommandLine options = parseCommandLine(app);
-    if (options.batch)
-        return runBatchExport(options.exportRequest);
-    return runProgram(app, options.quitWhenShown);
+    return runFromCommandLine(argc, argv);
 }

@@ -1,11 +1,15 @@
+# Test data kept in the source tree: the real tables under paradox/ (see its SOURCES.md).
+set(TOLVEX_TEST_DATA "${CMAKE_SOURCE_DIR}/tests/data")
+
 # tolvex_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One QtTest executable per unit under test, run offscreen by CTest.
 function(tolvex_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS} tolvex_warnings)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
-    TOLVEX_FIXTURES="${TOLVEX_SHARED_DIR}/fixtures"
+    TOLVEX_FIXTURES="${TOLVEX_TEST_DATA}"
     TOLVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TOLVEX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})

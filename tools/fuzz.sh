@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while from a seed corpus:
-# the table reader from the real tables in ../shared/fixtures/paradox for
+# the table reader from the real tables in tests/data/paradox for
 # FUZZ_TABLE_SECONDS (default 60), the picture decoders and the report-file reader for
 # FUZZ_PICTURE_SECONDS (20) each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh all
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLVEX_BUILD_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j2
@@ -31,7 +31,7 @@ convert -size 8x8 -interlace JPEG xc:green "$work/seeds/jpeg/progressive.jpg"
 mkdir -p "$work/seeds/report"
 build-fuzz/fuzz/report/make_seed "$work/seeds/report/card.qrp"
 
-fuzz fuzz_paradox_table "${FUZZ_TABLE_SECONDS:-60}" "${TOLVEX_SHARED_DIR:-../shared}/fixtures/paradox"
+fuzz fuzz_paradox_table "${FUZZ_TABLE_SECONDS:-60}" tests/data/paradox
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_jpeg "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/jpeg"
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \

@@ -1,16 +1,44 @@
 #!/usr/bin/env bash
-# Installs every package the program, its tests, benchmarks and fuzzers need on Debian 12.
-# Used by the README commands and by .ci/run, so there is one list only.
+# Installs on Debian 12 the packages that are missing for one kind of set-up:
+#
+#   install-deps.sh run     what running the program needs (the libraries, the fonts)
+#   install-deps.sh build   that, and what building the program, its sample school and its
+#                           package needs
+#   install-deps.sh all     that, and what the tests, benchmarks, fuzzers and the package
+#                           checks need (the default; CI uses it)
+#
+# The one place for the project's package lists: the README's commands and .ci/run use it.
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
-  pxlib-dev libjpeg62-turbo-dev libuemf-dev
+
+run_packages=(
+  libqt6widgets6 libqt6printsupport6 libqt6gui6 libjpeg62-turbo libuemf0
   fonts-liberation2 fonts-wine
+)
+build_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  pxlib-dev libjpeg62-turbo-dev libuemf-dev
+  dpkg-dev file
+)
+test_packages=(
+  qt6-base-private-dev qt6-qpa-plugins
   libbenchmark-dev clang clang-format
   xvfb xauth xdotool imagemagick poppler-utils
   cups-client cups-daemon
+  desktop-file-utils appstream lintian
 )
+
+kind=${1:-all}
+case "$kind" in
+run) packages=("${run_packages[@]}") ;;
+build) packages=("${run_packages[@]}" "${build_packages[@]}") ;;
+all) packages=("${run_packages[@]}" "${build_packages[@]}" "${test_packages[@]}") ;;
+*)
+  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+  ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

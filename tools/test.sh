@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (benchmarks run once, briefly).
+# Installs what is missing, builds everything, and runs every test (benchmarks run once,
+# briefly).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh
+bash tools/build.sh all
 ctest --test-dir build --output-on-failure -j2 --timeout 600

@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-anchor="$repo/../shared/anchors/card.glabels.in"
+anchor="$repo/bench/report/card.glabels.in"
 tolvex="$build/app/tolvex"
 generator="$build/tools/make-sample-school"
 for file in "$anchor" "$tolvex" "$generator"; do

@@ -1,4 +1,5 @@
 #include "tablefixture.h"
+#include "testdata.h"
 
 #include "base/exception.h"
 #include "db/paradox/paradoxstore.h"
@@ -689,8 +690,10 @@ void TstTTable::realFixtures()
 {
     QFETCH(QString, file);
     QFETCH(int, records);
+    const QString missing = TestData::missingParadoxTables({file});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QTemporaryDir dir;
-    const QString source = QStringLiteral(TOLVEX_FIXTURES "/paradox/") + file;
+    const QString source = TestData::paradoxTable(file);
     QVERIFY(QFile::copy(source, dir.filePath(file)));
     const QString blobs = source.chopped(2) + QStringLiteral("mb");
     if (QFile::exists(blobs))

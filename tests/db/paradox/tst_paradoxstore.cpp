@@ -2,6 +2,7 @@
 #include "base/exception.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/paradox/pxlibtable.h"
+#include "testdata.h"
 
 #include <QtTest>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString Fixtures = QStringLiteral(TOLVEX_FIXTURES "/paradox/");
+const QString Fixtures = TestData::paradoxTable(QString());
 
 QByteArray readFile(const QString &path)
 {
@@ -87,6 +88,7 @@ int inChild(const std::function<int()> &child)
 class TestParadoxStore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void fixtureValues_data();
     void fixtureValues();
     void fixturesAgreeWithPxlib_data();
@@ -117,6 +119,14 @@ private slots:
     void twoProcessesLoseNothing();
     void killedWriterLeavesValidTable();
 };
+
+void TestParadoxStore::initTestCase()
+{
+    const QString missing = TestData::missingParadoxTables(
+        {"country.db", "TypSammlung.DB", "TypSammlung.MB", "empty.db", "empty.mb", "biolife.db",
+         "biolife.mb", "mushrooms.db", "mushrooms.mb", "of_cp866.db", "cp1251-autoinc.db"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
 
 void TestParadoxStore::fixtureValues_data()
 {

@@ -1,0 +1,271 @@
+// A start from the desktop menu: which folder the program settles on, the folder chooser
+// as the operator works it, and the window run that enters and remembers the folder.
+#include "boxcloser.h"
+#include "schoolfolder.h"
+
+#include "commandline.h"
+#include "startfolder.h"
+#include "startup.h"
+#include "tapplication.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString title = QStringLiteral("Elija la carpeta de las tablas del colegio");
+
+// What a chooser was asked, and what it answers.
+struct ChooserRecord {
+    bool asked = false;
+    QString title;
+    QString startIn;
+    QString answer;
+
+    StartFolder::Chooser chooser()
+    {
+        return [this](const QString &t, const QString &s) {
+            asked = true;
+            title = t;
+            startIn = s;
+            return answer;
+        };
+    }
+};
+
+// The class names of the windows shown while it exists.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && w && w->isWindow())
+            names << QString::fromLatin1(w->metaObject()->className());
+        return false;
+    }
+};
+
+// Works the modal folder chooser once it is open: checks its title, types 'typed' into
+// its name box and presses Enter, or presses Escape when 'typed' is empty.
+void answerChooser(const QString &typed, QString *seenTitle)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, typed, seenTitle] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *seenTitle = dialog->windowTitle();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (typed.isEmpty() || !name) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start(20);
+}
+
+QVector<Student> oneStudent()
+{
+    return {{QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QString()}};
+}
+
+} // namespace
+
+class TstStartFolder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void settle_data();
+    void settle();
+    void chooserWorkedWithKeys_data();
+    void chooserWorkedWithKeys();
+    void windowRun_data();
+    void windowRun();
+
+private:
+    QString m_startDir;
+};
+
+void TstStartFolder::init()
+{
+    m_startDir = QDir::currentPath();
+}
+
+void TstStartFolder::cleanup()
+{
+    QDir::setCurrent(m_startDir);
+}
+
+void TstStartFolder::settle_data()
+{
+    QTest::addColumn<QString>("current");      // school: the tables' folder; empty: a folder without them
+    QTest::addColumn<QString>("remembered");   // school, empty (a folder without them), gone, or none
+    QTest::addColumn<QString>("answer");       // what the chooser answers: school, or nothing (Cancel)
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("startIn");      // where the chooser opens: remembered, or home
+    QTest::addColumn<QString>("settled");      // school, current, or nothing
+
+    QTest::newRow("current folder holds the table")
+        << "school" << "none" << "school" << false << "" << "current";
+    QTest::newRow("the table's name in other letters")
+        << "shouting" << "none" << "school" << false << "" << "current";
+    QTest::newRow("remembered folder")
+        << "empty" << "school" << "" << false << "" << "school";
+    QTest::newRow("remembered folder lost its table")
+        << "empty" << "empty" << "school" << true << "remembered" << "school";
+    QTest::newRow("remembered folder gone")
+        << "empty" << "gone" << "school" << true << "home" << "school";
+    QTest::newRow("nothing remembered") << "empty" << "none" << "school" << true << "home" << "school";
+    QTest::newRow("cancelled") << "empty" << "none" << "" << true << "home" << "";
+}
+
+void TstStartFolder::settle()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, remembered);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, startIn);
+    QFETCH(QString, settled);
+
+    SchoolFolder school;
+    school.writeTable(oneStudent());
+    QTemporaryDir empty;
+    SchoolFolder shouting;
+    shouting.writeTable(oneStudent());
+    QVERIFY(QFile::rename(shouting.tables() + QStringLiteral("/Estudiantes.DB"),
+                          shouting.tables() + QStringLiteral("/ESTUDIANTES.db")));
+    const QMap<QString, QString> folders{{"school", school.tables()},
+                                         {"empty", empty.path()},
+                                         {"shouting", shouting.tables()},
+                                         {"gone", empty.path() + QStringLiteral("/gone")}};
+    QTemporaryDir settingsDir;
+    QSettings settings(settingsDir.filePath(QStringLiteral("tolvex.conf")), QSettings::IniFormat);
+    if (remembered != QLatin1String("none"))
+        settings.setValue(StartFolder::settingsKey(), folders.value(remembered));
+
+    ChooserRecord chooser;
+    chooser.answer = folders.value(answer);
+    const QString currentFolder = folders.value(current);
+    const QString result = StartFolder::settle(currentFolder, settings, chooser.chooser());
+
+    QCOMPARE(chooser.asked, asked);
+    if (asked) {
+        QCOMPARE(chooser.title, title);
+        QCOMPARE(chooser.startIn, startIn == QLatin1String("home") ? QDir::homePath() : folders.value(remembered));
+    }
+    QCOMPARE(result, settled == QLatin1String("current") ? currentFolder : folders.value(settled));
+}
+
+void TstStartFolder::chooserWorkedWithKeys_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("folder typed and Enter") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TstStartFolder::chooserWorkedWithKeys()
+{
+    QFETCH(bool, cancel);
+    SchoolFolder school;
+    QString seenTitle;
+    answerChooser(cancel ? QString() : school.tables(), &seenTitle);
+    const QString chosen = StartFolder::askInDialog(title, school.root());
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(chosen, cancel ? QString() : school.tables());
+}
+
+void TstStartFolder::windowRun_data()
+{
+    QTest::addColumn<bool>("chooseFolder");
+    QTest::addColumn<QString>("remembered");  // school, or none
+    QTest::addColumn<QString>("answer");      // school, empty (a folder without the tables), or nothing
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("box");         // the start-up failure's text; empty: none
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("rememberedAfter");
+
+    QTest::newRow("chosen folder entered and remembered")
+        << true << "none" << "school" << true << "" << true << "school";
+    QTest::newRow("remembered folder opened without a question")
+        << true << "school" << "" << false << "" << true << "school";
+    QTest::newRow("cancel ends with nothing shown")
+        << true << "none" << "" << true << "" << false << "none";
+    QTest::newRow("chosen folder without the tables is not remembered")
+        << true << "none" << "empty" << true << "Estudiantes.DB" << false << "none";
+    QTest::newRow("without the option, the start-up of a plain start")
+        << false << "school" << "school" << false << "Estudiantes.DB" << false << "school";
+}
+
+void TstStartFolder::windowRun()
+{
+    QFETCH(bool, chooseFolder);
+    QFETCH(QString, remembered);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, box);
+    QFETCH(bool, shown);
+    QFETCH(QString, rememberedAfter);
+
+    SchoolFolder school;
+    school.writeComplete(oneStudent());
+    QTemporaryDir empty;
+    const QMap<QString, QString> folders{{"school", school.tables()}, {"empty", empty.path()}};
+    QTemporaryDir settingsDir;
+    QSettings settings(settingsDir.filePath(QStringLiteral("tolvex.conf")), QSettings::IniFormat);
+    if (remembered != QLatin1String("none"))
+        settings.setValue(StartFolder::settingsKey(), folders.value(remembered));
+    // Started from the menu: in the home folder, here one without the tables.
+    QVERIFY(QDir::setCurrent(empty.path()));
+
+    CommandLine command;
+    command.chooseFolder = chooseFolder;
+    command.quitWhenShown = true;
+    ChooserRecord chooser;
+    chooser.answer = folders.value(answer);
+    BoxCloser boxes;
+    ShownWindows windows;
+    const int code = runWindow(*qobject_cast<TApplication *>(qApp), command, settings, chooser.chooser());
+
+    QCOMPARE(code, 0);
+    QCOMPARE(chooser.asked, asked);
+    if (box.isEmpty()) {
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().contains(box), qPrintable(boxes.texts().first()));
+    }
+    QCOMPARE(windows.names.contains(QStringLiteral("TFrmMain")), shown);
+    if (!shown)
+        QVERIFY2(windows.names.filter(QStringLiteral("TFrm")).isEmpty(), qPrintable(windows.names.join(' ')));
+    if (shown)
+        QCOMPARE(QDir::currentPath(), QDir(school.tables()).canonicalPath());
+    QCOMPARE(settings.value(StartFolder::settingsKey()).toString(),
+             rememberedAfter == QLatin1String("none") ? QString() : folders.value(rememberedAfter));
+}
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TstStartFolder test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startfolder.moc"
