@@ -1,8 +1,15 @@
 #pragma once
 
+#include "base/exception.h"
 #include "fielddef.h"
 
 #include <functional>
+
+// A write refused because another program changed the table's fields or record size
+// since it was read; refresh() takes the new structure.
+class TableStructureChanged : public EDatabaseError {
+    using EDatabaseError::EDatabaseError;
+};
 
 // The records of one table file, as the cursor sees them: a snapshot of the table in its
 // default order (key order for a keyed table), read from disk by refresh(), and writes
@@ -20,6 +27,11 @@ public:
 
     // Re-reads the records from disk, so other programs' writes become visible.
     virtual void refresh() = 0;
+    // Re-reads the records like refresh() and returns the row that the record at 'row'
+    // has now: the same bytes, else the same key (keyed table) or place (unkeyed), so
+    // that another program's change to it shows; -1 when it is gone. Throws
+    // TableStructureChanged, keeping the snapshot, when the table's structure changed.
+    virtual int reread(int row) = 0;
     virtual int rowCount() const = 0;
     virtual QVariant value(int row, int field) const = 0;
     // The text the grid and the report show: empty for a null, "(Memo)", "(Graphic)" ...

@@ -48,6 +48,12 @@ void MemoryStore::refresh()
     m_rows = m_disk;
 }
 
+int MemoryStore::reread(int row)
+{
+    refresh();
+    return row < rowCount() ? row : -1;
+}
+
 QVariant MemoryStore::value(int row, int field) const
 {
     const_cast<MemoryStore *>(this)->valueReads++;
