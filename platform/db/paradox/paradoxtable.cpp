@@ -23,8 +23,6 @@ using namespace paradox;
 
 namespace {
 
-const QString ChangedByOther = QStringLiteral("Record changed by another user.");
-
 bool writable(const QByteArray &path, int mode)
 {
     return faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0;
@@ -398,16 +396,30 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
     adopt(std::move(disk));
 }
 
-int ParadoxTable::reread(int row)
+bool ParadoxTable::unchangedOnDisk(const TableLock &lock) const
+{
+    const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
+    if (!m_snapshot.isFile(lock.status()) || lock.status().st_size < fixedSize)
+        return false;
+    char fixed[ExtendedHeaderSize];
+    fileio::readAt(lock.fd(), 0, fixed, fixedSize, m_displayName);
+    return memcmp(fixed, m_snapshot.header.bytes().constData(), size_t(fixedSize)) == 0;
+}
+
+int ParadoxTable::reread(int row, bool *reloaded)
 {
     checkRow(row);
+    *reloaded = false;
     const QByteArray old(m_snapshot.record(row), m_snapshot.header.recordSize());
     const quint32 offset = m_snapshot.offsets[size_t(row)];
     {
         const auto lock = lockTable(TableLock::Read);
+        if (unchangedOnDisk(*lock))
+            return row;
         TableSnapshot disk = TableSnapshot::read(lock->fd(), m_displayName);
         checkStructure(disk.header);
         adopt(std::move(disk));
+        *reloaded = true;
     }
     const int found = locate(m_snapshot, old.constData(), row);
     if (found >= 0)
@@ -457,25 +469,26 @@ int ParadoxTable::update(int row, const Record &values)
     QByteArray head(m_snapshot.header.headerSize(), Qt::Uninitialized);
     fileio::readAt(lock->fd(), 0, head.data(), qMin<qint64>(head.size(), lock->status().st_size), m_displayName);
     checkStructure(TableHeader::parse(head, lock->status().st_size, m_displayName));
-    // The record is still where the snapshot read it when the file is the same one and
-    // holds the same bytes there. When the same file, with the same record and block
-    // counts, holds other bytes there, another user changed the record. Otherwise another
-    // program moved records: the record is looked for in the file as it is now.
+    // The record is still where the snapshot read it when the file is the same one, with
+    // the same counts and block links, and holds the same bytes there; other bytes there
+    // mean that another user changed the record. Otherwise another program moved records
+    // (or damaged the header): the file is read again, checked, and the record looked for.
+    const char *mine = m_snapshot.header.bytes().constData();
+    const bool sameLayout = memcmp(head.constData() + NumRecordsAt, mine + NumRecordsAt, Unknown12At - NumRecordsAt) == 0
+        && memcmp(head.constData() + FirstFreeBlockAt, mine + FirstFreeBlockAt, 2) == 0;
     bool inPlace = false;
-    if (!keyChanged && m_snapshot.isFile(lock->status())) {
+    if (!keyChanged && sameLayout && m_snapshot.isFile(lock->status())) {
         QByteArray current(recordSize, Qt::Uninitialized);
         fileio::readAt(lock->fd(), m_snapshot.offsets[size_t(row)], current.data(), recordSize, m_displayName);
         inPlace = current == old;
-        const char *mine = m_snapshot.header.bytes().constData();
-        if (!inPlace && memcmp(head.constData() + NumRecordsAt, mine + NumRecordsAt, 4) == 0
-            && memcmp(head.constData() + FileBlocksAt, mine + FileBlocksAt, 2) == 0)
-            throw EDatabaseError(ChangedByOther);
+        if (!inPlace)
+            throw RecordChanged();
     }
     if (!inPlace) {
         TableSnapshot disk = readForWrite(*lock);
         const int diskRow = locate(disk, old.constData(), row);
         if (diskRow < 0)
-            throw EDatabaseError(ChangedByOther);
+            throw RecordChanged();
         if (keyChanged) {
             BlockEditor editor(disk, lock->fd(), m_displayName);
             editor.remove(diskRow);
@@ -566,7 +579,7 @@ void ParadoxTable::remove(int row)
     TableSnapshot disk = readForWrite(*lock);
     const int diskRow = locate(disk, old.constData(), row);
     if (diskRow < 0)
-        throw EDatabaseError(ChangedByOther);
+        throw RecordChanged();
     BlockEditor editor(disk, lock->fd(), m_displayName);
     editor.remove(diskRow);
     commit(disk, editor, *lock);

@@ -32,7 +32,7 @@ public:
     bool isReadOnly() const override { return m_readOnly; }
 
     void refresh() override;
-    int reread(int row) override;
+    int reread(int row, bool *reloaded) override;
     int rowCount() const override { return m_snapshot.rowCount(); }
     QVariant value(int row, int field) const override;
     QString displayText(int row, int field) const override;
@@ -60,6 +60,9 @@ private:
     // The table locked in 'mode', after a change that a stopped writer left half-done
     // has been rolled back.
     std::unique_ptr<TableLock> lockTable(TableLock::Mode mode) const;
+    // The file is the one read and its header (counts, links, change counters and time)
+    // is the snapshot's: nobody wrote to it since.
+    bool unchangedOnDisk(const TableLock &lock) const;
     // Throws TableStructureChanged when 'disk' describes other records than the snapshot.
     void checkStructure(const TableHeader &disk) const;
     // The table as it is on disk now, under the write lock, with the structure opened.

@@ -156,7 +156,9 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
         t.m_fields.append(f);
     }
     if (offset != t.m_recordSize)
-        damaged(fileName, QStringLiteral("the fields do not add up to the record size"));
+        damaged(fileName, QStringLiteral("the fields add up to %1 bytes, the header's record size is %2")
+                              .arg(offset)
+                              .arg(t.m_recordSize));
 
     const CodePage names(t.m_codePage);
     int at = namesAt;

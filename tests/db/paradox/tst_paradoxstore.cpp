@@ -191,6 +191,7 @@ private slots:
     void syncFailureAfterWrite_data();
     void syncFailureAfterWrite();
     void restructuredTableRefusesWrites();
+    void headerDamagedAfterOpenIsNeverWritten();
 };
 
 void TestParadoxStore::fixtureValues_data()
@@ -407,6 +408,35 @@ void TestParadoxStore::badFiles_data()
     QByteArray index = country;
     index[4] = 1;
 
+    const QByteArray biolife = readFile(Fixtures + "biolife.db");
+    const auto patched = [](QByteArray bytes, int at, QByteArray value) {
+        bytes.replace(at, value.size(), value);
+        return bytes;
+    };
+    QTest::newRow("fewer records counted") << patched(country, 6, QByteArray("\x11\0\0\0", 4))
+                                           << "the header counts 17 records, the blocks hold 18";
+    QTest::newRow("more records counted") << patched(country, 6, QByteArray("\x13\0\0\0", 4))
+                                          << "the header counts 19 records, the blocks hold 18";
+    QTest::newRow("more blocks counted") << patched(country, 0x0C, QByteArray("\x05\0", 2))
+                                         << "the header counts 5 blocks, the file holds 1";
+    QTest::newRow("no blocks counted") << patched(country, 0x0C, QByteArray("\0\0", 2))
+                                       << "the header counts 18 records, more than its 0 blocks can hold";
+    QTest::newRow("first block outside") << patched(biolife, 0x0E, QByteArray("\x07\0", 2))
+                                         << "the first block (7) or last block (3) lies outside the 4 blocks";
+    QTest::newRow("no first block") << patched(biolife, 0x0E, QByteArray("\0\0", 2))
+                                    << "the first block (0) or last block (3)";
+    QTest::newRow("wrong last block") << patched(biolife, 0x10, QByteArray("\x02\0", 2))
+                                      << "names block 2 as the last, the chain ends at block 3";
+    QTest::newRow("fewer blocks counted") << patched(biolife, 0x0C, QByteArray("\x02\0", 2))
+                                          << "the header counts 28 records, more than its 2 blocks can hold";
+    QTest::newRow("free block outside") << patched(biolife, 0x4D, QByteArray("\x09\0", 2))
+                                        << "the first free block (9) lies outside the 4 blocks";
+    QTest::newRow("record size") << patched(country, 0, QByteArray("\x59\0", 2))
+                                 << "the fields add up to 88 bytes, the header's record size is 89";
+    QTest::newRow("field size") << patched(country, 0x79, QByteArray("\x19", 1))
+                                << "the fields add up to 89 bytes, the header's record size is 88";
+    QTest::newRow("field count") << patched(country, 0x21, QByteArray("\x04\0", 2))
+                                 << "the fields add up to";
     QTest::newRow("zero length") << QByteArray() << "is not a Paradox data file";
     QTest::newRow("header cut") << country.left(100) << "is damaged";
     QTest::newRow("data cut") << country.left(3000) << "is damaged";
@@ -1370,7 +1400,10 @@ void TestParadoxStore::restructuredTableRefusesWrites()
             card[4] = 1;
             store->update(7, card);
         },
-        [&] { store->reread(3); },
+        [&] {
+            bool reloaded = false;
+            store->reread(3, &reloaded);
+        },
     };
     for (const auto &write : writes) {
         try {
@@ -1388,6 +1421,35 @@ void TestParadoxStore::restructuredTableRefusesWrites()
     edited[3] = QStringLiteral("x.jpg");
     store->update(3, edited);
     QCOMPARE(openParadoxStore(path)->value(3, 3), QVariant("x.jpg"));
+}
+
+// A header that another program damaged after the table was opened here stops every
+// write, which names the file; the file keeps its bytes.
+void TestParadoxStore::headerDamagedAfterOpenIsNeverWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(50));
+    const auto store = openParadoxStore(path);
+    QByteArray damaged = readFile(path);
+    damaged[0x10] = 2;   // the last block is 3
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write(damaged);
+    }
+    Record edited = store->record(30);
+    edited[3] = QStringLiteral("x.jpg");
+    const QList<std::function<void()>> writes {
+        [&] { store->update(30, edited); },
+        [&] { store->insert(0, student(500, "n500", 1, "A")); },
+        [&] { store->remove(5); },
+    };
+    for (const auto &write : writes) {
+        const QString error = errorOf(write);
+        QVERIFY2(error.contains(path) && error.contains("the chain ends at block 3"), qPrintable(error));
+    }
+    QCOMPARE(readFile(path), damaged);
 }
 
 QTEST_GUILESS_MAIN(TestParadoxStore)
