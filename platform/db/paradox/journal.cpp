@@ -204,9 +204,12 @@ void restore(const QString &tablePath, const std::vector<JournaledFile> &files, 
     }
 }
 
-void removeJournal(const QString &tablePath)
+void removeJournal(const QString &tablePath, const QString &displayName)
 {
-    unlink(QFile::encodeName(journal::pathFor(tablePath)).constData());
+    const QString path = journal::pathFor(tablePath);
+    if (unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        throw EDatabaseError(QStringLiteral("Cannot write table '%1': cannot remove '%2': %3")
+                                 .arg(displayName, path, systemError()));
     syncFolder(tablePath);
 }
 
@@ -249,12 +252,12 @@ void apply(const QString &tablePath, const std::vector<FileChange> &changes, con
         // open the table puts them back.
         try {
             restore(tablePath, files, displayName);
-            removeJournal(tablePath);
+            removeJournal(tablePath, displayName);
         } catch (const Exception &) {
         }
         throw;
     }
-    removeJournal(tablePath);
+    removeJournal(tablePath, displayName);
 }
 
 void rollBack(const QString &tablePath, const QString &displayName)
@@ -267,7 +270,7 @@ void rollBack(const QString &tablePath, const QString &displayName)
     std::vector<JournaledFile> files;
     if (decode(contents, &files))
         restore(tablePath, files, displayName);
-    removeJournal(tablePath);
+    removeJournal(tablePath, displayName);
 }
 
 } // namespace journal

@@ -337,17 +337,16 @@ void ParadoxTable::checkSecondaryIndexes(const QVector<int> &changedFields) cons
 
 std::unique_ptr<TableLock> ParadoxTable::lockTable(TableLock::Mode mode) const
 {
-    auto lock = std::make_unique<TableLock>(m_path, mode, m_displayName);
     // No writer holds a journal while anyone else holds the lock: one found now was left
     // by a writer that stopped, and is dealt with under the write lock.
-    if (!journal::exists(m_path))
-        return lock;
-    if (mode == TableLock::Read) {
+    for (;;) {
+        auto lock = std::make_unique<TableLock>(m_path, mode, m_displayName);
+        if (!journal::exists(m_path))
+            return lock;
         lock.reset();
-        lock = std::make_unique<TableLock>(m_path, TableLock::Write, m_displayName);
+        const TableLock writer(m_path, TableLock::Write, m_displayName);
+        journal::rollBack(m_path, m_displayName);
     }
-    journal::rollBack(m_path, m_displayName);
-    return lock;
 }
 
 void ParadoxTable::checkStructure(const TableHeader &disk) const
@@ -367,7 +366,10 @@ TableSnapshot ParadoxTable::readForWrite(const TableLock &lock) const
 void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableLock &lock)
 {
     disk.header.markChanged();
-    FileChange table {m_path, lock.fd(), editor.writes(), qint64(lock.status().st_size)};
+    struct stat status {};
+    if (fstat(lock.fd(), &status) != 0)
+        throw EDatabaseError(QStringLiteral("Cannot read table '%1'").arg(m_displayName));
+    FileChange table {m_path, lock.fd(), editor.writes(), qint64(status.st_size)};
     for (const FileWrite &w : table.writes)
         table.size = qMax(table.size, w.offset + w.bytes.size());
     std::vector<FileChange> changes {table};
@@ -468,7 +470,10 @@ int ParadoxTable::update(int row, const Record &values)
     // The header as it is now: the structure must be the one the record was encoded for.
     QByteArray head(m_snapshot.header.headerSize(), Qt::Uninitialized);
     fileio::readAt(lock->fd(), 0, head.data(), qMin<qint64>(head.size(), lock->status().st_size), m_displayName);
-    checkStructure(TableHeader::parse(head, lock->status().st_size, m_displayName));
+    if (le16(head.constData() + HeaderSizeAt) == head.size())
+        checkStructure(TableHeader::parse(head, lock->status().st_size, m_displayName));
+    else
+        readForWrite(*lock);   // refuses it
     // The record is still where the snapshot read it when the file is the same one, with
     // the same counts and block links, and holds the same bytes there; other bytes there
     // mean that another user changed the record. Otherwise another program moved records
