@@ -19,12 +19,14 @@
 namespace {
 int syncsToFail = 0;
 int syncsBeforeExit = 0;
+int syncCalls = 0;
 } // namespace
 
 extern "C" int fsync(int fd)
 {
     using Real = int (*)(int);
     static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    ++syncCalls;
     if (syncsBeforeExit > 0 && --syncsBeforeExit == 0)
         _exit(0);
     if (syncsToFail > 0) {
@@ -192,6 +194,7 @@ private slots:
     void syncFailureAfterWrite();
     void restructuredTableRefusesWrites();
     void headerDamagedAfterOpenIsNeverWritten();
+    void editInPlaceIsOneSync();
 };
 
 void TestParadoxStore::fixtureValues_data()
@@ -1450,6 +1453,24 @@ void TestParadoxStore::headerDamagedAfterOpenIsNeverWritten()
         QVERIFY2(error.contains(path) && error.contains("the chain ends at block 3"), qPrintable(error));
     }
     QCOMPARE(readFile(path), damaged);
+}
+
+// An edit inside one record needs no journal: the record is written where it is and made
+// durable with one fsync. A change that moves records journals it first.
+void TestParadoxStore::editInPlaceIsOneSync()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(50), 1);
+    const auto store = openParadoxStore(path);
+    Record edited = store->record(30);
+    edited[3] = QStringLiteral("x.jpg");
+    syncCalls = 0;
+    store->update(30, edited);
+    QCOMPARE(syncCalls, 1);
+    syncCalls = 0;
+    store->insert(0, student(0, "n0", 1, "A"));
+    QCOMPARE(syncCalls, 5);   // the journal, the folder, the table, the index, the folder
 }
 
 QTEST_GUILESS_MAIN(TestParadoxStore)
