@@ -1,7 +1,9 @@
 // The Paradox store against pxlib on a student-like table: reading every field of every
 // record (baseline: a bare PX_retrieve_record loop), the filter predicates (target: well
-// under 10 ms for 100,000 records) and one update reaching the disk (baseline: pxlib's
-// PX_update_record and the flush of PX_close). Ratios are reported as counters.
+// under 10 ms for 100,000 records), one update reaching the disk (baseline: pxlib's
+// PX_update_record and the flush of PX_close), and one insert and one delete reaching the
+// disk (baseline: writing the whole table beside the old file, fsync and renaming it over,
+// as writes that move records were once made). Ratios are reported as counters.
 #include "db/paradox/paradoxstore.h"
 #include "db/paradox/pxlibtable.h"
 
@@ -12,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +183,66 @@ void BM_Update(benchmark::State &state)
     state.counters["pxlib_ms"] = theirsNs / 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_Update)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The baseline of a write that moves records: the whole table written to a new file
+// beside it, made durable and renamed over the old one.
+double replaceWholeFileNs(const QString &path)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    const QByteArray image = source.readAll();
+    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".new"));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, image.constData(), size_t(image.size())) != image.size() || fsync(fd) != 0)
+        return 0;
+    ::close(fd);
+    ::rename(temp.constData(), QFile::encodeName(path).constData());
+    return double(t.nsecsElapsed());
+}
+
+// One insert or one delete in the middle of the table, against the whole-file baseline.
+void insertOrRemove(benchmark::State &state, bool remove)
+{
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("Ours.DB"));
+    const QString theirs = dir.filePath(QStringLiteral("Theirs.DB"));
+    QFile::copy(tablePath(), ours);
+    QFile::copy(tablePath(), theirs);
+    auto store = openParadoxStore(ours);
+    double oursNs = 0;
+    double baselineNs = 0;
+    for (auto _ : state) {
+        const int row = store->rowCount() / 2;
+        const Record r = store->record(row);
+        QElapsedTimer t;
+        t.start();
+        if (remove)
+            store->remove(row);
+        else
+            store->insert(row, r);
+        const double elapsed = double(t.nsecsElapsed());
+        oursNs += elapsed;
+        state.SetIterationTime(elapsed / 1e9);
+        baselineNs += replaceWholeFileNs(theirs);
+    }
+    state.counters["ratio_vs_whole_file"] = oursNs / baselineNs;
+    state.counters["whole_file_ms"] = baselineNs / 1e6 / double(state.iterations());
+}
+
+void BM_Insert(benchmark::State &state)
+{
+    insertOrRemove(state, false);
+}
+BENCHMARK(BM_Insert)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Remove(benchmark::State &state)
+{
+    insertOrRemove(state, true);
+}
+BENCHMARK(BM_Remove)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Opens the table, reads every field and prints the growth of the peak resident memory
 // in kB.

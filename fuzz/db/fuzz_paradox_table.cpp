@@ -1,5 +1,7 @@
 // Opens a table given as bytes and reads every field of every record, as text and as a
-// value, and runs the filter predicates over it. Any failure must be an Exception.
+// value, and runs the filter predicates over it. Any failure must be an Exception. A
+// table that opened is then written to (an insert, an update and a delete, each of which
+// may be refused): whatever was written, the table must open again.
 #include "base/exception.h"
 #include "db/paradox/paradoxstore.h"
 
@@ -8,6 +10,32 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// An insert of a blank record, an update of the first record with the first field
+// blanked, and a delete of the last record; refusals are part of the run.
+void writeTo(RecordStore &store)
+{
+    const auto attempt = [](const auto &write) {
+        try {
+            write();
+        } catch (const Exception &) {
+        }
+    };
+    const int fields = int(store.fields().size());
+    attempt([&] { store.insert(0, Record(fields)); });
+    attempt([&] {
+        Record r(fields);
+        for (int f = 1; f < fields; ++f)
+            r[f] = store.value(0, f);
+        store.update(0, r);
+    });
+    attempt([&] { store.remove(store.rowCount() - 1); });
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -41,7 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
         store->refresh();
+        writeTo(*store);
     } catch (const Exception &) {
+        return 0;
+    }
+    try {
+        openParadoxStore(path);
+    } catch (const Exception &) {
+        std::abort();   // a write left a table that no longer opens
     }
     return 0;
 }

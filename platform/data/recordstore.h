@@ -1,8 +1,21 @@
 #pragma once
 
+#include "base/exception.h"
 #include "fielddef.h"
 
 #include <functional>
+
+// A write refused because another program changed the table's fields or record size
+// since it was read; refresh() takes the new structure.
+class TableStructureChanged : public EDatabaseError {
+    using EDatabaseError::EDatabaseError;
+};
+
+// A write refused because the record on disk is no longer the one the snapshot read.
+class RecordChanged : public EDatabaseError {
+public:
+    RecordChanged() : EDatabaseError(QStringLiteral("Record changed by another user.")) {}
+};
 
 // The records of one table file, as the cursor sees them: a snapshot of the table in its
 // default order (key order for a keyed table), read from disk by refresh(), and writes
@@ -20,6 +33,12 @@ public:
 
     // Re-reads the records from disk, so other programs' writes become visible.
     virtual void refresh() = 0;
+    // Re-reads the records like refresh() when the file changed since they were read,
+    // and returns the row that the record at 'row' has now: the same bytes, else the same
+    // key (keyed table) or place (unkeyed), so that another program's change to it
+    // shows; -1 when it is gone. '*reloaded' tells whether the records were read again.
+    // Throws TableStructureChanged, keeping the snapshot, when the structure changed.
+    virtual int reread(int row, bool *reloaded) = 0;
     virtual int rowCount() const = 0;
     virtual QVariant value(int row, int field) const = 0;
     // The text the grid and the report show: empty for a null, "(Memo)", "(Graphic)" ...
@@ -42,7 +61,7 @@ public:
     virtual RowPredicate textMatches(int field, const QString &text, bool prefix) const = 0;
 
     // Writes. Each holds the table's write lock, checks that the record on disk is still
-    // the one this snapshot read ("Record changed by another user."), refuses a duplicate
+    // the one this snapshot read (RecordChanged), refuses a duplicate
     // key ("Key violation."), writes, and reaches the disk (fsync) before it returns.
     // A read-only table raises "Table is read only.". They return the row that the record
     // has in the snapshot afterwards (a keyed table keeps key order).

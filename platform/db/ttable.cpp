@@ -95,6 +95,30 @@ struct TTable::Private {
         }
     }
 
+    // The fields again after a refresh that found another structure, told to the data
+    // sources as a new opening.
+    void takeStructure()
+    {
+        const QVector<FieldDef> &defs = store->fields();
+        bool same = int(defs.size()) == int(fields.size());
+        for (int i = 0; same && i < defs.size(); ++i)
+            same = defs[i].name == fields[size_t(i)]->fieldName() && defs[i].type == fields[size_t(i)]->dataType()
+                && defs[i].size == fields[size_t(i)]->size();
+        if (same)
+            return;
+        fields.clear();
+        for (int i = 0; i < defs.size(); ++i)
+            fields.push_back(std::make_unique<TField>(q, i, defs[i]));
+        emit q->dataEvent(DataEvent::Opened, nullptr);
+    }
+
+    // Re-reads the table from disk, taking a structure another program gave it.
+    void refreshStore()
+    {
+        store->refresh();
+        takeStructure();
+    }
+
     void rebuildView()
     {
         if (filtered && condition)
@@ -120,14 +144,57 @@ struct TTable::Private {
         insertAt = -1;
     }
 
+    // The view again after the store re-read the table, on the current record's row
+    // 'row' (-1 when it is gone), told to the data sources. False when the record is no
+    // longer in the view.
+    bool showReread(int row)
+    {
+        rebuildView();
+        const bool inView = row >= 0 && view.indexOf(row) >= 0;
+        placeOn(inView ? row : std::max(row, 0));
+        bof = eof = view.count() == 0;
+        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+        return inView;
+    }
+
+    // Puts the cursor on the current record as the file holds it now.
+    void rereadCurrent()
+    {
+        bool reloaded = false;
+        const int row = store->reread(view.storeRow(cur), &reloaded);
+        if (reloaded && !showReread(row))
+            throw EDatabaseError(prefixed(QStringLiteral("Record/Key deleted.")));
+    }
+
+    // After another program changed the record being edited: the record as it is now,
+    // with the fields assigned in this edit taking their assigned values again.
+    void rebaseEdit(int row)
+    {
+        bool reloaded = false;
+        const int now = store->reread(row, &reloaded);
+        if (!reloaded || !showReread(now))
+            return;
+        Record fresh = store->record(now);
+        for (int f = 0; f < fresh.size() && f < buffer.size(); ++f)
+            if (assigned[f])
+                fresh[f] = buffer[f];
+        buffer = fresh;
+    }
+
     // Writes the edit buffer. 'target', a store row the caller is heading for, is kept
-    // pointing at the same record. On failure nothing changes and the error propagates.
+    // pointing at the same record. On failure the edit stays and the error propagates;
+    // when another program changed the record, the edit continues on its new values.
     void writeEdit(int *target)
     {
         int written;
         if (state == DataSetState::Edit) {
             const int row = view.storeRow(cur);
-            written = store->update(row, buffer);
+            try {
+                written = store->update(row, buffer);
+            } catch (const RecordChanged &) {
+                rebaseEdit(row);
+                throw;
+            }
             if (target)
                 *target = rowAfterUpdate(*target, row, written);
         } else {
@@ -364,7 +431,7 @@ void TTable::setFilter(FilterPtr condition)
         d->prepare(condition);
     d->condition = std::move(condition);
     if (d->filtered) {
-        d->store->refresh();
+        d->refreshStore();
         d->rebuildView();
         d->goFirst();
     }
@@ -378,7 +445,7 @@ void TTable::setFiltered(bool on)
     }
     d->checkBrowseMode();
     d->filtered = on;
-    d->store->refresh();
+    d->refreshStore();
     d->rebuildView();
     d->goFirst();
 }
@@ -487,6 +554,7 @@ void TTable::edit()
         return;
     }
     d->requireModifiable();
+    d->rereadCurrent();
     d->buffer = d->store->record(d->view.storeRow(d->cur));
     d->assigned = QVector<bool>(fieldCount(), false);
     d->modified = false;
@@ -544,7 +612,7 @@ void TTable::refresh()
     d->requireActive();
     d->checkBrowseMode();
     const int keep = d->view.count() > 0 ? d->view.storeRow(d->cur) : 0;
-    d->store->refresh();
+    d->refreshStore();
     d->rebuildView();
     d->placeOn(keep);
     d->bof = d->eof = d->view.count() == 0;

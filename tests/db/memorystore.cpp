@@ -48,6 +48,13 @@ void MemoryStore::refresh()
     m_rows = m_disk;
 }
 
+int MemoryStore::reread(int row, bool *reloaded)
+{
+    *reloaded = m_rows != m_disk;
+    m_rows = m_disk;
+    return row < rowCount() ? row : -1;
+}
+
 QVariant MemoryStore::value(int row, int field) const
 {
     const_cast<MemoryStore *>(this)->valueReads++;
@@ -85,6 +92,8 @@ void MemoryStore::beginWrite()
     if (!m_failure.isEmpty()) {
         const QString message = m_failure;
         m_failure.clear();
+        if (message == RecordChanged().message())
+            throw RecordChanged();
         throw EDatabaseError(message);
     }
     ++writeCount;

@@ -30,6 +30,7 @@ public:
     int fieldIndex(const QString &name) const override;
     bool isReadOnly() const override { return m_readOnly; }
     void refresh() override;
+    int reread(int row, bool *reloaded) override;
     int rowCount() const override { return int(m_rows.size()); }
     QVariant value(int row, int field) const override;
     QString displayText(int row, int field) const override;

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Runs the test body with the current directory set to a folder, as the program runs.
@@ -33,6 +36,30 @@ void openOnFile(TTable &table, const QTemporaryDir &dir, const QVector<Record> &
     table.setTableName(QStringLiteral("estudiantes.db"));
     table.setStoreFactory(openParadoxStore);
     table.open();
+}
+
+// Another program numbers every record of the table at 'path' (NumCarnet = 100 + row),
+// in a process of its own; returns its exit code.
+int numberInOtherProcess(const QString &path)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            const auto store = openParadoxStore(path);
+            for (int row = 0; row < store->rowCount(); ++row) {
+                Record r = store->record(row);
+                r[4] = 100 + row;
+                store->update(row, r);
+            }
+            code = 0;
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -74,6 +101,9 @@ private slots:
     void numberingReachesTheFile();
     void realFixtures_data();
     void realFixtures();
+    void editStartsFromTheFile();
+    void conflictShowsTheOtherWriteAndPostsAgain();
+    void restructuredTableReopensAtTheNextFilter();
 };
 
 void TstTTable::openPositionsOnFirstRecord()
@@ -713,6 +743,116 @@ void TstTTable::realFixtures()
     }
     QCOMPARE(walked, records);
     QCOMPARE(table.recNo(), records - 1);
+}
+
+// Another program numbered the table after this one read it: an edit of a record
+// starts from its numbered values, so the post succeeds and keeps the number.
+void TstTTable::editStartsFromTheFile()
+{
+    QTemporaryDir dir;
+    TTable table;
+    openOnFile(table, dir, TableFixture::threeStudents());
+    const QString path = dir.filePath(QStringLiteral("Estudiantes.DB"));
+    QCOMPARE(numberInOtherProcess(path), 0);
+    table.next();
+    table.edit();
+    QCOMPARE(table.fieldText(QStringLiteral("NumCarnet")), QStringLiteral("101"));
+    table.fieldByName(QStringLiteral("IdFoto"))->setAsString(QStringLiteral("nueva.jpg"));
+    table.post();
+    const auto fresh = openParadoxStore(path);
+    QCOMPARE(fresh->value(1, 3), QVariant("nueva.jpg"));
+    QCOMPARE(fresh->value(1, 4), QVariant(101));
+    QCOMPARE(fresh->value(2, 4), QVariant(102));
+}
+
+// Another program numbers the record while it is being edited here: the post reports
+// the conflict and shows the other program's values with the typed one kept; posting
+// again writes the typed value over the numbered record.
+void TstTTable::conflictShowsTheOtherWriteAndPostsAgain()
+{
+    QTemporaryDir dir;
+    TTable table;
+    TDataSource source;
+    source.setDataSet(&table);
+    openOnFile(table, dir, TableFixture::threeStudents());
+    const QString path = dir.filePath(QStringLiteral("Estudiantes.DB"));
+    table.edit();
+    table.fieldByName(QStringLiteral("IdFoto"))->setAsString(QStringLiteral("typed.jpg"));
+    QCOMPARE(numberInOtherProcess(path), 0);
+    QSignalSpy changes(&source, &TDataSource::dataChange);
+    try {
+        table.post();
+        QFAIL("posted");
+    } catch (const EDatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Record changed by another user."));
+    }
+    QVERIFY(changes.count() >= 1);
+    QCOMPARE(table.state(), DataSetState::Edit);
+    QCOMPARE(table.fieldText(QStringLiteral("NumCarnet")), QStringLiteral("100"));
+    QCOMPARE(table.fieldText(QStringLiteral("IdFoto")), QStringLiteral("typed.jpg"));
+    QCOMPARE(table.displayText(1, 4), QStringLiteral("101"));
+    table.post();
+    QCOMPARE(table.state(), DataSetState::Browse);
+    const auto fresh = openParadoxStore(path);
+    QCOMPARE(fresh->value(0, 3), QVariant("typed.jpg"));
+    QCOMPARE(fresh->value(0, 4), QVariant(100));
+}
+
+// Another program widens a field while the table is open: editing, inserting, deleting
+// and numbering each raise an error that names the table and writes nothing; the next
+// filter set opens the table again with its new fields, and writes work again.
+void TstTTable::restructuredTableReopensAtTheNextFilter()
+{
+    QTemporaryDir dir;
+    TTable table;
+    TDataSource source;
+    source.setDataSet(&table);
+    openOnFile(table, dir, TableFixture::threeStudents());
+    const QString path = dir.filePath(QStringLiteral("Estudiantes.DB"));
+    QVector<FieldDef> wider = TableFixture::fields();
+    wider[3].size = 21;
+    createParadoxTable(path, wider, TableFixture::threeStudents());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const auto refused = [&](const std::function<void()> &operation) {
+        try {
+            operation();
+            QFAIL("not refused");
+        } catch (const EDatabaseError &e) {
+            if (table.state() != DataSetState::Browse)
+                table.cancel();
+            QVERIFY2(e.message().contains(QStringLiteral("'Estudiantes.DB'"))
+                         && e.message().contains(QStringLiteral("structure")),
+                     qPrintable(e.message()));
+        }
+    };
+    refused([&] { table.edit(); });
+    refused([&] {
+        table.append();
+        table.fieldByName(QStringLiteral("NEstudiante"))->setAsString(QStringLiteral("Dan"));
+        table.post();
+    });
+    refused([&] { table.deleteRecord(); });
+    refused([&] {
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            table.fieldByName(QStringLiteral("numCarnet"))->setAsInteger(1);
+        }
+    });
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+
+    QSignalSpy changes(&source, &TDataSource::dataChange);
+    table.setFiltered(false);
+    QVERIFY(changes.count() >= 2);
+    QCOMPARE(table.fieldByName(QStringLiteral("IdFoto"))->size(), 21);
+    table.edit();
+    table.fieldByName(QStringLiteral("IdFoto"))->setAsString(QStringLiteral("veintiun_caracteres_x"));
+    table.post();
+    QCOMPARE(openParadoxStore(path)->value(0, 3), QVariant("veintiun_caracteres_x"));
 }
 
 QTEST_GUILESS_MAIN(TstTTable)

@@ -102,6 +102,7 @@ void createParadoxTable(const QString &path, const QVector<FieldDef> &fields,
     writeNewFile(path, image);
     if (keyFields > 0) {
         const QString indexPath = indexPathFor(path);
-        writeNewFile(indexPath, primaryindex::build(header, data, QByteArray(), indexPath));
+        writeNewFile(indexPath,
+                     primaryindex::build(TableSnapshot::fromRecords(header, data), QByteArray(), indexPath));
     }
 }

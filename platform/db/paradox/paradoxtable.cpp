@@ -3,15 +3,17 @@
 #include "base/codepage.h"
 #include "base/exception.h"
 #include "blobfile.h"
+#include "blockeditor.h"
 #include "fieldcodec.h"
 #include "paradoxformat.h"
+#include "journal.h"
 #include "primaryindex.h"
-#include "tablelock.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cstring>
 #include <fcntl.h>
@@ -20,8 +22,6 @@
 using namespace paradox;
 
 namespace {
-
-const QString ChangedByOther = QStringLiteral("Record changed by another user.");
 
 bool writable(const QByteArray &path, int mode)
 {
@@ -47,8 +47,8 @@ ParadoxTable::ParadoxTable(const QString &path, const QString &displayName)
     const QFileInfo info(path);
     m_path = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     {
-        TableLock lock(m_path, TableLock::Read, m_displayName);
-        adopt(TableSnapshot::read(lock.fd(), m_displayName));
+        const auto lock = lockTable(TableLock::Read);
+        adopt(TableSnapshot::read(lock->fd(), m_displayName));
     }
     m_readOnly = !writable(QFile::encodeName(m_path), W_OK)
         || !writable(QFile::encodeName(QFileInfo(m_path).absolutePath()), W_OK | X_OK);
@@ -103,8 +103,8 @@ void ParadoxTable::checkWritable() const
 
 void ParadoxTable::refresh()
 {
-    TableLock lock(m_path, TableLock::Read, m_displayName);
-    adopt(TableSnapshot::read(lock.fd(), m_displayName));
+    const auto lock = lockTable(TableLock::Read);
+    adopt(TableSnapshot::read(lock->fd(), m_displayName));
 }
 
 QVariant ParadoxTable::value(int row, int field) const
@@ -335,37 +335,113 @@ void ParadoxTable::checkSecondaryIndexes(const QVector<int> &changedFields) cons
     }
 }
 
-void ParadoxTable::rewrite(TableHeader header, QByteArray records, const struct stat &like)
+std::unique_ptr<TableLock> ParadoxTable::lockTable(TableLock::Mode mode) const
 {
-    const QByteArray image = TableSnapshot::image(header, records);
-    const QString indexPath = header.keyed() ? siblingFile({QStringLiteral("PX")}) : QString();
-    QByteArray index;
-    struct stat indexStatus {};
+    // No writer holds a journal while anyone else holds the lock: one found now was left
+    // by a writer that stopped, and is dealt with under the write lock.
+    for (;;) {
+        auto lock = std::make_unique<TableLock>(m_path, mode, m_displayName);
+        if (!journal::exists(m_path))
+            return lock;
+        lock.reset();
+        const TableLock writer(m_path, TableLock::Write, m_displayName);
+        journal::rollBack(m_path, m_displayName);
+    }
+}
+
+void ParadoxTable::checkStructure(const TableHeader &disk) const
+{
+    if (!disk.sameStructure(m_snapshot.header))
+        throw TableStructureChanged(
+            QStringLiteral("The structure of table '%1' has changed; nothing was written").arg(m_displayName));
+}
+
+TableSnapshot ParadoxTable::readForWrite(const TableLock &lock) const
+{
+    TableSnapshot disk = TableSnapshot::read(lock.fd(), m_displayName);
+    checkStructure(disk.header);
+    return disk;
+}
+
+void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableLock &lock)
+{
+    disk.header.markChanged();
+    struct stat status {};
+    if (fstat(lock.fd(), &status) != 0)
+        throw EDatabaseError(QStringLiteral("Cannot read table '%1'").arg(m_displayName));
+    FileChange table {m_path, lock.fd(), editor.writes(), qint64(status.st_size)};
+    for (const FileWrite &w : table.writes)
+        table.size = qMax(table.size, w.offset + w.bytes.size());
+    std::vector<FileChange> changes {table};
+
+    const QString indexPath = disk.header.keyed() ? siblingFile({QStringLiteral("PX")}) : QString();
+    int indexFd = -1;
+    const auto closeIndex = qScopeGuard([&] {
+        if (indexFd >= 0)
+            ::close(indexFd);
+    });
     if (!indexPath.isEmpty()) {
-        const int fd = ::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_CLOEXEC);
-        QByteArray previous(0x58, '\0');
-        if (fd < 0 || fstat(fd, &indexStatus) != 0
-            || pread(fd, previous.data(), size_t(previous.size()), 0) != previous.size())
+        indexFd = ::open(QFile::encodeName(indexPath).constData(), O_RDWR | O_CLOEXEC);
+        if (indexFd < 0)
+            throw EDatabaseError(QStringLiteral("Cannot write table '%1': its index '%2' cannot be opened")
+                                     .arg(m_displayName, indexPath));
+        QByteArray previous(CommonHeaderSize, '\0');
+        if (pread(indexFd, previous.data(), size_t(previous.size()), 0) != previous.size())
             previous.clear();
-        if (fd >= 0)
-            ::close(fd);
-        index = primaryindex::build(header, records, previous, indexPath);
+        const QByteArray index = primaryindex::build(disk, previous, indexPath);
+        changes.push_back({indexPath, indexFd, {{0, index}}, index.size()});
     }
-    // The new table stays locked until its index is in place too.
-    const int table = fileio::replaceFile(m_path, image, like, m_displayName);
-    try {
-        if (!indexPath.isEmpty())
-            ::close(fileio::replaceFile(indexPath, index, indexStatus.st_mode ? indexStatus : like, indexPath));
-        struct stat written {};
-        fstat(table, &written);
-        TableSnapshot snapshot = TableSnapshot::fromRecords(header, std::move(records));
-        snapshot.identify(written);
-        adopt(std::move(snapshot));
-    } catch (...) {
-        ::close(table);
-        throw;
+    journal::apply(m_path, changes, m_displayName);
+    struct stat written {};
+    if (fstat(lock.fd(), &written) == 0)
+        disk.identify(written);
+    adopt(std::move(disk));
+}
+
+bool ParadoxTable::unchangedOnDisk(const TableLock &lock) const
+{
+    const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
+    if (!m_snapshot.isFile(lock.status()) || lock.status().st_size < fixedSize)
+        return false;
+    char fixed[ExtendedHeaderSize];
+    fileio::readAt(lock.fd(), 0, fixed, fixedSize, m_displayName);
+    return memcmp(fixed, m_snapshot.header.bytes().constData(), size_t(fixedSize)) == 0;
+}
+
+int ParadoxTable::reread(int row, bool *reloaded)
+{
+    checkRow(row);
+    *reloaded = false;
+    const QByteArray old(m_snapshot.record(row), m_snapshot.header.recordSize());
+    const quint32 offset = m_snapshot.offsets[size_t(row)];
+    {
+        const auto lock = lockTable(TableLock::Read);
+        if (unchangedOnDisk(*lock))
+            return row;
+        TableSnapshot disk = TableSnapshot::read(lock->fd(), m_displayName);
+        checkStructure(disk.header);
+        adopt(std::move(disk));
+        *reloaded = true;
     }
-    ::close(table);
+    const int found = locate(m_snapshot, old.constData(), row);
+    if (found >= 0)
+        return found;
+    // Changed by another program: the same key, or in an unkeyed table the same place.
+    for (int r = 0; r < rowCount(); ++r) {
+        const bool same = m_snapshot.header.keyed()
+            ? memcmp(m_snapshot.record(r), old.constData(), size_t(m_snapshot.header.keySize())) == 0
+            : m_snapshot.offsets[size_t(r)] == offset;
+        if (same)
+            return r;
+    }
+    return -1;
+}
+
+void ParadoxTable::syncPending()
+{
+    const auto lock = lockTable(TableLock::Write);
+    fileio::sync(lock->fd(), m_displayName);
+    m_unsynced = false;
 }
 
 int ParadoxTable::update(int row, const Record &values)
@@ -375,8 +451,11 @@ int ParadoxTable::update(int row, const Record &values)
     const int recordSize = m_snapshot.header.recordSize();
     const QByteArray old(m_snapshot.record(row), recordSize);
     const QByteArray updated = encodeRecord(values, old.constData());
-    if (updated == old)
+    if (updated == old) {
+        if (m_unsynced)
+            syncPending();
         return row;
+    }
     QVector<int> changed;
     for (int i = 0; i < m_fields.size(); ++i) {
         const TableField &f = m_snapshot.header.fields()[i];
@@ -387,42 +466,43 @@ int ParadoxTable::update(int row, const Record &values)
     const bool keyChanged = m_snapshot.header.keyed()
         && memcmp(old.constData(), updated.constData(), size_t(m_snapshot.header.keySize())) != 0;
 
-    TableLock lock(m_path, TableLock::Write, m_displayName);
-    char fixed[ExtendedHeaderSize];
-    const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
-    fileio::readAt(lock.fd(), 0, fixed, fixedSize, m_displayName);
-    // The record is still where the snapshot read it when the file is the same one and
-    // holds the same bytes there. When the same file, with the same record and block
-    // counts, holds other bytes there, another user changed the record. Otherwise another
-    // program replaced the file or moved records: the record is looked for in the file
-    // as it is now.
+    const auto lock = lockTable(TableLock::Write);
+    // The header as it is now: the structure must be the one the record was encoded for.
+    QByteArray head(m_snapshot.header.headerSize(), Qt::Uninitialized);
+    fileio::readAt(lock->fd(), 0, head.data(), qMin<qint64>(head.size(), lock->status().st_size), m_displayName);
+    if (le16(head.constData() + HeaderSizeAt) == head.size())
+        checkStructure(TableHeader::parse(head, lock->status().st_size, m_displayName));
+    else
+        readForWrite(*lock);   // refuses it
+    // The record is still where the snapshot read it when the file is the same one, with
+    // the same counts and block links, and holds the same bytes there; other bytes there
+    // mean that another user changed the record. Otherwise another program moved records
+    // (or damaged the header): the file is read again, checked, and the record looked for.
+    const char *mine = m_snapshot.header.bytes().constData();
+    const bool sameLayout = memcmp(head.constData() + NumRecordsAt, mine + NumRecordsAt, Unknown12At - NumRecordsAt) == 0
+        && memcmp(head.constData() + FirstFreeBlockAt, mine + FirstFreeBlockAt, 2) == 0;
     bool inPlace = false;
-    if (!keyChanged && m_snapshot.isFile(lock.status())) {
+    if (!keyChanged && sameLayout && m_snapshot.isFile(lock->status())) {
         QByteArray current(recordSize, Qt::Uninitialized);
-        fileio::readAt(lock.fd(), m_snapshot.offsets[size_t(row)], current.data(), recordSize, m_displayName);
+        fileio::readAt(lock->fd(), m_snapshot.offsets[size_t(row)], current.data(), recordSize, m_displayName);
         inPlace = current == old;
-        const char *mine = m_snapshot.header.bytes().constData();
-        if (!inPlace && memcmp(fixed + NumRecordsAt, mine + NumRecordsAt, 4) == 0
-            && memcmp(fixed + FileBlocksAt, mine + FileBlocksAt, 2) == 0)
-            throw EDatabaseError(ChangedByOther);
+        if (!inPlace)
+            throw RecordChanged();
     }
     if (!inPlace) {
-        TableSnapshot disk = TableSnapshot::read(lock.fd(), m_displayName);
+        TableSnapshot disk = readForWrite(*lock);
         const int diskRow = locate(disk, old.constData(), row);
         if (diskRow < 0)
-            throw EDatabaseError(ChangedByOther);
+            throw RecordChanged();
         if (keyChanged) {
-            QByteArray records = disk.records;
-            records.remove(qsizetype(diskRow) * recordSize, recordSize);
-            TableSnapshot others = TableSnapshot::fromRecords(disk.header, records);
+            BlockEditor editor(disk, lock->fd(), m_displayName);
+            editor.remove(diskRow);
             bool duplicate = false;
-            const int position = keyPosition(others, updated.constData(), &duplicate);
+            const int position = keyPosition(disk, updated.constData(), &duplicate);
             if (duplicate)
                 throw EDatabaseError(QStringLiteral("Key violation."));
-            records.insert(qsizetype(position) * recordSize, updated);
-            TableHeader header = disk.header;
-            header.markChanged();
-            rewrite(header, records, lock.status());
+            editor.insert(position, updated);
+            commit(disk, editor, *lock);
             return position;
         }
         adopt(std::move(disk));
@@ -430,19 +510,24 @@ int ParadoxTable::update(int row, const Record &values)
     }
 
     // The record in place, then the header's change counters and time, then to disk.
+    // What was written is what the snapshot holds from here on, even when it cannot be
+    // made durable: a retry then only has to make it so.
+    const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
     TableHeader header = m_snapshot.header;
-    header.overwrite(0, fixed, fixedSize);
+    header.overwrite(0, head.constData(), fixedSize);
     header.markChanged();
-    fileio::writeAt(lock.fd(), m_snapshot.offsets[size_t(row)], updated.constData(), recordSize, m_displayName);
-    fileio::writeAt(lock.fd(), ChangeCount1At, header.bytes().constData() + ChangeCount1At, 2, m_displayName);
-    if (header.version() > 4)
-        fileio::writeAt(lock.fd(), UpdateTimeAt, header.bytes().constData() + UpdateTimeAt, 4, m_displayName);
-    fileio::sync(lock.fd(), m_displayName);
+    fileio::writeAt(lock->fd(), m_snapshot.offsets[size_t(row)], updated.constData(), recordSize, m_displayName);
     memcpy(m_snapshot.records.data() + qsizetype(row) * recordSize, updated.constData(), size_t(recordSize));
+    fileio::writeAt(lock->fd(), ChangeCount1At, header.bytes().constData() + ChangeCount1At, 2, m_displayName);
+    if (header.version() > 4)
+        fileio::writeAt(lock->fd(), UpdateTimeAt, header.bytes().constData() + UpdateTimeAt, 4, m_displayName);
     m_snapshot.header = header;
     struct stat written {};
-    if (fstat(lock.fd(), &written) == 0)
+    if (fstat(lock->fd(), &written) == 0)
         m_snapshot.identify(written);
+    m_unsynced = true;
+    fileio::sync(lock->fd(), m_displayName);
+    m_unsynced = false;
     return row;
 }
 
@@ -456,9 +541,9 @@ int ParadoxTable::insert(int beforeRow, const Record &values)
     QByteArray record = encodeRecord(values, blank.constData());
     checkSecondaryIndexes({});
 
-    TableLock lock(m_path, TableLock::Write, m_displayName);
-    TableSnapshot disk = TableSnapshot::read(lock.fd(), m_displayName);
-    TableHeader header = disk.header;
+    const auto lock = lockTable(TableLock::Write);
+    TableSnapshot disk = readForWrite(*lock);
+    TableHeader &header = disk.header;
     // An Autoinc field left blank takes the next number of the table's counter.
     for (int i = 0; i < header.fields().size(); ++i) {
         const TableField f = header.fields()[i];
@@ -482,10 +567,9 @@ int ParadoxTable::insert(int beforeRow, const Record &values)
         const int anchor = locate(disk, m_snapshot.record(beforeRow), beforeRow);
         position = anchor >= 0 ? anchor : qMin(beforeRow, disk.rowCount());
     }
-    QByteArray records = disk.records;
-    records.insert(qsizetype(position) * recordSize, record);
-    header.markChanged();
-    rewrite(header, records, lock.status());
+    BlockEditor editor(disk, lock->fd(), m_displayName);
+    editor.insert(position, record);
+    commit(disk, editor, *lock);
     return position;
 }
 
@@ -494,17 +578,14 @@ void ParadoxTable::remove(int row)
     checkWritable();
     checkRow(row);
     checkSecondaryIndexes({});
-    const int recordSize = m_snapshot.header.recordSize();
-    const QByteArray old(m_snapshot.record(row), recordSize);
+    const QByteArray old(m_snapshot.record(row), m_snapshot.header.recordSize());
 
-    TableLock lock(m_path, TableLock::Write, m_displayName);
-    TableSnapshot disk = TableSnapshot::read(lock.fd(), m_displayName);
+    const auto lock = lockTable(TableLock::Write);
+    TableSnapshot disk = readForWrite(*lock);
     const int diskRow = locate(disk, old.constData(), row);
     if (diskRow < 0)
-        throw EDatabaseError(ChangedByOther);
-    QByteArray records = disk.records;
-    records.remove(qsizetype(diskRow) * recordSize, recordSize);
-    TableHeader header = disk.header;
-    header.markChanged();
-    rewrite(header, records, lock.status());
+        throw RecordChanged();
+    BlockEditor editor(disk, lock->fd(), m_displayName);
+    editor.remove(diskRow);
+    commit(disk, editor, *lock);
 }

@@ -33,22 +33,22 @@ void writeEntry(char *out, const Entry &e, int keySize)
 
 } // namespace
 
-QByteArray build(const TableHeader &table, const QByteArray &records, const QByteArray &previous,
-                 const QString &indexFileName)
+QByteArray build(const TableSnapshot &data, const QByteArray &previous, const QString &indexFileName)
 {
+    const TableHeader &table = data.header;
     const int keyFields = table.keyFields();
     const int keySize = table.keySize();
-    const int recordSize = table.recordSize();
     const int blockSize = table.blockSize();
-    const int perDataBlock = table.recordsPerBlock();
-    const qint64 count = records.size() / recordSize;
     if ((blockSize - BlockHeaderSize) / (keySize + EntryExtra) < 2)
         throw EDatabaseError(QStringLiteral("The key of '%1' is too long for an index").arg(indexFileName));
 
     std::vector<Entry> entries;
-    for (qint64 first = 0; first < count; first += perDataBlock)
-        entries.push_back({records.constData() + first * recordSize, int(first / perDataBlock) + 1,
-                           std::min<qint64>(perDataBlock, count - first)});
+    int row = 0;
+    for (const DataBlock &b : data.blocks) {
+        if (b.count > 0)
+            entries.push_back({data.record(row), b.number, b.count});
+        row += b.count;
+    }
 
     // Levels from the bottom (one entry per data block) up to the one that fits in a
     // single block, the root. Blocks are numbered from the root down, level by level, and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tableheader.h"
+#include "tablesnapshot.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,10 +11,9 @@
 // one root block.
 namespace primaryindex {
 
-// The index file for 'table' whose records 'records' are packed densely in blocks, as
-// TableSnapshot::image() writes them. 'previous' is the old index file (or empty): its
-// change counters are carried forward, so other programs see that the index changed.
-QByteArray build(const TableHeader &table, const QByteArray &records, const QByteArray &previous,
-                 const QString &indexFileName);
+// The index file for the data file whose blocks and records 'data' holds. 'previous' is
+// the old index file (or empty): its change counters are carried forward, so other
+// programs see that the index changed.
+QByteArray build(const TableSnapshot &data, const QByteArray &previous, const QString &indexFileName);
 
 } // namespace primaryindex

@@ -156,7 +156,9 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
         t.m_fields.append(f);
     }
     if (offset != t.m_recordSize)
-        damaged(fileName, QStringLiteral("the fields do not add up to the record size"));
+        damaged(fileName, QStringLiteral("the fields add up to %1 bytes, the header's record size is %2")
+                              .arg(offset)
+                              .arg(t.m_recordSize));
 
     const CodePage names(t.m_codePage);
     int at = namesAt;
@@ -270,6 +272,22 @@ int TableHeader::keySize() const
     return size;
 }
 
+bool TableHeader::sameStructure(const TableHeader &other) const
+{
+    if (m_recordSize != other.m_recordSize || m_blockSize != other.m_blockSize || m_fileType != other.m_fileType
+        || m_keyFields != other.m_keyFields || headerSize() != other.headerSize()
+        || m_fields.size() != other.m_fields.size())
+        return false;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TableField &a = m_fields[i];
+        const TableField &b = other.m_fields[i];
+        if (a.def.type != b.def.type || a.def.size != b.def.size || a.headerSize != b.headerSize
+            || a.def.name != b.def.name)
+            return false;
+    }
+    return true;
+}
+
 int TableHeader::numRecords() const
 {
     return qint32(le32(m_bytes.constData() + NumRecordsAt));
@@ -283,6 +301,16 @@ int TableHeader::firstBlock() const
 int TableHeader::fileBlocks() const
 {
     return le16(m_bytes.constData() + FileBlocksAt);
+}
+
+int TableHeader::lastBlock() const
+{
+    return le16(m_bytes.constData() + LastBlockAt);
+}
+
+int TableHeader::firstFreeBlock() const
+{
+    return le16(m_bytes.constData() + FirstFreeBlockAt);
 }
 
 qint32 TableHeader::autoInc() const
@@ -306,14 +334,19 @@ void TableHeader::markChanged()
 
 void TableHeader::setLayout(int records, int blocks)
 {
+    setBlocks(records, blocks, blocks, blocks > 0 ? 1 : 0, blocks, 0);
+}
+
+void TableHeader::setBlocks(int records, int used, int fileBlocks, int first, int last, int firstFree)
+{
     char *h = m_bytes.data();
     putLe32(h + NumRecordsAt, quint32(records));
-    putLe16(h + NextBlockAt, quint16(blocks));
-    putLe16(h + FileBlocksAt, quint16(blocks));
-    putLe16(h + FirstBlockAt, quint16(blocks > 0 ? 1 : 0));
-    putLe16(h + LastBlockAt, quint16(blocks));
-    putLe16(h + MaxBlocksAt, quint16(blocks));
-    putLe16(h + FirstFreeBlockAt, 0);
+    putLe16(h + NextBlockAt, quint16(used));
+    putLe16(h + FileBlocksAt, quint16(fileBlocks));
+    putLe16(h + FirstBlockAt, quint16(first));
+    putLe16(h + LastBlockAt, quint16(last));
+    putLe16(h + MaxBlocksAt, quint16(fileBlocks));
+    putLe16(h + FirstFreeBlockAt, quint16(firstFree));
 }
 
 void TableHeader::setAutoInc(qint32 value)

@@ -39,17 +39,25 @@ public:
     int numRecords() const;
     int firstBlock() const;
     int fileBlocks() const;
+    int lastBlock() const;
+    int firstFreeBlock() const;
     qint32 autoInc() const;
     const QVector<TableField> &fields() const { return m_fields; }
     int recordsPerBlock() const { return (m_blockSize - 6) / m_recordSize; }
     int sortOrder() const { return quint8(m_bytes.at(0x29)); }
     int unknown12() const;
 
+    // The same record layout: fields (names, types, sizes), key, record and block size.
+    bool sameStructure(const TableHeader &other) const;
+
     // Header changes of a write: the counters other programs look at to see that the
     // table changed, and the time of the change (Paradox 4 and later).
     void markChanged();
     // The record and block counts of a table whose records fill 'blocks' blocks densely.
     void setLayout(int records, int blocks);
+    // The counts and links of a table whose chain of 'used' blocks runs from 'first' to
+    // 'last' among 'fileBlocks' blocks, the unused ones listed from 'firstFree'.
+    void setBlocks(int records, int used, int fileBlocks, int first, int last, int firstFree);
     void setAutoInc(qint32 value);
     // Takes 'length' bytes at 'at' as they are now on disk (counters other programs
     // advanced); the structure they describe must be the same.

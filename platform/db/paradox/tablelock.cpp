@@ -4,7 +4,6 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -95,40 +94,6 @@ void sync(int fd, const QString &displayName)
 {
     if (fsync(fd) != 0)
         throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
-}
-
-int replaceFile(const QString &path, const QByteArray &contents, const struct stat &like,
-                const QString &displayName)
-{
-    const QFileInfo info(path);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                        + QStringLiteral(".XXXXXX"));
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
-    try {
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-            throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
-        if (fchmod(fd, like.st_mode & 07777) != 0)
-            throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
-        if (fchown(fd, like.st_uid, like.st_gid) != 0 && geteuid() == 0)
-            throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
-        writeAt(fd, 0, contents.constData(), contents.size(), displayName);
-        sync(fd, displayName);
-        if (rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
-            throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
-    } catch (...) {
-        ::close(fd);
-        unlink(temp.constData());
-        throw;
-    }
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
-    return fd;
 }
 
 } // namespace fileio

@@ -30,11 +30,4 @@ namespace fileio {
 void readAt(int fd, qint64 offset, char *data, qint64 length, const QString &displayName);
 void writeAt(int fd, qint64 offset, const char *data, qint64 length, const QString &displayName);
 void sync(int fd, const QString &displayName);
-// Writes 'contents' to a new file beside 'path', with the owner and mode of 'like', makes
-// it durable and renames it over 'path', then makes the rename durable. A reader sees the
-// old file or the new one, never a mix, and so does a later open after a crash. The new
-// file is locked before it takes the name, so that no other writer starts on it before
-// the caller, holding the returned descriptor, has finished (close it to unlock).
-int replaceFile(const QString &path, const QByteArray &contents, const struct stat &like,
-                const QString &displayName);
 }

@@ -40,45 +40,87 @@ TableSnapshot TableSnapshot::read(int fd, const QString &displayName)
     const TableHeader &h = s.header;
     const int recordSize = h.recordSize();
     const int blockSize = h.blockSize();
-    const qint64 present = (fileSize - h.headerSize()) / blockSize;
+    // Blocks that are in the file, a last one cut short included.
+    const qint64 present = (fileSize - h.headerSize() + blockSize - 1) / blockSize;
     const int capacity = h.recordsPerBlock();
+    const int fileBlocks = h.fileBlocks();
 
-    if (h.fileBlocks() > present)
-        damaged(displayName, QStringLiteral("the file is truncated"));
-    if (h.numRecords() < 0 || qint64(h.numRecords()) > present * capacity)
-        damaged(displayName, QStringLiteral("bad record count"));
+    if (fileBlocks > present)
+        damaged(displayName, QStringLiteral("the file is truncated (the header counts %1 blocks, the file holds %2)")
+                                 .arg(fileBlocks)
+                                 .arg(present));
+    if (h.numRecords() < 0 || qint64(h.numRecords()) > qint64(fileBlocks) * capacity)
+        damaged(displayName, QStringLiteral("the header counts %1 records, more than its %2 blocks can hold")
+                                 .arg(h.numRecords())
+                                 .arg(fileBlocks));
+    if ((h.firstBlock() == 0) != (h.lastBlock() == 0) || h.firstBlock() > fileBlocks || h.lastBlock() > fileBlocks)
+        damaged(displayName, QStringLiteral("the first block (%1) or last block (%2) lies outside the %3 blocks")
+                                 .arg(h.firstBlock())
+                                 .arg(h.lastBlock())
+                                 .arg(fileBlocks));
+    if (h.firstFreeBlock() > fileBlocks)
+        damaged(displayName, QStringLiteral("the first free block (%1) lies outside the %2 blocks")
+                                 .arg(h.firstFreeBlock())
+                                 .arg(fileBlocks));
 
     s.records.reserve(qsizetype(h.numRecords()) * recordSize);
-    s.offsets.reserve(size_t(h.numRecords()));
-    std::vector<bool> visited(size_t(present) + 1, false);
+    std::vector<bool> visited(size_t(fileBlocks) + 1, false);
     QByteArray chunk;
     qint64 chunkFirst = 0;
     qint64 chunkBlocks = 0;
+    int last = 0;
     for (qint64 block = h.firstBlock(); block != 0;) {
-        if (block > present)
-            damaged(displayName, QStringLiteral("a block lies beyond the end of the file"));
+        if (block > fileBlocks)
+            damaged(displayName, QStringLiteral("block %1 of the chain lies outside the %2 blocks the header counts")
+                                     .arg(block)
+                                     .arg(fileBlocks));
         if (visited[size_t(block)])
             damaged(displayName, QStringLiteral("the block chain has a loop"));
         visited[size_t(block)] = true;
+        const qint64 blockStart = h.headerSize() + (block - 1) * blockSize;
         if (block < chunkFirst || block >= chunkFirst + chunkBlocks) {
             chunkFirst = block;
             chunkBlocks = std::min<qint64>(BlocksPerRead, present - block + 1);
             chunk.resize(qsizetype(chunkBlocks) * blockSize);
-            fileio::readAt(fd, h.headerSize() + (block - 1) * blockSize, chunk.data(), chunk.size(),
+            fileio::readAt(fd, blockStart, chunk.data(), std::min<qint64>(chunk.size(), fileSize - blockStart),
                            displayName);
         }
+        if (blockStart + BlockHeaderSize > fileSize)
+            damaged(displayName, QStringLiteral("the file is truncated (block %1 is cut short)").arg(block));
         const char *b = chunk.constData() + (block - chunkFirst) * blockSize;
         const int addDataSize = qint16(le16(b + 4));
         const int count = addDataSize < 0 ? 0 : addDataSize / recordSize + 1;
         if (count > capacity)
             damaged(displayName, QStringLiteral("a block holds more records than fit in it"));
-        const qint64 blockStart = h.headerSize() + (block - 1) * blockSize;
+        if (blockStart + BlockHeaderSize + qint64(count) * recordSize > fileSize)
+            damaged(displayName, QStringLiteral("the file is truncated (block %1 is cut short)").arg(block));
         s.records.append(b + BlockHeaderSize, qsizetype(count) * recordSize);
-        for (int i = 0; i < count; ++i)
-            s.offsets.push_back(quint32(blockStart + BlockHeaderSize + qint64(i) * recordSize));
+        s.blocks.push_back({int(block), count});
+        last = int(block);
         block = le16(b);
     }
+    if (s.records.size() / recordSize != h.numRecords())
+        damaged(displayName, QStringLiteral("the header counts %1 records, the blocks hold %2")
+                                 .arg(h.numRecords())
+                                 .arg(s.records.size() / recordSize));
+    if (last != h.lastBlock())
+        damaged(displayName, QStringLiteral("the header names block %1 as the last, the chain ends at block %2")
+                                 .arg(h.lastBlock())
+                                 .arg(last));
+    s.placeRecords();
     return s;
+}
+
+void TableSnapshot::placeRecords()
+{
+    const qint64 recordSize = header.recordSize();
+    offsets.clear();
+    offsets.reserve(size_t(records.size() / recordSize));
+    for (const DataBlock &b : blocks) {
+        const qint64 start = header.headerSize() + qint64(b.number - 1) * header.blockSize() + BlockHeaderSize;
+        for (int i = 0; i < b.count; ++i)
+            offsets.push_back(quint32(start + i * recordSize));
+    }
 }
 
 TableSnapshot TableSnapshot::fromRecords(const TableHeader &header, QByteArray records)
@@ -88,10 +130,9 @@ TableSnapshot TableSnapshot::fromRecords(const TableHeader &header, QByteArray r
     s.records = std::move(records);
     const int count = int(s.records.size() / header.recordSize());
     const int perBlock = header.recordsPerBlock();
-    s.offsets.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        s.offsets.push_back(quint32(header.headerSize() + qint64(i / perBlock) * header.blockSize()
-                                    + BlockHeaderSize + qint64(i % perBlock) * header.recordSize()));
+    for (int first = 0; first < count; first += perBlock)
+        s.blocks.push_back({first / perBlock + 1, std::min(perBlock, count - first)});
+    s.placeRecords();
     return s;
 }
 

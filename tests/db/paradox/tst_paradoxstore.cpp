@@ -2,15 +2,41 @@
 #include "base/exception.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/paradox/pxlibtable.h"
+#include "db/paradox/tablesnapshot.h"
 #include "testdata.h"
 
 #include <QtTest>
 
 #include <csignal>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// fsync as the library sees it: the real one, unless a test asks the next calls to fail
+// (the bytes stay written) or the process to end at a given call, as a crash would.
+namespace {
+int syncsToFail = 0;
+int syncsBeforeExit = 0;
+int syncCalls = 0;
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    using Real = int (*)(int);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    ++syncCalls;
+    if (syncsBeforeExit > 0 && --syncsBeforeExit == 0)
+        _exit(0);
+    if (syncsToFail > 0) {
+        --syncsToFail;
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -83,6 +109,46 @@ int inChild(const std::function<int()> &child)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Every record of the table as pxlib reads it, through the primary index when there is
+// one: the first two fields of each, in table order.
+QVector<QPair<qint64, QByteArray>> pxlibRecords(const QString &path)
+{
+    PxlibTable px(path);
+    const QString index = QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".PX";
+    if (QFile::exists(index))
+        px.usePrimaryIndex(index);
+    QVector<QPair<qint64, QByteArray>> out;
+    for (int r = 0; r < px.recordCount(); ++r) {
+        const QVector<QVariant> values = px.record(r);
+        out.append({values[0].toLongLong(), values[1].toByteArray()});
+    }
+    return out;
+}
+
+// The same as our reader sees them.
+QVector<QPair<qint64, QByteArray>> ourRecords(const QString &path)
+{
+    const auto store = openParadoxStore(path);
+    QVector<QPair<qint64, QByteArray>> out;
+    for (int r = 0; r < store->rowCount(); ++r)
+        out.append({store->value(r, 0).toLongLong(), store->value(r, 1).toString().toLatin1()});
+    return out;
+}
+
+qint64 inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+}
+
+QVector<Record> numberedStudents(int count, int step = 1)
+{
+    QVector<Record> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(student((i + 1) * step, QStringLiteral("n%1").arg((i + 1) * step), 1, "A"));
+    return rows;
+}
+
 } // namespace
 
 class TestParadoxStore : public QObject {
@@ -118,6 +184,19 @@ private slots:
     void secondaryIndexRefusesWrites();
     void twoProcessesLoseNothing();
     void killedWriterLeavesValidTable();
+    void insertsAndDeletesInPlace_data();
+    void insertsAndDeletesInPlace();
+    void programHoldingTheFileLosesNothing();
+    void crashDuringChange_data();
+    void crashDuringChange();
+    void incompleteJournalIsIgnored();
+    void killedMoverLeavesWholeTable();
+    void partlyPresentLastBlock();
+    void syncFailureAfterWrite_data();
+    void syncFailureAfterWrite();
+    void restructuredTableRefusesWrites();
+    void headerDamagedAfterOpenIsNeverWritten();
+    void editInPlaceIsOneSync();
 };
 
 void TestParadoxStore::initTestCase()
@@ -342,6 +421,35 @@ void TestParadoxStore::badFiles_data()
     QByteArray index = country;
     index[4] = 1;
 
+    const QByteArray biolife = readFile(Fixtures + "biolife.db");
+    const auto patched = [](QByteArray bytes, int at, QByteArray value) {
+        bytes.replace(at, value.size(), value);
+        return bytes;
+    };
+    QTest::newRow("fewer records counted") << patched(country, 6, QByteArray("\x11\0\0\0", 4))
+                                           << "the header counts 17 records, the blocks hold 18";
+    QTest::newRow("more records counted") << patched(country, 6, QByteArray("\x13\0\0\0", 4))
+                                          << "the header counts 19 records, the blocks hold 18";
+    QTest::newRow("more blocks counted") << patched(country, 0x0C, QByteArray("\x05\0", 2))
+                                         << "the header counts 5 blocks, the file holds 1";
+    QTest::newRow("no blocks counted") << patched(country, 0x0C, QByteArray("\0\0", 2))
+                                       << "the header counts 18 records, more than its 0 blocks can hold";
+    QTest::newRow("first block outside") << patched(biolife, 0x0E, QByteArray("\x07\0", 2))
+                                         << "the first block (7) or last block (3) lies outside the 4 blocks";
+    QTest::newRow("no first block") << patched(biolife, 0x0E, QByteArray("\0\0", 2))
+                                    << "the first block (0) or last block (3)";
+    QTest::newRow("wrong last block") << patched(biolife, 0x10, QByteArray("\x02\0", 2))
+                                      << "names block 2 as the last, the chain ends at block 3";
+    QTest::newRow("fewer blocks counted") << patched(biolife, 0x0C, QByteArray("\x02\0", 2))
+                                          << "the header counts 28 records, more than its 2 blocks can hold";
+    QTest::newRow("free block outside") << patched(biolife, 0x4D, QByteArray("\x09\0", 2))
+                                        << "the first free block (9) lies outside the 4 blocks";
+    QTest::newRow("record size") << patched(country, 0, QByteArray("\x59\0", 2))
+                                 << "the fields add up to 88 bytes, the header's record size is 89";
+    QTest::newRow("field size") << patched(country, 0x79, QByteArray("\x19", 1))
+                                << "the fields add up to 89 bytes, the header's record size is 88";
+    QTest::newRow("field count") << patched(country, 0x21, QByteArray("\x04\0", 2))
+                                 << "the fields add up to";
     QTest::newRow("zero length") << QByteArray() << "is not a Paradox data file";
     QTest::newRow("header cut") << country.left(100) << "is damaged";
     QTest::newRow("data cut") << country.left(3000) << "is damaged";
@@ -940,6 +1048,439 @@ void TestParadoxStore::killedWriterLeavesValidTable()
         QCOMPARE(px.recordCount(), store->rowCount());
         px.retrieveAll();
     }
+}
+
+void TestParadoxStore::insertsAndDeletesInPlace_data()
+{
+    QTest::addColumn<int>("keyFields");
+    QTest::newRow("unkeyed") << 0;
+    QTest::newRow("keyed") << 1;
+}
+
+// Inserts split full blocks and fill the free ones, deletes empty blocks into the free
+// list; after every step both readers see the same records in the same order, the file
+// is the same file and it grows only when no free block is left.
+void TestParadoxStore::insertsAndDeletesInPlace()
+{
+    QFETCH(int, keyFields);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    // 2 KB blocks of 95-byte records: 21 per block, 4 full blocks and one of 16.
+    createParadoxTable(path, studentFields(), numberedStudents(100, 10), keyFields);
+    const qint64 inode = inodeOf(path);
+    const auto store = openParadoxStore(path);
+    QList<qint64> expected;
+    for (int i = 1; i <= 100; ++i)
+        expected.append(i * 10);
+    const auto check = [&](const char *step) {
+        const auto ours = ourRecords(path);
+        QCOMPARE(ours.size(), expected.size());
+        for (int r = 0; r < ours.size(); ++r)
+            QVERIFY2(ours[r].first == expected[r], step);
+        QVERIFY2(pxlibRecords(path) == ours, step);
+        QCOMPARE(inodeOf(path), inode);
+        QVERIFY(!QFile::exists(path + "-journal"));
+    };
+    const auto insertAt = [&](int row, qint64 id) {
+        const int at = store->insert(row, student(int(id), QStringLiteral("n%1").arg(id), 1, "A"));
+        QCOMPARE(at, row);
+        expected.insert(row, id);
+    };
+    const qint64 initialSize = QFileInfo(path).size();
+
+    insertAt(45, 455);   // into a full block in the middle: split, a block added
+    check("middle");
+    QCOMPARE(QFileInfo(path).size(), initialSize + 2048);
+    insertAt(0, 5);
+    check("front");
+    insertAt(store->rowCount(), 5000);
+    check("end");
+    for (int i = 0; i < 20; ++i) {   // a whole block's worth from the middle
+        store->remove(60);
+        expected.removeAt(60);
+    }
+    check("deletes");
+    const qint64 grown = QFileInfo(path).size();
+    const qint64 gap = expected[59];   // the ids the deletes left free follow it
+    for (int i = 0; i < 25; ++i)
+        insertAt(60 + i, gap + 1 + i);
+    check("refill");
+    QVERIFY2(QFileInfo(path).size() <= grown + 2048, "free blocks are used first");
+    while (store->rowCount() > 0) {
+        store->remove(store->rowCount() / 2);
+        expected.removeAt(expected.size() / 2);
+    }
+    check("emptied");
+    insertAt(0, 7);
+    check("again");
+    QVERIFY(QFileInfo(path).size() <= grown + 2048);
+}
+
+// A program that keeps the table open (its own descriptor, never reopened) writes
+// through it before and after our insert and delete: every write of both is in the
+// file, and each side reads the other's records.
+void TestParadoxStore::programHoldingTheFileLosesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(40), 1);
+    const int other = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    QVERIFY(other >= 0);
+    // The other program sets field 1 of the record with key 'id' through its descriptor.
+    const auto otherWrites = [&](qint64 id, char letter) {
+        const TableSnapshot s = TableSnapshot::read(other, path);
+        for (int r = 0; r < s.rowCount(); ++r) {
+            const auto store = openParadoxStore(path);
+            if (store->value(r, 0).toLongLong() != id)
+                continue;
+            const char byte = letter;
+            QCOMPARE(pwrite(other, &byte, 1, off_t(s.offsets[size_t(r)]) + 4), 1);
+            return;
+        }
+        QFAIL("record not found through the other descriptor");
+    };
+    const auto otherCount = [&] { return TableSnapshot::read(other, path).rowCount(); };
+
+    otherWrites(3, 'X');
+    const auto store = openParadoxStore(path);
+    QCOMPARE(store->value(2, 1), QVariant("X3"));
+    store->insert(0, student(1000, "nuevo", 1, "A"));
+    store->remove(0);   // the record with key 1
+    QCOMPARE(otherCount(), 40);
+    otherWrites(1000, 'Y');
+    otherWrites(21, 'Z');
+    ::close(other);
+
+    store->refresh();
+    QCOMPARE(store->rowCount(), 40);
+    QCOMPARE(store->value(1, 1), QVariant("X3"));
+    QCOMPARE(store->value(19, 1), QVariant("Z21"));
+    QCOMPARE(store->value(39, 1), QVariant("Yuevo"));
+    QCOMPARE(pxlibRecords(path), ourRecords(path));
+}
+
+void TestParadoxStore::crashDuringChange_data()
+{
+    QTest::addColumn<int>("exitAtSync");
+    QTest::addColumn<bool>("changed");
+    // The syncs of a change: the journal, the folder, the table, the index, the folder
+    // after the journal was removed.
+    QTest::newRow("journal written") << 1 << false;
+    QTest::newRow("journal in the folder") << 2 << false;
+    QTest::newRow("table written") << 3 << false;
+    QTest::newRow("index written") << 4 << false;
+    QTest::newRow("journal removed") << 5 << true;
+}
+
+// A writer that ends at any step of an insert leaves a table that the next open gives
+// back whole: as before or with the record.
+void TestParadoxStore::crashDuringChange()
+{
+    QFETCH(int, exitAtSync);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(60), 1);
+    const QByteArray table = readFile(path);
+    const QByteArray index = readFile(dir.filePath("Estudiantes.PX"));
+    const int status = inChild([&] {
+        const auto store = openParadoxStore(path);
+        syncsBeforeExit = exitAtSync;
+        store->insert(0, student(0, "n0", 1, "A"));   // splits a full block
+        return 1;
+    });
+    QCOMPARE(status, 0);
+    QCOMPARE(QFile::exists(path + "-journal"), exitAtSync < 5);
+
+    const auto store = openParadoxStore(path);
+    QVERIFY(!QFile::exists(path + "-journal"));
+    QCOMPARE(store->rowCount(), changed ? 61 : 60);
+    if (!changed) {
+        QCOMPARE(readFile(path), table);
+        QCOMPARE(readFile(dir.filePath("Estudiantes.PX")), index);
+    }
+    QCOMPARE(pxlibRecords(path), ourRecords(path));
+}
+
+// A journal cut short was written by a writer that had not changed the table yet.
+void TestParadoxStore::incompleteJournalIsIgnored()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(60));
+    QCOMPARE(inChild([&] {
+                 const auto store = openParadoxStore(path);
+                 syncsBeforeExit = 3;
+                 store->remove(0);
+                 return 1;
+             }),
+             0);
+    const QByteArray journal = readFile(path + "-journal");
+    QVERIFY(journal.size() > 100);
+    QCOMPARE(openParadoxStore(path)->rowCount(), 60);
+    const auto store = openParadoxStore(path);
+    store->remove(0);
+    store->remove(0);
+    const QByteArray changed = readFile(path);
+    for (const int cut : {1, 8, int(journal.size()) / 2}) {
+        writeFile(path + "-journal", journal.left(journal.size() - cut));
+        QCOMPARE(openParadoxStore(path)->rowCount(), 58);
+        QCOMPARE(readFile(path), changed);
+        QVERIFY(!QFile::exists(path + "-journal"));
+    }
+}
+
+// Killed at random moments while inserting, deleting and changing keys, the writer
+// leaves a table that both readers open, with the primary index, holding the records
+// as they were before the operation it was in or after it, whole.
+void TestParadoxStore::killedMoverLeavesWholeTable()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(60), 1);
+    using Model = QMap<qint64, QByteArray>;
+    // Operation 'i' on the records of 'model' (key order), the same in both processes.
+    const auto operate = [](int i, Model &model, RecordStore *store) {
+        const int count = int(model.size());
+        const QList<qint64> keys = model.keys();
+        if (i % 3 == 0 || count < 20) {
+            const qint64 key = 100000 + i;
+            if (store)
+                store->insert(0, student(int(key), QStringLiteral("n%1").arg(key), 1, "A"));
+            model.insert(key, QStringLiteral("n%1").arg(key).toLatin1());
+        } else if (i % 3 == 1) {
+            const int row = (i * 7) % count;
+            if (store)
+                store->remove(row);
+            model.remove(keys[row]);
+        } else {
+            const int row = (i * 13) % count;
+            const qint64 key = 200000 + i;
+            if (store) {
+                Record r = store->record(row);
+                r[0] = int(key);
+                store->update(row, r);
+            }
+            model.insert(key, model.take(keys[row]));
+        }
+    };
+    const auto modelOf = [](const QVector<QPair<qint64, QByteArray>> &records) {
+        Model m;
+        for (const auto &r : records)
+            m.insert(r.first, r.second);
+        return m;
+    };
+    QRandomGenerator gen(11);
+    constexpr int Kills = 120;
+    int interrupted = 0;
+    for (int round = 0; round < Kills; ++round) {
+        const Model start = modelOf(ourRecords(path));
+        const int first = round * 1000;
+        int pipeFds[2];
+        QCOMPARE(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            try {
+                const auto store = openParadoxStore(path);
+                Model mine = start;
+                for (int i = first;; ++i) {
+                    operate(i, mine, store.get());
+                    const char tick = 1;
+                    if (write(pipeFds[1], &tick, 1) != 1)
+                        _exit(3);
+                }
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        ::close(pipeFds[1]);
+        const int ticks = int(gen.bounded(0, 6));
+        char tick = 0;
+        int seen = 0;
+        while (seen < ticks && read(pipeFds[0], &tick, 1) == 1)
+            ++seen;
+        QThread::usleep(gen.bounded(3000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ::close(pipeFds[0]);
+        QVERIFY(WIFSIGNALED(status));
+        interrupted += QFile::exists(path + "-journal") ? 1 : 0;
+
+        Model before = start;
+        for (int i = first; i < first + seen; ++i)
+            operate(i, before, nullptr);
+        Model after = before;
+        operate(first + seen, after, nullptr);
+        Model later = after;   // the tick of the last operation may not have been read
+        operate(first + seen + 1, later, nullptr);
+        const auto ours = ourRecords(path);
+        const Model found = modelOf(ours);
+        QVERIFY2(found == before || found == after || found == later,
+                 qPrintable(QStringLiteral("round %1: %2 records").arg(round).arg(found.size())));
+        QCOMPARE(pxlibRecords(path), ours);
+    }
+    qInfo("%d kills, %d of them with a change in progress", Kills, interrupted);
+}
+
+// A last block that ends right after its records (the rest of the block is not in the
+// file) is read whole, as pxlib reads it, and can be written; one byte less is refused.
+void TestParadoxStore::partlyPresentLastBlock()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(45));
+    const int recordSize = 95;   // 21 records in a 2 KB block
+    const qint64 end = 2048 + 2 * 2048 + 6 + 3 * recordSize;   // the third block holds 3
+    QVERIFY(QFileInfo(path).size() > end);
+    QFile::resize(path, end);
+    QCOMPARE(ourRecords(path).size(), 45);
+    QCOMPARE(pxlibRecords(path), ourRecords(path));
+    const auto store = openParadoxStore(path);
+    store->insert(45, student(46, "n46", 1, "A"));
+    QCOMPARE(ourRecords(path).size(), 46);
+    QCOMPARE(pxlibRecords(path), ourRecords(path));
+
+    QVERIFY(QFile::resize(path, end + recordSize - 1));
+    const QString error = errorOf([&] { openParadoxStore(path); });
+    QVERIFY2(error.contains(path) && error.contains("truncated"), qPrintable(error + " " + path));
+}
+
+void TestParadoxStore::syncFailureAfterWrite_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("update") << "update";
+    QTest::newRow("insert") << "insert";
+    QTest::newRow("remove") << "remove";
+}
+
+// When the disk refuses to make a written change durable, the store knows what the file
+// holds: the retry succeeds, without a conflict, and the change is there once.
+void TestParadoxStore::syncFailureAfterWrite()
+{
+    QFETCH(QString, operation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(30), 1);
+    const auto store = openParadoxStore(path);
+    Record changed = store->record(4);
+    changed[3] = QStringLiteral("nueva.jpg");
+    const auto write = [&] {
+        if (operation == "update")
+            store->update(4, changed);
+        else if (operation == "insert")
+            store->insert(0, student(99, "n99", 1, "A"));
+        else
+            store->remove(4);
+    };
+    syncsToFail = 1;
+    const QString error = errorOf(write);
+    syncsToFail = 0;
+    QVERIFY2(error.contains("Cannot write table") && error.contains(path), qPrintable(error));
+    QCOMPARE(errorOf(write), QString());
+    const auto reopened = openParadoxStore(path);
+    QCOMPARE(reopened->rowCount(), operation == "insert" ? 31 : operation == "remove" ? 29 : 30);
+    if (operation == "update")
+        QCOMPARE(reopened->value(4, 3), QVariant("nueva.jpg"));
+    QVERIFY(!QFile::exists(path + "-journal"));
+    QCOMPARE(pxlibRecords(path), ourRecords(path));
+}
+
+// Another program gives the table a wider field while it is open here: no write uses
+// the old layout; each names the table and says its structure changed, and a refresh
+// takes the new structure.
+void TestParadoxStore::restructuredTableRefusesWrites()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(39), 1);
+    const auto store = openParadoxStore(path);
+    QVector<FieldDef> wider = studentFields();
+    wider[1].size = 41;
+    createParadoxTable(path, wider, numberedStudents(39), 1);
+    const QByteArray table = readFile(path);
+    const QByteArray index = readFile(dir.filePath("Estudiantes.PX"));
+
+    Record edited = store->record(3);
+    edited[3] = QStringLiteral("x.jpg");
+    const QList<std::function<void()>> writes {
+        [&] { store->update(3, edited); },
+        [&] { store->insert(0, student(500, "n500", 1, "A")); },
+        [&] { store->remove(5); },
+        [&] {
+            Record card = store->record(7);
+            card[4] = 1;
+            store->update(7, card);
+        },
+        [&] {
+            bool reloaded = false;
+            store->reread(3, &reloaded);
+        },
+    };
+    for (const auto &write : writes) {
+        try {
+            write();
+            QFAIL("written");
+        } catch (const TableStructureChanged &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains("structure"), qPrintable(e.message()));
+        }
+    }
+    QCOMPARE(readFile(path), table);
+    QCOMPARE(readFile(dir.filePath("Estudiantes.PX")), index);
+    store->refresh();
+    QCOMPARE(store->fields()[1].size, 41);
+    edited = store->record(3);
+    edited[3] = QStringLiteral("x.jpg");
+    store->update(3, edited);
+    QCOMPARE(openParadoxStore(path)->value(3, 3), QVariant("x.jpg"));
+}
+
+// A header that another program damaged after the table was opened here stops every
+// write, which names the file; the file keeps its bytes.
+void TestParadoxStore::headerDamagedAfterOpenIsNeverWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(50));
+    const auto store = openParadoxStore(path);
+    QByteArray damaged = readFile(path);
+    damaged[0x10] = 2;   // the last block is 3
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write(damaged);
+    }
+    Record edited = store->record(30);
+    edited[3] = QStringLiteral("x.jpg");
+    const QList<std::function<void()>> writes {
+        [&] { store->update(30, edited); },
+        [&] { store->insert(0, student(500, "n500", 1, "A")); },
+        [&] { store->remove(5); },
+    };
+    for (const auto &write : writes) {
+        const QString error = errorOf(write);
+        QVERIFY2(error.contains(path) && error.contains("the chain ends at block 3"), qPrintable(error));
+    }
+    QCOMPARE(readFile(path), damaged);
+}
+
+// An edit inside one record needs no journal: the record is written where it is and made
+// durable with one fsync. A change that moves records journals it first.
+void TestParadoxStore::editInPlaceIsOneSync()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(50), 1);
+    const auto store = openParadoxStore(path);
+    Record edited = store->record(30);
+    edited[3] = QStringLiteral("x.jpg");
+    syncCalls = 0;
+    store->update(30, edited);
+    QCOMPARE(syncCalls, 1);
+    syncCalls = 0;
+    store->insert(0, student(0, "n0", 1, "A"));
+    QCOMPARE(syncCalls, 5);   // the journal, the folder, the table, the index, the folder
 }
 
 QTEST_GUILESS_MAIN(TestParadoxStore)
