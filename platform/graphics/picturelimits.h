@@ -6,6 +6,9 @@
 // its header; such a picture is refused before any pixel memory is allocated for it.
 constexpr qint64 MaxPicturePixels = 100'000'000;
 
+// The largest picture file read. A JPEG's pixels are limited above; this limits the file.
+constexpr qint64 MaxPictureFileBytes = 64ll << 20;
+
 // Throws EInvalidGraphic when a picture of 'width' x 'height' pixels is larger than
 // MaxPicturePixels.
 void checkPictureSize(qint64 width, qint64 height);

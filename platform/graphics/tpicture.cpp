@@ -1,5 +1,6 @@
 #include "tpicture.h"
 
+#include "base/boundedfile.h"
 #include "base/exception.h"
 #include "base/winpath.h"
 #include "emfplayer.h"
@@ -8,7 +9,6 @@
 #include "wmfplayer.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -41,17 +41,6 @@ Kind kindOf(const QString &extension)
     if (ext == QLatin1String("wmf") || ext == QLatin1String("emf"))
         return Kind::Metafile;
     return Kind::None;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(resolveWindowsPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(path));
-    return bytes;
 }
 
 // Reads one image from 'bytes' with the named Qt reader, checking its size first.
@@ -110,7 +99,7 @@ void TPicture::loadFromFile(const QString &path)
     auto next = std::make_unique<Private>();
     next->kind = kind;
     next->fileName = path;
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = readRegularFile(resolveWindowsPath(path), MaxPictureFileBytes, path);
     switch (kind) {
     case Kind::Jpeg:
         // An empty file passes here; decoding reports it.

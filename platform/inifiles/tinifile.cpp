@@ -1,15 +1,19 @@
 #include "tinifile.h"
 
+#include "base/boundedfile.h"
 #include "base/codepage.h"
+#include "base/exception.h"
 #include "base/winpath.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <optional>
 
 namespace {
+
+// A settings file holds a few short lines; anything larger is not one.
+constexpr qint64 MaxSettingsFileBytes = 1 << 20;
 
 bool hasNonAscii(const QByteArray &bytes)
 {
@@ -100,10 +104,13 @@ TIniFile::TIniFile(const QString &fileName)
 
 QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    QFile file(resolveWindowsPath(m_fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(resolveWindowsPath(m_fileName), MaxSettingsFileBytes);
+    } catch (const EFOpenError &) {
         return def;
-    const std::optional<QString> value = findValue(decodeProfile(file.readAll()), section, key);
+    }
+    const std::optional<QString> value = findValue(decodeProfile(bytes), section, key);
     if (!value)
         return def;
     return limitLength(unquote(*value));

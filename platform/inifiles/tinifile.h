@@ -17,7 +17,8 @@ public:
     QString fileName() const { return m_fileName; }
 
     // The value of 'key' in 'section', or 'def' when the file, the section or the key is
-    // missing. A key written with nothing after '=' gives the empty text, not 'def'.
+    // missing; a file that is not a regular file of at most 1 MB counts as missing. A key
+    // written with nothing after '=' gives the empty text, not 'def'.
     QString readString(const QString &section, const QString &key, const QString &def) const;
 
 private:

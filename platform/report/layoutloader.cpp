@@ -1,5 +1,6 @@
 #include "layoutloader.h"
 
+#include "base/boundedfile.h"
 #include "base/exception.h"
 #include "tqrband.h"
 #include "tqrdbtext.h"
@@ -8,7 +9,6 @@
 #include "tqrshape.h"
 #include "tquickrep.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +17,9 @@
 #include <cmath>
 
 namespace {
+
+// A card layout names a few dozen elements in some kilobytes.
+constexpr qint64 MaxLayoutFileBytes = 4 << 20;
 
 class LayoutError {
 public:
@@ -187,11 +190,8 @@ TQRPrintable *element(const QJsonObject &entry, const QFont &reportFont, double 
 
 void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTarget)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(path));
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(readRegularFile(path, MaxLayoutFileBytes), &parseError);
     try {
         if (!doc.isObject())
             throw LayoutError(parseError.errorString());

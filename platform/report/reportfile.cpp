@@ -1,9 +1,12 @@
 #include "reportfile.h"
 
+#include "base/boundedfile.h"
 #include "base/exception.h"
+#include "graphics/picturelimits.h"
 
+#include <QBuffer>
 #include <QDataStream>
-#include <QFile>
+#include <QImageReader>
 #include <QHash>
 #include <QSaveFile>
 #include <cmath>
@@ -19,6 +22,24 @@ namespace {
 constexpr quint32 Magic = 0x54515250; // "TQRP"
 constexpr quint16 Version = 2;
 constexpr quint32 MaxCount = 1u << 20;
+
+// A report of tens of thousands of cards takes some hundred megabytes; a larger file is
+// not one this program wrote.
+constexpr qint64 MaxReportFileBytes = 256ll << 20;
+
+// The fewest bytes each element of a list takes in the file, so that a count can be
+// checked against the bytes left before room is made for the list: a picture (its
+// marker, a null picture being the shortest), a page (its band count and at least one
+// band: a page is only begun for a band), a band (a null name, its box, its item count),
+// an item (the shortest, a shape: tag, null name, kind, box, two colours, pen width) and
+// a line of text (a null string).
+constexpr qint64 ColourBytes = 1 + 5 * 2;
+constexpr qint64 BoxBytes = 4 * 8;
+constexpr qint64 MinPictureBytes = 4;
+constexpr qint64 MinBandBytes = 4 + BoxBytes + 4;
+constexpr qint64 MinPageBytes = 4 + MinBandBytes;
+constexpr qint64 MinItemBytes = 1 + 4 + 1 + BoxBytes + 2 * ColourBytes + 8;
+constexpr qint64 MinLineBytes = 4;
 
 enum ItemTag : quint8 { TextTag = 1, ShapeTag = 2, ImageTag = 3 };
 
@@ -52,11 +73,13 @@ RectMm readRect(QDataStream &in)
     return r;
 }
 
-quint32 readCount(QDataStream &in)
+// A count of list elements of at least 'minBytes' bytes each, which the rest of the
+// file must be able to hold.
+quint32 readCount(QDataStream &in, qint64 minBytes)
 {
     quint32 n = 0;
     in >> n;
-    if (in.status() != QDataStream::Ok || n > MaxCount)
+    if (in.status() != QDataStream::Ok || n > MaxCount || n * minBytes > in.device()->bytesAvailable())
         throw FormatError();
     return n;
 }
@@ -71,11 +94,29 @@ T readValue(QDataStream &in)
     return value;
 }
 
+// A picture, kept within the pixels 'pixelsLeft' still allows: its size is read from
+// its header before any pixel is decoded, since a few kilobytes of a compressed picture
+// can decode to hundreds of megabytes.
+QImage readImage(QDataStream &in, qint64 &pixelsLeft)
+{
+    if (readValue<qint32>(in) == 0)
+        return {};
+    QImageReader reader(in.device(), "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > pixelsLeft)
+        throw FormatError();
+    pixelsLeft -= qint64(size.width()) * size.height();
+    QImage image = reader.read();
+    if (image.isNull())
+        throw FormatError();
+    return image;
+}
+
 // A list's count is checked before room is made for it: the stream's own list reader
 // would reserve whatever count a damaged file names.
 QStringList readStringList(QDataStream &in)
 {
-    const quint32 count = readCount(in);
+    const quint32 count = readCount(in, MinLineBytes);
     QStringList list;
     for (quint32 i = 0; i < count; ++i)
         list.append(readValue<QString>(in));
@@ -168,20 +209,25 @@ std::shared_ptr<PageModel> readModel(QDataStream &in)
     if (pages->pageWidth <= Distance() || pages->pageHeight <= Distance())
         throw FormatError();
 
+    // All pictures of a report together hold no more pixels than the largest single
+    // picture the program decodes.
     QList<QImage> images;
-    const quint32 imageCount = readCount(in);
+    qint64 pixelsLeft = MaxPicturePixels;
+    const quint32 imageCount = readCount(in, MinPictureBytes);
     for (quint32 n = 0; n < imageCount; ++n)
-        images.append(readValue<QImage>(in));
+        images.append(readImage(in, pixelsLeft));
 
-    const quint32 pageCount = readCount(in);
+    const quint32 pageCount = readCount(in, MinPageBytes);
     for (quint32 p = 0; p < pageCount; ++p) {
         ReportPage page;
-        const quint32 bandCount = readCount(in);
+        const quint32 bandCount = readCount(in, MinBandBytes);
+        if (bandCount == 0)
+            throw FormatError();
         for (quint32 b = 0; b < bandCount; ++b) {
             PlacedBand band;
             band.name = readValue<QString>(in);
             band.box = readRect(in);
-            const quint32 itemCount = readCount(in);
+            const quint32 itemCount = readCount(in, MinItemBytes);
             for (quint32 n = 0; n < itemCount; ++n) {
                 const auto tag = readValue<quint8>(in);
                 if (tag == TextTag) {
@@ -247,9 +293,9 @@ void ReportFile::save(const PageModel &pages, const QString &fileName)
 
 std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    QBuffer file;
+    file.setData(readRegularFile(fileName, MaxReportFileBytes));
+    file.open(QIODevice::ReadOnly);
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_0);
     try {

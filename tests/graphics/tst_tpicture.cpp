@@ -1,6 +1,7 @@
 #include "graphics/tpicture.h"
 
 #include "base/exception.h"
+#include "oddfiles.h"
 #include "samples.h"
 
 #include <QDir>
@@ -40,6 +41,8 @@ QString jpegError(int code)
 
 } // namespace
 
+Q_DECLARE_METATYPE(OddFile)
+
 class TstTPicture : public QObject {
     Q_OBJECT
 
@@ -50,6 +53,8 @@ private slots:
     void notAJpegHeader_data();
     void notAJpegHeader();
     void missingFileNamesThePathAsGiven();
+    void oddFileRefused_data();
+    void oddFileRefused();
     void failedLoadKeepsThePreviousPicture();
     void emptyJpegFailsOnceAtDecode();
     void damagedBodyFailsOncePerLoad();
@@ -160,6 +165,36 @@ void TstTPicture::missingFileNamesThePathAsGiven()
     QDir(m_dir.path()).mkdir(QStringLiteral("folder.jpg"));
     const QString folder = path(QStringLiteral("folder.jpg"));
     QCOMPARE(failureOf<EFOpenError>([&] { picture.loadFromFile(folder); }), QStringLiteral("Cannot open file ") + folder);
+}
+
+void TstTPicture::oddFileRefused_data()
+{
+    QTest::addColumn<OddFile>("odd");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("FIFO as a photo") << OddFile::Fifo << "fifo.jpg";
+    QTest::newRow("FIFO as a bitmap") << OddFile::Fifo << "fifo.bmp";
+    QTest::newRow("FIFO as a metafile") << OddFile::Fifo << "fifo.wmf";
+    QTest::newRow("link to /dev/zero as a photo") << OddFile::LinkToDevZero << "zero.jpg";
+    QTest::newRow("link to /dev/zero as an icon") << OddFile::LinkToDevZero << "zero.ico";
+    QTest::newRow("folder as a metafile") << OddFile::Folder << "folder.emf";
+    QTest::newRow("photo over 64 MB") << OddFile::OverLimit << "huge.jpg";
+    QTest::newRow("metafile over 64 MB") << OddFile::OverLimit << "huge.emf";
+}
+
+// The picture's own "cannot open" message, naming the file as given, and no wait.
+void TstTPicture::oddFileRefused()
+{
+    QFETCH(OddFile, odd);
+    QFETCH(QString, name);
+    QVERIFY(makeOddFile(path(name), odd, 64 << 20));
+    const QString given = m_dir.path() + QLatin1Char('\\') + name.toUpper();
+    TPicture picture;
+    QString failure;
+    QVERIFY(finishesInTime([&] { failure = failureOf<EFOpenError>([&] { picture.loadFromFile(given); }); },
+                           path(name)));
+    QCOMPARE(failure, QStringLiteral("Cannot open file ") + given);
+    QVERIFY(picture.isEmpty());
 }
 
 void TstTPicture::failedLoadKeepsThePreviousPicture()

@@ -1,9 +1,12 @@
 #include "inifiles/tinifile.h"
+#include "oddfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(OddFile)
 
 class TstTIniFile : public QObject {
     Q_OBJECT
@@ -11,6 +14,8 @@ class TstTIniFile : public QObject {
 private slots:
     void readString_data();
     void readString();
+    void oddFileGivesTheDefault_data();
+    void oddFileGivesTheDefault();
     void fileFoundAsWindowsWould();
     void creatingTheReaderTouchesNoFile();
     void fileIsReadAgainOnEveryCall();
@@ -78,6 +83,9 @@ void TstTIniFile::readString_data()
     const QByteArray longValue(3000, 'x');
     QTest::newRow("2047 characters at most") << true << QByteArray("[ACTION]\ncolegio=" + longValue + "\n")
                                             << "ACTION" << "colegio" << QString(2047, QLatin1Char('x'));
+    QTest::newRow("1 MB file still read") << true
+        << QByteArray("[ACTION]\ncolegio=Liceo\n;" + QByteArray((1 << 20) - 25, 'x') + "\n") << "ACTION" << "colegio"
+        << "Liceo";
     QTest::newRow("2047 characters kept whole") << true
         << QByteArray("[ACTION]\ncolegio=" + QByteArray(2047, 'y') + "\n") << "ACTION" << "colegio"
         << QString(2047, QLatin1Char('y'));
@@ -113,6 +121,30 @@ void TstTIniFile::readString()
     const TIniFile ini(path);
     const QString value = ini.readString(section, key, QStringLiteral("DEFAULT"));
     QCOMPARE(value, expected);
+}
+
+void TstTIniFile::oddFileGivesTheDefault_data()
+{
+    QTest::addColumn<OddFile>("odd");
+    QTest::newRow("FIFO") << OddFile::Fifo;
+    QTest::newRow("link to /dev/zero") << OddFile::LinkToDevZero;
+    QTest::newRow("folder") << OddFile::Folder;
+    QTest::newRow("over 1 MB") << OddFile::OverLimit;
+}
+
+// A settings file that cannot be read counts as missing: the default, and no wait.
+void TstTIniFile::oddFileGivesTheDefault()
+{
+    QFETCH(OddFile, odd);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tolvex.ini"));
+    QVERIFY(makeOddFile(path, odd, 1 << 20));
+    QString value;
+    QVERIFY(finishesInTime([&] {
+        value = TIniFile(path).readString(QStringLiteral("ACTION"), QStringLiteral("cargo"), QStringLiteral("RECTOR"));
+    }, path));
+    QCOMPARE(value, QStringLiteral("RECTOR"));
 }
 
 void TstTIniFile::fileFoundAsWindowsWould()

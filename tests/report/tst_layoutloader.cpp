@@ -1,5 +1,6 @@
 // Building a report from a layout file, and the layout files that are refused.
 #include "base/exception.h"
+#include "oddfiles.h"
 #include "report/tqrband.h"
 #include "report/tqrlabel.h"
 #include "report/tqrprintable.h"
@@ -43,6 +44,8 @@ QString write(QTemporaryDir &dir, const QByteArray &json)
 
 } // namespace
 
+Q_DECLARE_METATYPE(OddFile)
+
 class TestLayoutLoader : public QObject {
     Q_OBJECT
 private slots:
@@ -51,6 +54,8 @@ private slots:
     void refused();
     void refusedLayoutKeepsTheReport();
     void missingFile();
+    void oddFileRefused_data();
+    void oddFileRefused();
 };
 
 void TestLayoutLoader::buildsTheReport()
@@ -144,6 +149,37 @@ void TestLayoutLoader::missingFile()
     } catch (const EFOpenError &error) {
         QCOMPARE(error.message(), QStringLiteral("Cannot open file /no/such/layout.json"));
     }
+}
+
+void TestLayoutLoader::oddFileRefused_data()
+{
+    QTest::addColumn<OddFile>("odd");
+    QTest::newRow("FIFO") << OddFile::Fifo;
+    QTest::newRow("link to /dev/zero") << OddFile::LinkToDevZero;
+    QTest::newRow("folder") << OddFile::Folder;
+    QTest::newRow("over 4 MB") << OddFile::OverLimit;
+}
+
+// Refused as a missing layout is, without waiting, and the report keeps its layout.
+void TestLayoutLoader::oddFileRefused()
+{
+    QFETCH(OddFile, odd);
+    QTemporaryDir dir;
+    Hooks hooks;
+    TQuickRep report;
+    report.loadLayout(write(dir, ValidLayout), &hooks);
+    const QString path = dir.filePath(QStringLiteral("odd.json"));
+    QVERIFY(makeOddFile(path, odd, 4 << 20));
+    QString failure;
+    QVERIFY(finishesInTime([&] {
+        try {
+            report.loadLayout(path, &hooks);
+        } catch (const EFOpenError &error) {
+            failure = error.message();
+        }
+    }, path));
+    QCOMPARE(failure, QStringLiteral("Cannot open file %1").arg(path));
+    QCOMPARE(report.band()->elements().size(), 2);
 }
 
 QTEST_MAIN(TestLayoutLoader)

@@ -1,6 +1,7 @@
 // Saved report files: the pages come back exactly, and a damaged file is refused.
 #include "report/reportfile.h"
 #include "base/exception.h"
+#include "oddfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,7 +85,38 @@ void compareModels(const PageModel &a, const PageModel &b)
     }
 }
 
+// A report file made by hand: the header of a letter-size report, then what 'body' writes.
+QByteArray craftedFile(const std::function<void(QDataStream &)> &body)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << quint32(0x54515250) << quint16(2) << 215.9 << 279.4;
+    body(out);
+    return bytes;
+}
+
+// A band named by a null string at the top of the page, holding 'items' items.
+void writeBand(QDataStream &out, quint32 items)
+{
+    out << QString() << 7.0 << 10.0 << 198.97 << 51.59 << items;
+}
+
+// Pictures of 'side' x 'side' pixels, one grey: the compressed file is small, the
+// decoded picture is not.
+void writePictures(QDataStream &out, int count, int side)
+{
+    QImage grey(side, side, QImage::Format_Grayscale8);
+    grey.fill(128);
+    out << quint32(count);
+    for (int n = 0; n < count; ++n)
+        out << grey;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(OddFile)
+Q_DECLARE_METATYPE(std::function<void(QDataStream &)>)
 
 class TestReportFile : public QObject {
     Q_OBJECT
@@ -94,6 +126,10 @@ private slots:
     void damagedFileRefused_data();
     void damagedFileRefused();
     void missingFile();
+    void claimBeyondTheFileRefused_data();
+    void claimBeyondTheFileRefused();
+    void oddFileRefused_data();
+    void oddFileRefused();
 };
 
 void TestReportFile::roundTrip()
@@ -178,6 +214,92 @@ void TestReportFile::missingFile()
     const QString path = dir.filePath(QStringLiteral("none.qrp"));
     QVERIFY_THROWS_EXCEPTION(EFOpenError, ReportFile::load(path));
     QVERIFY_THROWS_EXCEPTION(EReportError, ReportFile::save(sampleModel(), dir.filePath(QStringLiteral("no/r.qrp"))));
+}
+
+void TestReportFile::claimBeyondTheFileRefused_data()
+{
+    using Body = std::function<void(QDataStream &)>;
+    QTest::addColumn<Body>("body");
+
+    QTest::newRow("many pages without bands") << Body([](QDataStream &out) {
+        out << quint32(0) << quint32(300'000);
+        for (int p = 0; p < 300'000; ++p)
+            out << quint32(0);
+    });
+    QTest::newRow("more pages than the file holds") << Body([](QDataStream &out) {
+        out << quint32(0) << quint32(1'000'000);
+        writeBand(out << quint32(1), 0);
+    });
+    QTest::newRow("more bands than the file holds") << Body([](QDataStream &out) {
+        out << quint32(0) << quint32(1) << quint32(1'000'000);
+        writeBand(out, 0);
+    });
+    QTest::newRow("more items than the file holds") << Body([](QDataStream &out) {
+        out << quint32(0) << quint32(1) << quint32(1);
+        writeBand(out, 1'000'000);
+    });
+    QTest::newRow("more lines than the file holds") << Body([](QDataStream &out) {
+        out << quint32(0) << quint32(1) << quint32(1);
+        writeBand(out, 1);
+        out << quint8(1) << QString() << 0.0 << 0.0 << 10.0 << 5.0 << QStringLiteral("Arial") << 9.0 << qint32(400)
+            << false << false << false << quint32(1'000'000) << QString();
+    });
+    QTest::newRow("more pictures than the file holds") << Body([](QDataStream &out) {
+        out << quint32(1'000'000) << qint32(0) << quint32(0);
+    });
+    QTest::newRow("pictures of more pixels than one picture may have") << Body([](QDataStream &out) {
+        writePictures(out, 4, 5500);
+        out << quint32(0);
+    });
+}
+
+// A small file whose counts or pictures claim far more than it holds is refused, before
+// the claim is given memory.
+void TestReportFile::claimBeyondTheFileRefused()
+{
+    using Body = std::function<void(QDataStream &)>;
+    QFETCH(Body, body);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.qrp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = craftedFile(body);
+    QVERIFY(bytes.size() < 2'000'000);
+    file.write(bytes);
+    file.close();
+    try {
+        ReportFile::load(path);
+        QFAIL("the file was loaded");
+    } catch (const EReportError &error) {
+        QCOMPARE(error.message(), QStringLiteral("%1 is not a valid report file").arg(path));
+    }
+}
+
+void TestReportFile::oddFileRefused_data()
+{
+    QTest::addColumn<OddFile>("odd");
+    QTest::newRow("FIFO") << OddFile::Fifo;
+    QTest::newRow("link to /dev/zero") << OddFile::LinkToDevZero;
+    QTest::newRow("folder") << OddFile::Folder;
+    QTest::newRow("over 256 MB") << OddFile::OverLimit;
+}
+
+// Refused as a missing report file is, without waiting.
+void TestReportFile::oddFileRefused()
+{
+    QFETCH(OddFile, odd);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.qrp"));
+    QVERIFY(makeOddFile(path, odd, 256 << 20));
+    QString failure;
+    QVERIFY(finishesInTime([&] {
+        try {
+            ReportFile::load(path);
+        } catch (const EFOpenError &error) {
+            failure = error.message();
+        }
+    }, path));
+    QCOMPARE(failure, QStringLiteral("Cannot open file %1").arg(path));
 }
 
 QTEST_MAIN(TestReportFile)

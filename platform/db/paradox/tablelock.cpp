@@ -28,9 +28,14 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
     const QByteArray native = QFile::encodeName(path);
     const QDeadlineTimer deadline(LockTimeoutMs);
     for (;;) {
-        const int fd = ::open(native.constData(), (mode == Write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        // Without blocking: a name that leads to a pipe must not make the program wait.
+        const int fd = ::open(native.constData(), (mode == Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             throw EDatabaseError(QStringLiteral("Cannot open table '%1': %2").arg(displayName, systemError()));
+        if (struct stat opened {}; fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            throw EDatabaseError(QStringLiteral("Cannot open table '%1': not a regular file").arg(displayName));
+        }
         int waitMs = 1;
         while (flock(fd, (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {

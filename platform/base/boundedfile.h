@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A name that the operator or a data file gives can point anywhere: at a pipe that never
+// ends, a device, a folder or a file of any size. Every reader of outside files reads
+// through readRegularFile() with a size limit suited to its kind of file.
+
+// The bytes of the file 'path' when it is a regular file of at most 'limit' bytes. The
+// file is opened without blocking, so a pipe or a device never makes the caller wait,
+// and its kind and size are taken from the open descriptor, so the name cannot be
+// switched to another file in between. Throws EFOpenError "Cannot open file %1" naming
+// 'shownName' (the path when empty) when the file cannot be opened or read, is not a
+// regular file, or holds more than 'limit' bytes. A name starting with ':' is a file
+// compiled into the program (a Qt resource) and read as such.
+QByteArray readRegularFile(const QString &path, qint64 limit, const QString &shownName = {});
