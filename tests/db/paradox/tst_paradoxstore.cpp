@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -1244,7 +1245,7 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         const int count = int(model.size());
         const QList<qint64> keys = model.keys();
         if (i % 3 == 0 || count < 20) {
-            const qint64 key = 100000 + i;
+            const qint64 key = 1000000 + i; // inserted and changed keys never meet
             if (store)
                 store->insert(0, student(int(key), QStringLiteral("n%1").arg(key), 1, "A"));
             model.insert(key, QStringLiteral("n%1").arg(key).toLatin1());
@@ -1255,7 +1256,7 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
             model.remove(keys[row]);
         } else {
             const int row = (i * 13) % count;
-            const qint64 key = 200000 + i;
+            const qint64 key = 2000000 + i;
             if (store) {
                 Record r = store->record(row);
                 r[0] = int(key);
@@ -1290,7 +1291,8 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
                     if (write(pipeFds[1], &tick, 1) != 1)
                         _exit(3);
                 }
-            } catch (...) {
+            } catch (const Exception &failure) {
+                std::fprintf(stderr, "writer: %s\n", qPrintable(failure.message()));
                 _exit(2);
             }
         }
@@ -1304,20 +1306,23 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        // Every operation the child finished wrote its tick before the next began.
+        while (read(pipeFds[0], &tick, 1) == 1)
+            ++seen;
         ::close(pipeFds[0]);
-        QVERIFY(WIFSIGNALED(status));
+        QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("round %1: the writer exited with %2")
+                                                     .arg(round)
+                                                     .arg(WEXITSTATUS(status))));
         interrupted += QFile::exists(path + "-journal") ? 1 : 0;
 
         Model before = start;
         for (int i = first; i < first + seen; ++i)
             operate(i, before, nullptr);
-        Model after = before;
+        Model after = before; // the operation was whole but its tick not yet written
         operate(first + seen, after, nullptr);
-        Model later = after;   // the tick of the last operation may not have been read
-        operate(first + seen + 1, later, nullptr);
         const auto ours = ourRecords(path);
         const Model found = modelOf(ours);
-        QVERIFY2(found == before || found == after || found == later,
+        QVERIFY2(found == before || found == after,
                  qPrintable(QStringLiteral("round %1: %2 records").arg(round).arg(found.size())));
         QCOMPARE(pxlibRecords(path), ours);
     }
