@@ -1263,6 +1263,7 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
     QRandomGenerator gen(11);
     constexpr int Kills = 120;
     int interrupted = 0;
+    qint64 compared = 0;
     for (int round = 0; round < Kills; ++round) {
         const Model start = modelOf(ourRecords(path));
         const int first = round * 1000;
@@ -1310,8 +1311,10 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         QVERIFY2(found == before || found == after || found == later,
                  qPrintable(QStringLiteral("round %1: %2 records").arg(round).arg(found.size())));
         QCOMPARE(pxlibRecords(path), ours);
+        compared += ours.size();
     }
-    qInfo("%d kills, %d of them with a change in progress", Kills, interrupted);
+    qInfo("%d kills, %d of them with a change in progress; %lld records compared in both readers", Kills,
+          interrupted, compared);
 }
 
 // A last block that ends right after its records (the rest of the block is not in the
