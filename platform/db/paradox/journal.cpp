@@ -112,9 +112,18 @@ QByteArray encode(const std::vector<JournaledFile> &files)
     return out;
 }
 
-// The files of a complete journal; false for one that is cut short or otherwise not
-// what encode() wrote.
-bool decode(const QByteArray &journal, std::vector<JournaledFile> *files)
+// A file a journal of the table may name: the table itself or one of its companion
+// files in the same folder, never a path elsewhere.
+bool belongsToTable(const QString &name, const QString &tablePath)
+{
+    return !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'))
+        && QFileInfo(name).completeBaseName().compare(QFileInfo(tablePath).completeBaseName(), Qt::CaseInsensitive)
+        == 0;
+}
+
+// The files of a complete journal of the table at 'tablePath'; false for one that is
+// cut short or otherwise not what encode() wrote for it.
+bool decode(const QByteArray &journal, const QString &tablePath, std::vector<JournaledFile> *files)
 {
     const qsizetype size = journal.size();
     if (size < Magic.size() + 4 + TrailerSize || !journal.startsWith(Magic) || !journal.endsWith(CommitMark))
@@ -141,6 +150,8 @@ bool decode(const QByteArray &journal, std::vector<JournaledFile> *files)
             return false;
         JournaledFile f {QFile::decodeName(QByteArray(p, qsizetype(nameLength))), 0, {}};
         p += nameLength;
+        if (!belongsToTable(f.name, tablePath))
+            return false;
         if (!take(8, &fileSize) || !take(4, &regionCount))
             return false;
         f.size = qint64(fileSize);
@@ -268,7 +279,7 @@ void rollBack(const QString &tablePath, const QString &displayName)
     const QByteArray contents = file.readAll();
     file.close();
     std::vector<JournaledFile> files;
-    if (decode(contents, &files))
+    if (decode(contents, tablePath, &files))
         restore(tablePath, files, displayName);
     removeJournal(tablePath, displayName);
 }

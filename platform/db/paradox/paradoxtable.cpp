@@ -349,6 +349,13 @@ std::unique_ptr<TableLock> ParadoxTable::lockTable(TableLock::Mode mode) const
     }
 }
 
+void ParadoxTable::throwChanged()
+{
+    // The next re-read then reads the file whatever its dates and header say.
+    m_snapshot.markStale();
+    throw RecordChanged();
+}
+
 void ParadoxTable::checkStructure(const TableHeader &disk) const
 {
     if (!disk.sameStructure(m_snapshot.header))
@@ -392,6 +399,7 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
         changes.push_back({indexPath, indexFd, {{0, index}}, index.size()});
     }
     journal::apply(m_path, changes, m_displayName);
+    m_unsynced = false;
     struct stat written {};
     if (fstat(lock.fd(), &written) == 0)
         disk.identify(written);
@@ -487,13 +495,13 @@ int ParadoxTable::update(int row, const Record &values)
         fileio::readAt(lock->fd(), m_snapshot.offsets[size_t(row)], current.data(), recordSize, m_displayName);
         inPlace = current == old;
         if (!inPlace)
-            throw RecordChanged();
+            throwChanged();
     }
     if (!inPlace) {
         TableSnapshot disk = readForWrite(*lock);
         const int diskRow = locate(disk, old.constData(), row);
         if (diskRow < 0)
-            throw RecordChanged();
+            throwChanged();
         if (keyChanged) {
             BlockEditor editor(disk, lock->fd(), m_displayName);
             editor.remove(diskRow);
@@ -584,7 +592,7 @@ void ParadoxTable::remove(int row)
     TableSnapshot disk = readForWrite(*lock);
     const int diskRow = locate(disk, old.constData(), row);
     if (diskRow < 0)
-        throw RecordChanged();
+        throwChanged();
     BlockEditor editor(disk, lock->fd(), m_displayName);
     editor.remove(diskRow);
     commit(disk, editor, *lock);

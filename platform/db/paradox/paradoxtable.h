@@ -63,6 +63,8 @@ private:
     // The file is the one read and its header (counts, links, change counters and time)
     // is the snapshot's: nobody wrote to it since.
     bool unchangedOnDisk(const TableLock &lock) const;
+    // Raises RecordChanged, and makes the next re-read read the file.
+    [[noreturn]] void throwChanged();
     // Throws TableStructureChanged when 'disk' describes other records than the snapshot.
     void checkStructure(const TableHeader &disk) const;
     // The table as it is on disk now, under the write lock, with the structure opened.

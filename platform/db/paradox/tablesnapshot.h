@@ -28,6 +28,8 @@ struct TableSnapshot {
 
     void identify(const struct stat &status);
     bool isFile(const struct stat &status) const;
+    // Known to differ from the file: isFile() is false until identify() is called again.
+    void markStale() { changeTime = -1; }
 
     int rowCount() const { return int(offsets.size()); }
     const char *record(int row) const { return records.constData() + qsizetype(row) * header.recordSize(); }

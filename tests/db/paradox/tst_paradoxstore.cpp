@@ -1229,6 +1229,30 @@ void TestParadoxStore::incompleteJournalIsIgnored()
         QCOMPARE(readFile(path), changed);
         QVERIFY(!QFile::exists(path + "-journal"));
     }
+
+    // A journal that names a file outside the table's own is not followed, even when it
+    // is otherwise complete: the table's name in it is replaced by a path elsewhere.
+    const QByteArray name("Estudiantes.DB");
+    const QByteArray outside("sub/Outside.DB");
+    QCOMPARE(outside.size(), name.size());
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QByteArray bystander(8000, 'b');
+    writeFile(dir.filePath(outside), bystander);
+    QByteArray elsewhere = journal;
+    const qsizetype at = elsewhere.indexOf(name);
+    QVERIFY(at > 0);
+    elsewhere.replace(at, name.size(), outside);
+    const qsizetype body = elsewhere.size() - 20;
+    quint32 sum = 2166136261u;
+    for (qsizetype i = 0; i < body; ++i)
+        sum = (sum ^ quint8(elsewhere[i])) * 16777619u;
+    for (int i = 0; i < 4; ++i)
+        elsewhere[body + 8 + i] = char((sum >> (8 * i)) & 0xFF);
+    writeFile(path + "-journal", elsewhere);
+    QCOMPARE(openParadoxStore(path)->rowCount(), 58);
+    QCOMPARE(readFile(path), changed);
+    QCOMPARE(readFile(dir.filePath(outside)), bystander);
+    QVERIFY(!QFile::exists(path + "-journal"));
 }
 
 // Killed at random moments while inserting, deleting and changing keys, the writer
@@ -1274,6 +1298,7 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
     QRandomGenerator gen(11);
     constexpr int Kills = 120;
     int interrupted = 0;
+    qint64 compared = 0;
     for (int round = 0; round < Kills; ++round) {
         const Model start = modelOf(ourRecords(path));
         const int first = round * 1000;
@@ -1325,8 +1350,10 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         QVERIFY2(found == before || found == after,
                  qPrintable(QStringLiteral("round %1: %2 records").arg(round).arg(found.size())));
         QCOMPARE(pxlibRecords(path), ours);
+        compared += ours.size();
     }
-    qInfo("%d kills, %d of them with a change in progress", Kills, interrupted);
+    qInfo("%d kills, %d of them with a change in progress; %lld records compared in both readers", Kills,
+          interrupted, compared);
 }
 
 // A last block that ends right after its records (the rest of the block is not in the
