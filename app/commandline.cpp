@@ -98,20 +98,27 @@ QString optionWithoutValue(const QCommandLineParser &parser, const Options &o)
     return {};
 }
 
-// The mistakes the parser found, one line each.
-QStringList parserMistakes(const QCommandLineParser &parser, bool parsed)
+// The options the parser does not know, as the operator typed them.
+QStringList unknownOptions(const QCommandLineParser &parser)
 {
-    QStringList mistakes;
+    QStringList options;
     for (const QString &name : parser.unknownOptionNames())
-        mistakes << QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
-    if (!parsed && parser.unknownOptionNames().isEmpty())
-        mistakes << parser.errorText();
-    return mistakes;
+        options << QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    return options;
+}
+
+// The parser's sentence about anything else it could not read (a value missing or not
+// expected), or nothing.
+QString otherParserMistake(const QCommandLineParser &parser, bool parsed)
+{
+    return !parsed && parser.unknownOptionNames().isEmpty() ? parser.errorText() : QString();
 }
 
 CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
-    const QStringList mistakes = parserMistakes(parser, parsed);
+    QStringList mistakes = unknownOptions(parser);
+    if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
+        mistakes << other;
     if (!mistakes.isEmpty())
         return mistake(mistakes.join(QStringLiteral("; ")));
     const QString withoutValue = optionWithoutValue(parser, o);
@@ -138,24 +145,28 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
 
 CommandLine windowRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
-    QStringList ignored = parserMistakes(parser, parsed);
+    QStringList ignored;   // each line's text after "ignored"
+    for (const QString &option : unknownOptions(parser))
+        ignored << QLatin1Char(' ') + option;
+    if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
+        ignored << QStringLiteral(": ") + other;
     for (const QCommandLineOption *option : o.exportOnly()) {
         if (parser.isSet(*option))
-            ignored << QStringLiteral("%1, which needs --export-pdf").arg(dashed(*option));
+            ignored << QStringLiteral(" %1, which needs --export-pdf").arg(dashed(*option));
     }
     CommandLine result;
     for (const QString &argument : parser.positionalArguments()) {
         if (!QFileInfo(argument).isDir())
-            ignored << QStringLiteral("'%1', which is not a folder").arg(argument);
+            ignored << QStringLiteral(" '%1', which is not a folder").arg(argument);
         else if (!result.folder.isEmpty())
-            ignored << QStringLiteral("'%1': one folder is opened, '%2'").arg(argument, result.folder);
+            ignored << QStringLiteral(" '%1': one folder is opened, '%2'").arg(argument, result.folder);
         else
             result.folder = argument;
     }
     result.chooseFolder = parser.isSet(o.chooseFolder);
     result.quitWhenShown = parser.isSet(o.quitWhenShown);
     for (const QString &line : ignored)
-        result.errors += programName + QStringLiteral(": ignored ") + line + QLatin1Char('\n');
+        result.errors += programName + QStringLiteral(": ignored") + line + QLatin1Char('\n');
     return result;
 }
 

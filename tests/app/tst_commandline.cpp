@@ -91,7 +91,7 @@ void TstCommandLine::parse_data()
         << QStringList{"ignored --grade, which needs --export-pdf", "ignored --no-crest, which needs --export-pdf"};
     QTest::newRow("an option without its value")
         << QStringList{"--campus"} << Run::Window << 0 << "" << false << none
-        << QStringList{"ignored Missing value after '--campus'."};
+        << QStringList{"tolvex: ignored: Missing value after '--campus'.\n"};
 
     QTest::newRow("help") << QStringList{"--help"} << Run::Finish << 0 << "" << false
         << QStringList{"Usage: tolvex [options] [folder]", "--export-pdf <file>", "--grade <N>",

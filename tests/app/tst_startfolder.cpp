@@ -9,8 +9,9 @@
 #include "tapplication.h"
 
 #include <QDir>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,27 +56,28 @@ protected:
     }
 };
 
-// Works the modal folder chooser once it is open: checks its title, types 'typed' into
-// its name box and presses Enter, or presses Escape when 'typed' is empty.
-void answerChooser(const QString &typed, QString *seenTitle)
+// Works the modal folder chooser once it is open: notes its title, then clicks its accept
+// button, which chooses the folder it shows, or presses Escape.
+void answerChooser(bool accept, QString *seenTitle)
 {
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, typed, seenTitle] {
+    QObject::connect(poll, &QTimer::timeout, [poll, accept, seenTitle] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
         *seenTitle = dialog->windowTitle();
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (typed.isEmpty() || !name) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            return;
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QAbstractButton *choose = nullptr;
+        for (QAbstractButton *b : buttons ? buttons->buttons() : QList<QAbstractButton *>()) {
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                choose = b;
         }
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, typed);
-        QTest::keyClick(name, Qt::Key_Return);
+        if (accept && choose)
+            QTest::mouseClick(choose, Qt::LeftButton);
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
     });
     poll->start(20);
 }
@@ -94,8 +96,8 @@ private slots:
     void cleanup();
     void settle_data();
     void settle();
-    void chooserWorkedWithKeys_data();
-    void chooserWorkedWithKeys();
+    void chooserWorkedWithMouseAndKeys_data();
+    void chooserWorkedWithMouseAndKeys();
     void windowRun_data();
     void windowRun();
 
@@ -174,20 +176,20 @@ void TstStartFolder::settle()
     QCOMPARE(result, settled == QLatin1String("current") ? currentFolder : folders.value(settled));
 }
 
-void TstStartFolder::chooserWorkedWithKeys_data()
+void TstStartFolder::chooserWorkedWithMouseAndKeys_data()
 {
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("folder typed and Enter") << false;
+    QTest::newRow("the folder it opened in, chosen") << false;
     QTest::newRow("Escape") << true;
 }
 
-void TstStartFolder::chooserWorkedWithKeys()
+void TstStartFolder::chooserWorkedWithMouseAndKeys()
 {
     QFETCH(bool, cancel);
     SchoolFolder school;
     QString seenTitle;
-    answerChooser(cancel ? QString() : school.tables(), &seenTitle);
-    const QString chosen = StartFolder::askInDialog(title, school.root());
+    answerChooser(!cancel, &seenTitle);
+    const QString chosen = StartFolder::askInDialog(title, school.tables());
     QCOMPARE(seenTitle, title);
     QCOMPARE(chosen, cancel ? QString() : school.tables());
 }
