@@ -5,6 +5,7 @@
 #include "base/exceptionguard.h"
 #include "base/strtoint.h"
 #include "controls/formactivation.h"
+#include "controls/workarea.h"
 #include "db/filtercondition.h"
 #include "db/tdatasource.h"
 #include "db/tfield.h"
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QLocale>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 TFrmMain *FrmMain = nullptr;
@@ -27,6 +30,12 @@ namespace {
 // The window was designed at 96 pixels per inch, where its font is 13 pixels high.
 constexpr int designedTextHeight = 13;
 constexpr int designedDpi = 96;
+
+// What a screen reader hears of the photo box when the student has no photo.
+QString noPhotoText()
+{
+    return QLocale().language() == QLocale::Spanish ? QStringLiteral("sin foto") : QStringLiteral("no photo");
+}
 
 const char *const tableName = "Estudiantes.DB";
 const char *const photoFolder = ".\\imagenes\\";
@@ -38,6 +47,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
     setupUi(this);
     move(property("designedPos").toPoint());
     scaleToTextHeight();
+    Image1->setEmptyDescription(noPhotoText());
 
     m_activation = new FormActivation(this);
     connect(m_activation, &FormActivation::activated, this, [this] { FormActivate(this); });
@@ -142,6 +152,18 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+// The designed place is kept where the window fits on the screen at the scale of the
+// day; otherwise the window is moved into the work area, once now and once more when
+// the window system has put its frame around it.
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    keepInWorkArea(this);
+    QMetaObject::invokeMethod(this, [this] { keepInWorkArea(this); }, Qt::QueuedConnection);
+}
+
 void TFrmMain::showClass(const QString &grade, const QString &group)
 {
     {
@@ -192,19 +214,17 @@ void TFrmMain::showPhoto()
 {
     QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
     if (id.isEmpty()) {
-        Image1->picture().clear();
-        Image1->update();
+        Image1->clear();
         return;
     }
     if (!id.toLower().contains(QLatin1String(".jpg")))
         id += QLatin1String(".jpg");
     const QString path = QLatin1String(photoFolder) + id;
     try {
-        Image1->picture().loadFromFile(path);
+        Image1->setPictureFromFile(path);
     } catch (const EFOpenError &) {
-        Image1->picture().clear();
+        Image1->clear();
     }
-    Image1->update();
 }
 
 void TFrmMain::printCards()
