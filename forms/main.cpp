@@ -15,6 +15,8 @@
 #include "db/paradox/paradoxstore.h"
 #include "report/tqrimage.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -31,6 +33,14 @@ namespace {
 constexpr int designedTextHeight = 13;
 constexpr int designedDpi = 96;
 
+// Assistive tools see the main window as an application's frame.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TFrmMain") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 // What a screen reader hears of the photo box when the student has no photo.
 QString noPhotoText()
 {
@@ -44,6 +54,8 @@ const char *const photoFolder = ".\\imagenes\\";
 
 TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(factoryInstalled);
     setupUi(this);
     move(property("designedPos").toPoint());
     scaleToTextHeight();

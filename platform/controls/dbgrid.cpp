@@ -299,6 +299,8 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         return;
     }
+    if (handleCommandKey(event))
+        return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     std::optional<CursorAction> action;
     switch (event->key()) {
@@ -327,8 +329,6 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    if (handleCommandKey(event))
-        return;
     if (event->key() == Qt::Key_Escape
         && (t->state() == DataSetState::Edit || t->state() == DataSetState::Insert)) {
         guarded([&] { t->cancel(); });

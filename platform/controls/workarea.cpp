@@ -18,13 +18,16 @@ void keepInWorkArea(QWidget *window)
     if (area.contains(frame))
         return;
     // What the frame adds around the client area, known once the window system has
-    // framed the window.
-    const QSize decoration = frame.size() - window->size();
-    const QSize client(std::min(window->width(), area.width() - decoration.width()),
-                       std::min(window->height(), area.height() - decoration.height()));
+    // framed the window. At a fractional scale the window system rounds the frame to
+    // whole screen pixels, which may take it one pixel further out: one is kept spare.
+    const qreal ratio = screen->devicePixelRatio();
+    const int spare = qFuzzyCompare(ratio, qreal(qRound(ratio))) ? 0 : 1;
+    const QSize around = frame.size() - window->size() + QSize(spare, spare);
+    const QSize client(std::min(window->width(), area.width() - around.width()),
+                       std::min(window->height(), area.height() - around.height()));
     if (client != window->size())
         window->resize(client);
-    const QSize outer = client + decoration;
+    const QSize outer = client + around;
     const int x = std::clamp(frame.x(), area.left(), area.left() + area.width() - outer.width());
     const int y = std::clamp(frame.y(), area.top(), area.top() + area.height() - outer.height());
     window->move(x, y);
