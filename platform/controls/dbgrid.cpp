@@ -173,6 +173,38 @@ void TDBGrid::startEditing(QLineEdit *editor)
 }
 
 // A table that cannot be written refuses the new record with its message.
+TDBGrid::TypedText TDBGrid::typedText() const
+{
+    auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor());
+    if (!line || !m_delegate->holdsTypedText())
+        return {};
+    return {currentIndex(), line->text()};
+}
+
+// A write that failed may have taken the record back as it is on disk (another program
+// changed it): the operator's text is then put in an editor again, to be written once
+// more or abandoned with Escape. While the edit buffer still holds it, nothing is done.
+void TDBGrid::restoreTypedText(const TypedText &typed)
+{
+    TTable *t = table();
+    if (!typed.cell.isValid() || !t || t->recNo() != typed.cell.row() || m_delegate->openEditor())
+        return;
+    TField *f = m_model->columnField(typed.cell.column());
+    if (!f || (t->state() != DataSetState::Browse && f->asString() == typed.text))
+        return;
+    const QModelIndex cell = m_model->index(typed.cell.row(), typed.cell.column());
+    if (cell != currentIndex()) {
+        m_following = true;
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        m_following = false;
+    }
+    QAbstractItemView::edit(cell);
+    if (auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor())) {
+        line->setText(typed.text);
+        m_delegate->markTyped();
+    }
+}
+
 void TDBGrid::appendOrStay()
 {
     TTable *t = table();
@@ -215,7 +247,9 @@ QModelIndex TDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
     if (!t)
         return currentIndex();
     int column = currentIndex().isValid() ? currentIndex().column() : firstColumn();
-    guarded([&] { stepCursor(action, modifiers, column); });
+    const TypedText typed = typedText();
+    if (!guarded([&] { stepCursor(action, modifiers, column); }))
+        restoreTypedText(typed);
     if (t->recNo() < 0)
         return {};
     return m_model->index(t->recNo(), column);
@@ -394,10 +428,12 @@ void TDBGrid::mousePressEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (t && index.isValid() && index.row() != t->recNo()) {
         const int before = t->recNo();
-        guarded([&] {
-            if (commitEditor())
-                t->moveTo(index.row());
-        });
+        const TypedText typed = typedText();
+        if (!guarded([&] {
+                if (commitEditor())
+                    t->moveTo(index.row());
+            }))
+            restoreTypedText(typed);
         if (t->recNo() == before)
             return;
         // Leaving an untouched new record removes its row; the clicked record is then

@@ -48,6 +48,12 @@ private:
     // afterwards either way.
     bool guarded(const std::function<void()> &action);
     bool handleCommandKey(QKeyEvent *event);
+    struct TypedText {
+        QModelIndex cell;
+        QString text;
+    };
+    TypedText typedText() const;
+    void restoreTypedText(const TypedText &typed);
     void appendOrStay();
     void confirmDelete();
     int firstColumn() const;

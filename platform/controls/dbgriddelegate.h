@@ -21,6 +21,8 @@ public:
     // Whether the open editor holds text the operator typed or pasted that is not in
     // the field yet.
     bool holdsTypedText() const { return m_editor && m_typed; }
+    // The open editor's text is the operator's (put back after a failed write).
+    void markTyped() { m_typed = m_editor != nullptr; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
