@@ -4,6 +4,7 @@
 #include "base/exceptionguard.h"
 
 #include "cardfonts.h"
+#include "controls/focuskeeper.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -51,7 +52,10 @@ QString TApplication::withFullStop(const QString &message)
 
 void TApplication::showException(const Exception &failure) const
 {
+    const FocusKeeper focus;
     QMessageBox box(QMessageBox::Critical, m_title, withFullStop(failure.message()), QMessageBox::Ok,
                     activeWindow());
+    // The message may quote what the operator typed, which is shown as typed.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -5,6 +5,7 @@
 #include "base/exceptionguard.h"
 #include "base/strtoint.h"
 #include "controls/formactivation.h"
+#include "controls/workarea.h"
 #include "db/filtercondition.h"
 #include "db/tdatasource.h"
 #include "db/tfield.h"
@@ -14,10 +15,14 @@
 #include "db/paradox/paradoxstore.h"
 #include "report/tqrimage.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QLocale>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 TFrmMain *FrmMain = nullptr;
@@ -28,6 +33,20 @@ namespace {
 constexpr int designedTextHeight = 13;
 constexpr int designedDpi = 96;
 
+// Assistive tools see the main window as an application's frame.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TFrmMain") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+// What a screen reader hears of the photo box when the student has no photo.
+QString noPhotoText()
+{
+    return QLocale().language() == QLocale::Spanish ? QStringLiteral("sin foto") : QStringLiteral("no photo");
+}
+
 const char *const tableName = "Estudiantes.DB";
 const char *const photoFolder = ".\\imagenes\\";
 
@@ -35,9 +54,12 @@ const char *const photoFolder = ".\\imagenes\\";
 
 TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(factoryInstalled);
     setupUi(this);
     move(property("designedPos").toPoint());
     scaleToTextHeight();
+    Image1->setEmptyDescription(noPhotoText());
 
     m_activation = new FormActivation(this);
     connect(m_activation, &FormActivation::activated, this, [this] { FormActivate(this); });
@@ -142,6 +164,18 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+// The designed place is kept where the window fits on the screen at the scale of the
+// day; otherwise the window is moved into the work area, once now and once more when
+// the window system has put its frame around it.
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    keepInWorkArea(this);
+    QMetaObject::invokeMethod(this, [this] { keepInWorkArea(this); }, Qt::QueuedConnection);
+}
+
 void TFrmMain::showClass(const QString &grade, const QString &group)
 {
     {
@@ -192,19 +226,17 @@ void TFrmMain::showPhoto()
 {
     QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
     if (id.isEmpty()) {
-        Image1->picture().clear();
-        Image1->update();
+        Image1->clear();
         return;
     }
     if (!id.toLower().contains(QLatin1String(".jpg")))
         id += QLatin1String(".jpg");
     const QString path = QLatin1String(photoFolder) + id;
     try {
-        Image1->picture().loadFromFile(path);
+        Image1->setPictureFromFile(path);
     } catch (const EFOpenError &) {
-        Image1->picture().clear();
+        Image1->clear();
     }
-    Image1->update();
 }
 
 void TFrmMain::printCards()

@@ -4,6 +4,7 @@
 #include "dbgriddelegate.h"
 #include "dbgridindicator.h"
 #include "dbgridmodel.h"
+#include "focuskeeper.h"
 #include "db/tdatasource.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ TDBGrid::TDBGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::DoubleClicked);
     connect(m_delegate, &DBGridDelegate::textEdited, this, &TDBGrid::startEditing);
+    connect(m_delegate, &DBGridDelegate::commandKey, this, &TDBGrid::handleCommandKey);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::fitColumns);
 }
 
@@ -71,6 +74,18 @@ TTable *TDBGrid::table() const
 {
     TTable *t = m_model->table();
     return t && t->active() ? t : nullptr;
+}
+
+bool TDBGrid::guarded(const std::function<void()> &action)
+{
+    if (ExceptionGuard::guard(action))
+        return true;
+    // A handler of the table's notifications may have failed before the grid heard of
+    // the change (the photo of the record it moved to): the grid takes the table's
+    // rows and current record as they are now.
+    if (table())
+        tableChanged(nullptr);
+    return false;
 }
 
 void TDBGrid::tableChanged(TField *field)
@@ -133,25 +148,61 @@ bool TDBGrid::commitEditor()
     if (!editor)
         return true;
     commitData(editor);
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    if (line && line->isModified())
+    if (m_delegate->holdsTypedText())
         return false;
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
 }
 
 // The operator's first change in a cell puts the record into editing.
+// A failure raised after the record went into editing (a handler of the change, such as
+// the photo's) is reported and the typed text stays; a record that did not go into
+// editing takes no text. The message box may have closed the editor meanwhile.
 void TDBGrid::startEditing(QLineEdit *editor)
 {
     TTable *t = table();
     if (!t || t->state() != DataSetState::Browse)
         return;
-    const bool ok = ExceptionGuard::guard([&] {
+    const QPointer<QLineEdit> typedInto(editor);
+    guarded([&] {
         if (m_source && m_source->autoEdit())
             t->edit();
     });
-    if (!ok || t->state() == DataSetState::Browse)
-        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    if (typedInto && t->state() == DataSetState::Browse)
+        closeEditor(typedInto, QAbstractItemDelegate::RevertModelCache);
+}
+
+// A table that cannot be written refuses the new record with its message.
+TDBGrid::TypedText TDBGrid::typedText() const
+{
+    auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor());
+    if (!line || !m_delegate->holdsTypedText())
+        return {};
+    return {currentIndex(), line->text()};
+}
+
+// A write that failed may have taken the record back as it is on disk (another program
+// changed it): the operator's text is then put in an editor again, to be written once
+// more or abandoned with Escape. While the edit buffer still holds it, nothing is done.
+void TDBGrid::restoreTypedText(const TypedText &typed)
+{
+    TTable *t = table();
+    if (!typed.cell.isValid() || !t || t->recNo() != typed.cell.row() || m_delegate->openEditor())
+        return;
+    TField *f = m_model->columnField(typed.cell.column());
+    if (!f || (t->state() != DataSetState::Browse && f->asString() == typed.text))
+        return;
+    const QModelIndex cell = m_model->index(typed.cell.row(), typed.cell.column());
+    if (cell != currentIndex()) {
+        m_following = true;
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        m_following = false;
+    }
+    QAbstractItemView::edit(cell);
+    if (auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor())) {
+        line->setText(typed.text);
+        m_delegate->markTyped();
+    }
 }
 
 void TDBGrid::appendOrStay()
@@ -160,43 +211,57 @@ void TDBGrid::appendOrStay()
     // One untouched new record at the end is enough.
     if (t->state() == DataSetState::Insert && !t->modified())
         return;
-    if (t->canModify())
-        t->append();
-    else
-        t->next();
+    t->append();
 }
 
+// An open edit is abandoned once the deletion is confirmed; a table that cannot be
+// written refuses the deletion with its message before anything is asked.
 void TDBGrid::confirmDelete()
 {
     TTable *t = table();
-    if (t->isEmpty() || !t->canModify())
+    if (t->isEmpty())
         return;
+    if (!t->canModify()) {
+        t->deleteRecord();
+        return;
+    }
+    const FocusKeeper focus;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     box.setDefaultButton(QMessageBox::Ok);
-    if (box.exec() == QMessageBox::Ok)
-        t->deleteRecord();
+    if (box.exec() != QMessageBox::Ok)
+        return;
+    if (QWidget *editor = m_delegate->openEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    t->deleteRecord();
 }
 
+// The cell to make current is on the table's current record, also when a failure
+// stopped the move halfway (the record was left, but the photo of the next one failed).
 QModelIndex TDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    QModelIndex result = currentIndex();
-    if (!table())
-        return result;
-    ExceptionGuard::guard([&] { result = stepCursor(action, modifiers); });
-    return result;
+    TTable *t = table();
+    if (!t)
+        return currentIndex();
+    int column = currentIndex().isValid() ? currentIndex().column() : firstColumn();
+    const TypedText typed = typedText();
+    if (!guarded([&] { stepCursor(action, modifiers, column); }))
+        restoreTypedText(typed);
+    if (t->recNo() < 0)
+        return {};
+    return m_model->index(t->recNo(), column);
 }
 
-// Moves the table for a cursor key and returns the cell to make current.
-QModelIndex TDBGrid::stepCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+// Moves the table for a cursor key, and 'column' to the column to make current.
+void TDBGrid::stepCursor(CursorAction action, Qt::KeyboardModifiers modifiers, int &column)
 {
     TTable *t = table();
     if (!commitEditor())
-        return currentIndex();
+        return;
     const QHeaderView *header = horizontalHeader();
-    int column = currentIndex().isValid() ? currentIndex().column() : firstColumn();
     const int visual = header->visualIndex(column);
     const int lastVisual = m_model->columnCount() - 1;
     const bool onLastRow = t->recNo() == t->recordCount() - 1;
@@ -259,9 +324,6 @@ QModelIndex TDBGrid::stepCursor(CursorAction action, Qt::KeyboardModifiers modif
         t->moveTo(t->recNo() + pageRows);
         break;
     }
-    if (t->recNo() < 0)
-        return {};
-    return m_model->index(t->recNo(), column);
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent *event)
@@ -271,6 +333,8 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         return;
     }
+    if (handleCommandKey(event))
+        return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     std::optional<CursorAction> action;
     switch (event->key()) {
@@ -299,29 +363,53 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-    if (event->key() == Qt::Key_Insert && plain) {
-        ExceptionGuard::guard([&] {
-            if (commitEditor() && t->canModify())
-                t->insert();
-        });
-        return;
-    }
-    if (event->key() == Qt::Key_Delete && (modifiers & Qt::ControlModifier)) {
-        ExceptionGuard::guard([&] { confirmDelete(); });
-        return;
-    }
     if (event->key() == Qt::Key_Escape
         && (t->state() == DataSetState::Edit || t->state() == DataSetState::Insert)) {
-        ExceptionGuard::guard([&] { t->cancel(); });
+        guarded([&] { t->cancel(); });
         return;
     }
-    // Typing in a cell that takes no text does nothing (no jumping to a matching row).
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))
-        && !(m_model->flags(currentIndex()) & Qt::ItemIsEditable))
+        && !(m_model->flags(currentIndex()) & Qt::ItemIsEditable)) {
+        // Typing in the editable column of a table that cannot be written says why
+        // nothing happens; in a column that takes no text it does nothing (no jumping
+        // to a matching row).
+        if (m_model->columnEditable(currentIndex().column()) && !t->canModify())
+            guarded([&] { t->edit(); });
         return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+// The keys that work alike whether or not the cell editor is open: Insert, Ctrl+Delete,
+// and Ctrl+Tab / Ctrl+Shift+Tab, which leave the grid for the next or previous control.
+bool TDBGrid::handleCommandKey(QKeyEvent *event)
+{
+    TTable *t = table();
+    if (!t)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Insert && modifiers == Qt::NoModifier) {
+        guarded([&] {
+            if (commitEditor())
+                t->insert();
+        });
+        return true;
+    }
+    if (key == Qt::Key_Delete && (modifiers & Qt::ControlModifier)) {
+        guarded([&] { confirmDelete(); });
+        return true;
+    }
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+        const bool next = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        if (guarded([&] { commitEditor(); }) && !m_delegate->openEditor()) {
+            setFocus(Qt::TabFocusReason);
+            QWidget::focusNextPrevChild(next);
+        }
+        return true;
+    }
+    return false;
 }
 
 // Tab and Shift+Tab move between the cells and never take the focus out of the grid.
@@ -339,18 +427,19 @@ void TDBGrid::mousePressEvent(QMouseEvent *event)
     TTable *t = table();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (t && index.isValid() && index.row() != t->recNo()) {
-        bool moved = false;
-        ExceptionGuard::guard([&] {
-            if (!commitEditor())
-                return;
-            t->moveTo(index.row());
-            moved = true;
-        });
-        if (!moved)
+        const int before = t->recNo();
+        const TypedText typed = typedText();
+        if (!guarded([&] {
+                if (commitEditor())
+                    t->moveTo(index.row());
+            }))
+            restoreTypedText(typed);
+        if (t->recNo() == before)
             return;
         // Leaving an untouched new record removes its row; the clicked record is then
-        // one row higher than where the operator clicked.
-        if (t->recNo() != index.row()) {
+        // one row higher than where the operator clicked. A failure after the move
+        // leaves the grid on the record the table is on.
+        if (t->recNo() != index.row() || currentIndex().row() == t->recNo()) {
             followTable(index.column());
             return;
         }
@@ -364,6 +453,31 @@ void TDBGrid::mouseMoveEvent(QMouseEvent *event)
     if (event->buttons() != Qt::NoButton)
         return;
     QTableView::mouseMoveEvent(event);
+}
+
+// Each notch of the wheel moves the current record one row, so the marker and what
+// follows the record (the photo) stay with the rows in sight.
+void TDBGrid::wheelEvent(QWheelEvent *event)
+{
+    TTable *t = table();
+    if (!t || event->modifiers() != Qt::NoModifier) {
+        QTableView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    m_wheelAngle += event->angleDelta().y();
+    const int notches = m_wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelAngle -= notches * QWheelEvent::DefaultDeltasPerStep;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const int before = t->recNo();
+        QKeyEvent key(QEvent::KeyPress, notches > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        // The wheel never adds a record below the last one.
+        if (notches < 0 && before == t->recordCount() - 1)
+            break;
+        keyPressEvent(&key);
+        if (t->recNo() == before)
+            break;
+    }
 }
 
 bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+
 class TDataSource;
 class TTable;
 class TField;
@@ -28,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -40,7 +43,17 @@ private:
     void fitColumns();
     bool commitEditor();
     void startEditing(QLineEdit *editor);
-    QModelIndex stepCursor(CursorAction action, Qt::KeyboardModifiers modifiers);
+    void stepCursor(CursorAction action, Qt::KeyboardModifiers modifiers, int &column);
+    // Runs an action on the table, reporting its failure; the grid follows the table
+    // afterwards either way.
+    bool guarded(const std::function<void()> &action);
+    bool handleCommandKey(QKeyEvent *event);
+    struct TypedText {
+        QModelIndex cell;
+        QString text;
+    };
+    TypedText typedText() const;
+    void restoreTypedText(const TypedText &typed);
     void appendOrStay();
     void confirmDelete();
     int firstColumn() const;
@@ -50,4 +63,5 @@ private:
     DBGridModel *m_model;
     DBGridDelegate *m_delegate;
     bool m_following = false;
+    int m_wheelAngle = 0;   // wheel turn not yet making a whole notch
 };

@@ -153,10 +153,14 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     if (t->state() == DataSetState::Browse && !m_source->autoEdit())
         return false;
-    // Qt calls this from its own event handling, where no exception may pass.
-    return ExceptionGuard::guard([&] {
+    // Qt calls this from its own event handling, where no exception may pass. A failure
+    // of a handler told of the change (the photo's) comes after the field took the text,
+    // which is then in the field all the same.
+    const QString text = value.toString();
+    const bool ok = ExceptionGuard::guard([&] {
         if (t->state() == DataSetState::Browse)
             t->edit();
-        f->setAsString(value.toString());
+        f->setAsString(text);
     });
+    return ok || (t->state() != DataSetState::Browse && f->asString() == text);
 }

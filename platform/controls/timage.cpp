@@ -23,7 +23,7 @@ TImage::TImage(QWidget *parent) : QFrame(parent)
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleImage), true);
     Q_UNUSED(factoryInstalled);
     setFrameShape(QFrame::NoFrame);
-    setAccessibleDescription(QStringLiteral("no picture"));
+    setAccessibleDescription(m_emptyDescription);
 }
 
 TImage::~TImage() = default;
@@ -48,9 +48,16 @@ void TImage::setPictureFromFile(const QString &path)
     pictureChanged();
 }
 
+void TImage::setEmptyDescription(const QString &description)
+{
+    m_emptyDescription = description;
+    pictureChanged();
+}
+
+// Assistive tools are told of the new description as it changes.
 void TImage::pictureChanged()
 {
-    setAccessibleDescription(m_picture.isEmpty() ? QStringLiteral("no picture") : m_picture.fileName());
+    setAccessibleDescription(m_picture.isEmpty() ? m_emptyDescription : m_picture.fileName());
     update();
 }
 
@@ -68,6 +75,13 @@ void TImage::paintEvent(QPaintEvent *event)
     const QRectF box = contentsRect();
     const QRectF target = m_stretch ? box : QRectF(box.topLeft(), QSizeF(m_picture.size()));
     painter.setClipRect(box);
-    // No exception may leave a paint event: a decoding failure goes to the reporter.
-    ExceptionGuard::guard([&] { m_picture.draw(painter, target); });
+    // No exception may leave a paint event, and no message box may be shown inside one:
+    // a decoding failure goes to the reporter once the painting is over.
+    try {
+        m_picture.draw(painter, target);
+    } catch (const Exception &failure) {
+        const QString message = failure.message();
+        QMetaObject::invokeMethod(this, [message] { ExceptionGuard::report(Exception(message)); },
+                                  Qt::QueuedConnection);
+    }
 }

@@ -7,7 +7,8 @@
 // An image box: shows its picture at its natural size from the top-left corner, or,
 // with stretch on, stretched to fill the whole box without keeping its proportions.
 // A failure while decoding the picture for painting is reported through the exception
-// guard (once for each load, as the picture raises it once) and the box stays usable.
+// reporter once the painting is over (once for each load, as the picture raises it
+// once) and the box stays usable.
 class TImage : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
@@ -21,6 +22,10 @@ public:
 
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch);
+
+    // What assistive tools hear of the box while it shows no picture; with a picture
+    // they hear its file name.
+    void setEmptyDescription(const QString &description);
 
     // Removes the picture; the box shows nothing.
     void clear();
@@ -39,4 +44,5 @@ private:
 
     TPicture m_picture;
     bool m_stretch = false;
+    QString m_emptyDescription = QStringLiteral("no picture");
 };

@@ -91,7 +91,6 @@ bool decodeInto(Decompressor &d, const QByteArray &data, int denominator, QImage
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(cinfo, TRUE);
-    checkPictureSize(cinfo->image_width, cinfo->image_height);
 
     cinfo->scale_num = 1;
     cinfo->scale_denom = static_cast<unsigned int>(denominator);
@@ -100,6 +99,8 @@ bool decodeInto(Decompressor &d, const QByteArray &data, int denominator, QImage
     cinfo->out_color_space = cmyk ? JCS_CMYK : gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
 
     jpeg_calc_output_dimensions(cinfo);
+    // The limit is on what is decoded: a large photo decoded at a reduced scale passes.
+    checkPictureSize(cinfo->output_width, cinfo->output_height);
     *image = QImage(int(cinfo->output_width), int(cinfo->output_height),
                     gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image->isNull())
@@ -133,7 +134,6 @@ QSize readHeader(const QByteArray &data)
     int code = 0;
     if (!readHeaderInto(d, data, &code))
         throw EJPEG(QStringLiteral("JPEG error #%1").arg(code));
-    checkPictureSize(d.cinfo.image_width, d.cinfo.image_height);
     return QSize(int(d.cinfo.image_width), int(d.cinfo.image_height));
 }
 

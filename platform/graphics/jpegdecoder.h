@@ -9,8 +9,8 @@
 namespace JpegDecoder {
 
 // Reads the header of 'data' (SOI up to the first scan) and gives the picture's size.
-// Throws EJPEG "JPEG error #%d" when the data does not begin with a JPEG header, and
-// EInvalidGraphic when the picture is larger than a picture may be.
+// Throws EJPEG "JPEG error #%d" when the data does not begin with a JPEG header. Any
+// size is accepted here: what limits a picture is what decode() would make of it.
 QSize readHeader(const QByteArray &data);
 
 // The largest of 1, 2, 4 and 8 by which a 'natural' picture can be scaled down while
@@ -22,7 +22,9 @@ struct Result {
     int errorCode = 0; // libjpeg's message number of the failure, 0 when none
 };
 
-// Decodes 'data' at 1/'denominator' of its size (1, 2, 4 or 8).
+// Decodes 'data' at 1/'denominator' of its size (1, 2, 4 or 8). Throws EInvalidGraphic,
+// before any pixel memory is allocated, when the decoded picture would be larger than a
+// picture may be.
 Result decode(const QByteArray &data, int denominator);
 
 } // namespace JpegDecoder

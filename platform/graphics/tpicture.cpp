@@ -164,7 +164,16 @@ QImage TPicture::image(const QSize &target) const
         const bool firstDecode = d->decodedDenominator == 0;
         // A finer scale than the one decoded is decoded again; a failed decode is not retried.
         if (firstDecode || (!d->decodeFailed && denominator < d->decodedDenominator)) {
-            JpegDecoder::Result result = JpegDecoder::decode(d->data, denominator);
+            JpegDecoder::Result result;
+            try {
+                result = JpegDecoder::decode(d->data, denominator);
+            } catch (const EInvalidGraphic &) {
+                // Too large at this scale: refused once for this load, like a damaged body.
+                d->decodedDenominator = denominator;
+                d->decodeFailed = true;
+                d->image = QImage();
+                throw;
+            }
             d->image = std::move(result.image);
             d->decodedDenominator = denominator;
             if (result.errorCode != 0 && !d->decodeFailed) {

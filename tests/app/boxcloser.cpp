@@ -26,7 +26,7 @@ void BoxCloser::closeVisibleBoxes()
         auto *box = qobject_cast<QMessageBox *>(w);
         if (!box || !box->isVisible())
             continue;
-        Box seen{box->windowTitle(), int(box->icon()), box->text(), {}};
+        Box seen{box->windowTitle(), int(box->icon()), box->text(), {}, box->textFormat()};
         QAbstractButton *answer = nullptr;
         for (QAbstractButton *b : box->buttons()) {
             const QString text = b->text().remove(QLatin1Char('&'));

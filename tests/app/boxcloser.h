@@ -14,6 +14,7 @@ public:
         int icon = 0;
         QString text;
         QStringList buttons;
+        Qt::TextFormat format = Qt::AutoText;
     };
 
     explicit BoxCloser(QObject *parent = nullptr);

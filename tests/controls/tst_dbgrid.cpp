@@ -119,6 +119,10 @@ private slots:
     void noAutoEditNoTyping();
     void readsOnlyVisibleRows();
     void rowLeaveWriteReachesTheFile();
+    void readOnlyTableSaysSoOnce_data();
+    void readOnlyTableSaysSoOnce();
+    void conflictKeepsTheTypedText();
+    void failureAfterAMoveLeavesTheGridOnTheRecord();
 };
 
 void TstDBGrid::columnsTitlesAndCells()
@@ -394,6 +398,106 @@ void TstDBGrid::rowLeaveWriteReachesTheFile()
     QCOMPARE(fresh->displayText(1, fresh->fieldIndex(QStringLiteral("IdFoto"))), QStringLiteral("ana2.jpg"));
     QCOMPARE(fresh->displayText(0, fresh->fieldIndex(QStringLiteral("IdFoto"))), QStringLiteral("b.jpg"));
     QCOMPARE(fresh->rowCount(), 3);
+}
+
+void TstDBGrid::readOnlyTableSaysSoOnce_data()
+{
+    QTest::addColumn<QString>("attempt");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("typing in the photo column") << "type" << 1 << kPhotoColumn;
+    QTest::newRow("Insert") << "Insert" << 1 << 0;
+    QTest::newRow("Down on the last row") << "Down" << 2 << 0;
+    QTest::newRow("Tab from the last cell") << "Tab" << 2 << 4;
+    QTest::newRow("Ctrl+Delete") << "Ctrl+Delete" << 1 << 0;
+}
+
+void TstDBGrid::readOnlyTableSaysSoOnce()
+{
+    QFETCH(QString, attempt);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    GridWindow w(TableFixture::threeStudents());
+    w.store->setReadOnly(true);
+    // What the cursor says of a write to a table that cannot be written.
+    QString refusal;
+    try {
+        w.table.edit();
+    } catch (const Exception &e) {
+        refusal = e.message();
+    }
+    QVERIFY(!refusal.isEmpty());
+    w.goToCell(row, column);
+    if (attempt == "type")
+        w.type(QStringLiteral("q"));
+    else if (attempt == "Insert")
+        w.key(Qt::Key_Insert);
+    else if (attempt == "Down")
+        w.key(Qt::Key_Down);
+    else if (attempt == "Tab")
+        w.key(Qt::Key_Tab);
+    else
+        w.key(Qt::Key_Delete, Qt::ControlModifier);   // refused before anything is asked
+    QCOMPARE(w.reported, QStringList{refusal});
+    QCOMPARE(w.table.state(), DataSetState::Browse);
+    QCOMPARE(w.grid->model()->rowCount(), 3);
+    QCOMPARE(w.table.recNo(), row);
+    QCOMPARE(w.grid->currentIndex().row(), row);
+    QCOMPARE(w.editor(), nullptr);
+    QCOMPARE(TableFixture::names(w.table), (QStringList{"Bea", "Ana", "Cid"}));
+}
+
+// When the write of an edit fails and the cursor takes the record back as it is on disk
+// (another program changed it), the operator's text stays in an editor, to be written
+// again or abandoned.
+void TstDBGrid::conflictKeepsTheTypedText()
+{
+    GridWindow w(TableFixture::threeStudents());
+    ExceptionGuard::setReporter([&w](const Exception &e) {
+        w.reported << e.message();
+        if (w.table.state() == DataSetState::Edit) {
+            w.store->disk()[0][3] = QStringLiteral("otro.jpg");
+            w.table.cancel();
+            w.table.refresh();
+        }
+    });
+    w.goToCell(0, kPhotoColumn);
+    w.type(QStringLiteral("mia.jpg"));
+    w.store->failNextWrite(QStringLiteral("Record changed by another user."));
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.reported, QStringList{"Record changed by another user."});
+    QCOMPARE(w.table.recNo(), 0);
+    QCOMPARE(w.grid->currentIndex(), w.cell(0, kPhotoColumn));
+    QCOMPARE(w.table.fieldText(QStringLiteral("IdFoto")), QStringLiteral("otro.jpg"));
+    QVERIFY(w.editor());
+    QCOMPARE(w.editor()->text(), QStringLiteral("mia.jpg"));
+    // Posted again: now it is written.
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.table.recNo(), 1);
+    QCOMPARE(w.store->disk()[0][3].toString(), QStringLiteral("mia.jpg"));
+}
+
+// A handler of the table's notifications failing after the cursor moved (the photo of the
+// record moved to): the grid is on the record the table is on, its rows as the table's.
+void TstDBGrid::failureAfterAMoveLeavesTheGridOnTheRecord()
+{
+    GridWindow w(TableFixture::threeStudents());
+    bool failing = true;
+    QObject::connect(&w.source, &TDataSource::dataChange, &w.window, [&] {
+        if (failing && w.table.recNo() == 2)
+            throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.png)"));
+    });
+    w.goToCell(1, kPhotoColumn);
+    w.type(QStringLiteral("n"));
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.reported, QStringList{"Unknown picture file extension (.png)"});
+    QCOMPARE(w.table.recNo(), 2);
+    QCOMPARE(w.grid->currentIndex(), w.cell(2, kPhotoColumn));
+    QCOMPARE(w.store->disk()[1][3].toString(), QStringLiteral("n"));
+    failing = false;
+    w.key(Qt::Key_Up);
+    QCOMPARE(w.table.recNo(), 1);
+    QCOMPARE(w.grid->currentIndex(), w.cell(1, kPhotoColumn));
 }
 
 QTEST_MAIN(TstDBGrid)

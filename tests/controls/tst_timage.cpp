@@ -97,10 +97,13 @@ void TstTImage::decodeFailureReportedOncePerLoad()
     box.setStretch(true);
     box.setPictureFromFile(path(QStringLiteral("empty.jpg")));
     grab(box);
+    QVERIFY(m_reports.isEmpty());   // never from inside the painting
     grab(box);
+    QCoreApplication::processEvents();
     QCOMPARE(m_reports, QStringList{QStringLiteral("JPEG error #%1").arg(JERR_INPUT_EMPTY)});
     box.setPictureFromFile(path(QStringLiteral("empty.jpg")));
     grab(box);
+    QCoreApplication::processEvents();
     QCOMPARE(m_reports.size(), 2);
 }
 
@@ -144,6 +147,8 @@ void TstTImage::accessibleAsGraphic()
     QCOMPARE(accessible->text(QAccessible::Description), path(QStringLiteral("a.bmp")));
     box.clear();
     QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("no picture"));
+    box.setEmptyDescription(QStringLiteral("sin foto"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("sin foto"));
 }
 
 QTEST_MAIN(TstTImage)

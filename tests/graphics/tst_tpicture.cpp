@@ -66,6 +66,9 @@ private slots:
     void everyLoadReadsTheFileAgain();
     void hugeDimensionsRefused_data();
     void hugeDimensionsRefused();
+    void jpegLimitIsOnWhatIsDecoded_data();
+    void jpegLimitIsOnWhatIsDecoded();
+    void largePhotoShowsInABox();
     void drawStretches();
     void clearEmpties();
 
@@ -354,8 +357,7 @@ void TstTPicture::hugeDimensionsRefused_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("jpeg 20000 x 20000") << "huge.jpg" << Samples::jpegClaiming(20000, 20000)
-                                        << "Picture is too large (20000 x 20000 pixels)";
+    QTest::newRow("jpeg 20000 x 20000 is decoded at reduced scale") << "huge.jpg" << Samples::jpegClaiming(20000, 20000) << "";
     QTest::newRow("jpeg 10000 x 10000 is allowed") << "big.jpg" << Samples::jpegClaiming(10000, 10000) << "";
 
     QByteArray bmp = Samples::encode(Samples::halves(4, 4, Qt::red, Qt::blue), "bmp");
@@ -375,6 +377,49 @@ void TstTPicture::hugeDimensionsRefused()
     QVERIFY(Samples::writeFile(path(name), content));
     TPicture picture;
     QCOMPARE(failureOf<EInvalidGraphic>([&] { picture.loadFromFile(path(name)); }), error);
+}
+
+void TstTPicture::jpegLimitIsOnWhatIsDecoded_data()
+{
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("full size") << QSize() << "Picture is too large (24000 x 24000 pixels)";
+    QTest::newRow("half size still too large") << QSize(11000, 11000) << "Picture is too large (12000 x 12000 pixels)";
+    QTest::newRow("the photo box") << QSize(105, 105) << "";
+}
+
+void TstTPicture::jpegLimitIsOnWhatIsDecoded()
+{
+    QFETCH(QSize, target);
+    QFETCH(QString, error);
+    const QString file = path(QStringLiteral("claiming.jpg"));
+    QVERIFY(Samples::writeFile(file, Samples::jpegClaiming(24000, 24000)));
+    TPicture picture;
+    picture.loadFromFile(file);
+    QCOMPARE(picture.size(), QSize(24000, 24000));
+    QCOMPARE(failureOf<EInvalidGraphic>([&] { picture.image(target); }), error);
+    // Refused once for the load, like a damaged body.
+    QCOMPARE(failureOf<EInvalidGraphic>([&] { picture.image(target); }), QString());
+}
+
+// A sound photo of 108 megapixels, as a phone takes it, shows in the photo box.
+void TstTPicture::largePhotoShowsInABox()
+{
+    QImage photo(12000, 9000, QImage::Format_Grayscale8);
+    photo.fill(200);
+    const QString file = path(QStringLiteral("phone.jpg"));
+    QVERIFY(Samples::writeFile(file, Samples::encode(photo, "jpg", 50)));
+    photo = QImage();
+    TPicture picture;
+    picture.loadFromFile(file);
+    QCOMPARE(picture.size(), QSize(12000, 9000));
+    QImage box(105, 105, QImage::Format_RGB32);
+    box.fill(Qt::black);
+    QPainter painter(&box);
+    picture.draw(painter, QRectF(0, 0, 105, 105));
+    painter.end();
+    QVERIFY(Samples::near(box.pixel(52, 52), QColor(200, 200, 200)));
+    QCOMPARE(picture.image(QSize(105, 105)).size(), QSize(1500, 1125));
 }
 
 void TstTPicture::drawStretches()

@@ -1,0 +1,34 @@
+#include "workarea.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+void keepInWorkArea(QWidget *window)
+{
+    QScreen *screen = QGuiApplication::screenAt(window->frameGeometry().center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (area.contains(frame))
+        return;
+    // What the frame adds around the client area, known once the window system has
+    // framed the window. At a fractional scale the window system rounds the frame to
+    // whole screen pixels, which may take it one pixel further out: one is kept spare.
+    const qreal ratio = screen->devicePixelRatio();
+    const int spare = qFuzzyCompare(ratio, qreal(qRound(ratio))) ? 0 : 1;
+    const QSize around = frame.size() - window->size() + QSize(spare, spare);
+    const QSize client(std::min(window->width(), area.width() - around.width()),
+                       std::min(window->height(), area.height() - around.height()));
+    if (client != window->size())
+        window->resize(client);
+    const QSize outer = client + around;
+    const int x = std::clamp(frame.x(), area.left(), area.left() + area.width() - outer.width());
+    const int y = std::clamp(frame.y(), area.top(), area.top() + area.height() - outer.height());
+    window->move(x, y);
+}
