@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1242,6 +1243,11 @@ void TestParadoxStore::incompleteJournalIsIgnored()
     QCOMPARE(readFile(path), changed);
     QCOMPARE(readFile(dir.filePath(outside)), bystander);
     QVERIFY(!QFile::exists(path + "-journal"));
+
+    // Something other than a file in the journal's place does not stop the table.
+    QCOMPARE(mkfifo(QFile::encodeName(path + "-journal").constData(), 0600), 0);
+    QCOMPARE(openParadoxStore(path)->rowCount(), 58);
+    QVERIFY(!QFile::exists(path + "-journal"));
 }
 
 // Killed at random moments while inserting, deleting and changing keys, the writer
@@ -1258,7 +1264,7 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         const int count = int(model.size());
         const QList<qint64> keys = model.keys();
         if (i % 3 == 0 || count < 20) {
-            const qint64 key = 100000 + i;
+            const qint64 key = 1000000 + i;
             if (store)
                 store->insert(0, student(int(key), QStringLiteral("n%1").arg(key), 1, "A"));
             model.insert(key, QStringLiteral("n%1").arg(key).toLatin1());
@@ -1269,7 +1275,7 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
             model.remove(keys[row]);
         } else {
             const int row = (i * 13) % count;
-            const qint64 key = 200000 + i;
+            const qint64 key = 2000000 + i;
             if (store) {
                 Record r = store->record(row);
                 r[0] = int(key);
@@ -1305,6 +1311,9 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
                     if (write(pipeFds[1], &tick, 1) != 1)
                         _exit(3);
                 }
+            } catch (const Exception &e) {
+                qWarning("the writer stopped: %s", e.what());
+                _exit(2);
             } catch (...) {
                 _exit(2);
             }
