@@ -273,11 +273,22 @@ void apply(const QString &tablePath, const std::vector<FileChange> &changes, con
 
 void rollBack(const QString &tablePath, const QString &displayName)
 {
-    QFile file(pathFor(tablePath));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read as a journal: anything else in its place is dropped.
+    const int fd = ::open(QFile::encodeName(pathFor(tablePath)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return;
-    const QByteArray contents = file.readAll();
-    file.close();
+    struct stat st {};
+    QByteArray contents;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        contents.resize(qsizetype(st.st_size));
+        try {
+            fileio::readAt(fd, 0, contents.data(), contents.size(), displayName);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
     std::vector<JournaledFile> files;
     if (decode(contents, tablePath, &files))
         restore(tablePath, files, displayName);

@@ -8,11 +8,11 @@
 #include <QtTest>
 
 #include <csignal>
-#include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1253,6 +1253,11 @@ void TestParadoxStore::incompleteJournalIsIgnored()
     QCOMPARE(readFile(path), changed);
     QCOMPARE(readFile(dir.filePath(outside)), bystander);
     QVERIFY(!QFile::exists(path + "-journal"));
+
+    // Something other than a file in the journal's place does not stop the table.
+    QCOMPARE(mkfifo(QFile::encodeName(path + "-journal").constData(), 0600), 0);
+    QCOMPARE(openParadoxStore(path)->rowCount(), 58);
+    QVERIFY(!QFile::exists(path + "-journal"));
 }
 
 // Killed at random moments while inserting, deleting and changing keys, the writer
@@ -1269,7 +1274,7 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         const int count = int(model.size());
         const QList<qint64> keys = model.keys();
         if (i % 3 == 0 || count < 20) {
-            const qint64 key = 1000000 + i; // inserted and changed keys never meet
+            const qint64 key = 1000000 + i;
             if (store)
                 store->insert(0, student(int(key), QStringLiteral("n%1").arg(key), 1, "A"));
             model.insert(key, QStringLiteral("n%1").arg(key).toLatin1());
@@ -1316,8 +1321,10 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
                     if (write(pipeFds[1], &tick, 1) != 1)
                         _exit(3);
                 }
-            } catch (const Exception &failure) {
-                std::fprintf(stderr, "writer: %s\n", qPrintable(failure.message()));
+            } catch (const Exception &e) {
+                qWarning("the writer stopped: %s", e.what());
+                _exit(2);
+            } catch (...) {
                 _exit(2);
             }
         }
