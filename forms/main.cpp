@@ -4,6 +4,7 @@
 
 #include "base/exceptionguard.h"
 #include "base/strtoint.h"
+#include "base/winpath.h"
 #include "controls/formactivation.h"
 #include "db/filtercondition.h"
 #include "db/tdatasource.h"
@@ -16,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QSignalBlocker>
@@ -156,6 +158,18 @@ void TFrmMain::showClass(const QString &grade, const QString &group)
 void TFrmMain::applyCrestChoice()
 {
     FrmReporte->QRImage1->setEnabled(chBEscudo->isChecked());
+}
+
+QStringList TFrmMain::filesRead() const
+{
+    const QString table = QString::fromLatin1(tableName);
+    const QString base = table.left(table.lastIndexOf(QLatin1Char('.')));
+    QStringList files{resolveWindowsPath(table), resolveWindowsPath(base + QStringLiteral(".PX")),
+                      resolveWindowsPath(base + QStringLiteral(".MB"))};
+    const QDir photos(resolveWindowsPath(QString::fromLatin1(photoFolder)));
+    for (const QString &photo : photos.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.append(photos.filePath(photo));
+    return files;
 }
 
 void TFrmMain::applyFilter(QObject *)

@@ -2,7 +2,6 @@
 
 #include "base/exceptionguard.h"
 #include "report/pageoutput.h"
-#include "report/pdfexport.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 #include "reportpreviewer.h"
@@ -245,7 +244,7 @@ void TQRPreview::openReport(const QString &fileName)
 void TQRPreview::exportPdfTo(const QString &fileName)
 {
     if (m_pages)
-        writePdf(*m_pages, fileName, m_previewer->report()->objectName());
+        m_previewer->report()->exportPdf(*m_pages, fileName);
 }
 
 void TQRPreview::closeEvent(QCloseEvent *event)

@@ -8,9 +8,14 @@
 
 QPageLayout pageLayoutOf(const PageModel &pages)
 {
-    const bool landscape = pages.pageWidth > pages.pageHeight;
-    const Distance shortSide = landscape ? pages.pageHeight : pages.pageWidth;
-    const Distance longSide = landscape ? pages.pageWidth : pages.pageHeight;
+    return pageLayoutOf(pages.pageWidth, pages.pageHeight);
+}
+
+QPageLayout pageLayoutOf(Distance pageWidth, Distance pageHeight)
+{
+    const bool landscape = pageWidth > pageHeight;
+    const Distance shortSide = landscape ? pageHeight : pageWidth;
+    const Distance longSide = landscape ? pageWidth : pageHeight;
     const QPageSize size(QSizeF(shortSide.mm(), longSide.mm()), QPageSize::Millimeter, QString(),
                          QPageSize::FuzzyMatch);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
