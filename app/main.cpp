@@ -3,8 +3,11 @@
 #include "startup.h"
 #include "tapplication.h"
 
+#include "base/memoryreuse.h"
+
 int main(int argc, char **argv)
 {
+    keepLargeBlocksForReuse();
     prepareForBatchRun(argc, argv);
     TApplication app(argc, argv);
     const CommandLine options = parseCommandLine(app);

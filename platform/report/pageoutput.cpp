@@ -26,6 +26,7 @@ PageRun renderPages(QPagedPaintDevice &device, QPainter &painter, const PageMode
                     const std::function<bool(int page)> &beforePage)
 {
     PageRun run;
+    PageRenderer renderer;
     for (int page = first; page <= last; ++page) {
         if (beforePage && !beforePage(page)) {
             run.stopped = true;
@@ -35,7 +36,7 @@ PageRun renderPages(QPagedPaintDevice &device, QPainter &painter, const PageMode
             run.refusedPage = page;
             break;
         }
-        PageRenderer::render(painter, pages.pages.at(page - 1));
+        renderer.draw(painter, pages.pages.at(page - 1));
     }
     return run;
 }

@@ -35,6 +35,7 @@ struct PdfStream::Output {
     QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    PageRenderer renderer;
 };
 
 PdfStream::PdfStream(const QString &fileName, Distance pageWidth, Distance pageHeight, const QString &title)
@@ -60,7 +61,7 @@ void PdfStream::addPage(const ReportPage &page)
 {
     if (m_pages > 0 && !m_out->writer->newPage())
         throw EReportError(QStringLiteral("Cannot write file %1").arg(m_fileName));
-    PageRenderer::render(m_out->painter, page);
+    m_out->renderer.draw(m_out->painter, page);
     ++m_pages;
     if (m_out->file.error() != QFileDevice::NoError)
         throw EReportError(QStringLiteral("Cannot write file %1: %2").arg(m_fileName, m_out->file.errorString()));
