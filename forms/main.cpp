@@ -206,19 +206,17 @@ void TFrmMain::showPhoto()
 {
     QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
     if (id.isEmpty()) {
-        Image1->picture().clear();
-        Image1->update();
+        Image1->clear();
         return;
     }
     if (!id.toLower().contains(QLatin1String(".jpg")))
         id += QLatin1String(".jpg");
     const QString path = QLatin1String(photoFolder) + id;
     try {
-        Image1->picture().loadFromFile(path);
+        Image1->setPictureFromFile(path);
     } catch (const EFOpenError &) {
-        Image1->picture().clear();
+        Image1->clear();
     }
-    Image1->update();
 }
 
 void TFrmMain::printCards()
