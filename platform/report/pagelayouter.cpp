@@ -27,12 +27,13 @@ std::shared_ptr<PageModel> PageLayouter::run()
     return model;
 }
 
-void PageLayouter::run(const PageSink &sink)
+bool PageLayouter::run(const PageSink &sink)
 {
     QHash<const void *, QImage> pictures;
     m_page = ReportPage();
     m_pageStarted = false;
 
+    bool complete = true;
     const bool hadData = !m_data.isNull();
     if (hadData)
         m_data->first();
@@ -48,13 +49,16 @@ void PageLayouter::run(const PageSink &sink)
             if (m_data->eof())
                 break;
             placeBand(m_data.data(), pictures, sink);
-            if (m_progress)
-                m_progress(++placed);
+            if (m_progress && !m_progress(++placed)) {
+                complete = false;
+                break;
+            }
             m_data->next();
         }
     }
     sink(std::move(m_page));
     m_page = ReportPage();
+    return complete;
 }
 
 void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink)

@@ -23,16 +23,18 @@ class PageLayouter {
 public:
     // Receives each page as soon as its last band is placed, in page order.
     using PageSink = std::function<void(ReportPage &&page)>;
-    // Told after each band with the number of bands placed so far.
-    using Progress = std::function<void(int bands)>;
+    // Told after each record's band with the number of records laid out so far; the
+    // layout stops when it returns false.
+    using Progress = std::function<bool(int records)>;
 
     PageLayouter(const PageSetup &setup, const TQRBand &band, TDataSet *data);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
-    // Hands every page to the sink; only the page being filled is kept. Throws
-    // whatever the data set, a print hook, a picture or the sink throws.
-    void run(const PageSink &sink);
+    // Hands every page to the sink; only the page being filled is kept. Returns false
+    // when the progress stopped the layout (the pages laid out until then went to the
+    // sink). Throws whatever the data set, a print hook, a picture or the sink throws.
+    bool run(const PageSink &sink);
     // Keeps every page in one model.
     std::shared_ptr<PageModel> run();
 

@@ -62,14 +62,14 @@ std::shared_ptr<const PageModel> TQuickRep::layoutPages()
     return PageLayouter(m_setup, *m_band, m_data.data()).run();
 }
 
-void TQuickRep::layoutPages(const PageLayouter::PageSink &sink, const PageLayouter::Progress &progress)
+bool TQuickRep::layoutPages(const PageLayouter::PageSink &sink, const PageLayouter::Progress &progress)
 {
     if (m_layingOut)
         throw EReportError(QStringLiteral("The report is already being laid out"));
     LayoutRunning running(m_layingOut);
     PageLayouter layouter(m_setup, *m_band, m_data.data());
     layouter.setProgress(progress);
-    layouter.run(sink);
+    return layouter.run(sink);
 }
 
 void TQuickRep::checkExportTarget(const QString &fileName) const

@@ -49,8 +49,9 @@ public:
     // print hook or a picture leave this call.
     std::shared_ptr<const PageModel> layoutPages();
     // The same walk, handing each page to the sink as soon as it is laid out and
-    // telling 'progress' (when given) the records laid out so far.
-    void layoutPages(const PageLayouter::PageSink &sink, const PageLayouter::Progress &progress = {});
+    // telling 'progress' (when given) the records laid out so far. False when the
+    // progress stopped it.
+    bool layoutPages(const PageLayouter::PageSink &sink, const PageLayouter::Progress &progress = {});
     bool isLayingOut() const { return m_layingOut; }
 
     // The files an export must never write over (the files the program reads), asked
