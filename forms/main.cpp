@@ -6,6 +6,7 @@
 #include "base/strtoint.h"
 #include "base/winpath.h"
 #include "controls/formactivation.h"
+#include "controls/paintpacer.h"
 #include "db/filtercondition.h"
 #include "db/tdatasource.h"
 #include "db/tfield.h"
@@ -230,7 +231,12 @@ void TFrmMain::printCards()
     connect(report, &ReportPreviewer::previewClosed, m_activation, &FormActivation::otherWindowClosed,
             Qt::SingleShotConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, &wait, &QEventLoop::quit);
-    report->preview();
+    {
+        // The grid follows the walk of the layout, behind the preview: ten repaints a
+        // second show it moving.
+        const PaintPacer pacer({DBGrid1}, 100);
+        report->preview();
+    }
     if (report->previewOpen())
         wait.exec();
 }

@@ -172,6 +172,7 @@ void TQRPreview::recordsLaidOut(int records)
 void TQRPreview::finishLayout()
 {
     m_layingOut = false;
+    emit layoutFinished();
     m_progress->hide();
     setWaitingTools(false);
     refreshPages();

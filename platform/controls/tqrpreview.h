@@ -60,6 +60,8 @@ public:
 
 signals:
     void closed();
+    // The last card is laid out; the pages are shown next.
+    void layoutFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "pagerenderer.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -100,9 +101,16 @@ void PageRenderer::drawText(QPainter &painter, const PlacedText &text)
         painter.setClipRect(box, Qt::IntersectClip);
     painter.setFont(text.font);
     painter.setPen(text.color);
+    // Engines that record texts (the preview's pages) would turn glyph runs into
+    // outlines: they are given the text itself.
+    const bool keepShapes = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     for (qsizetype i = 0; i < text.lines.size(); ++i) {
         const Distance baseline = text.box.top + text.ascent + text.lineHeight * double(i);
         const QPointF origin(box.left(), scale.y(baseline));
+        if (!keepShapes) {
+            painter.drawText(origin, text.lines.at(i));
+            continue;
+        }
         for (const QGlyphRun &run : shapedLine(painter, text.font, text.lines.at(i)))
             painter.drawGlyphRun(origin, run);
     }

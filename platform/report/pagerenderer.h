@@ -12,8 +12,9 @@ class QPainter;
 // device, the device's origin being the paper's top-left corner. The one renderer of
 // the preview, the printer and PDF files.
 //
-// A renderer keeps every line of text it has shaped, by font, text and resolution, so
-// the lines that repeat on every card and every page are shaped once for a whole run.
+// On PDF devices (files and the printer) a renderer keeps every line of text it has
+// shaped, by font, text and resolution, so the lines that repeat on every card and every
+// page are shaped once for a whole run.
 class PageRenderer {
 public:
     // Lengths and font sizes follow the device's logical resolution.
