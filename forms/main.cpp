@@ -5,6 +5,7 @@
 #include "base/exceptionguard.h"
 #include "base/strtoint.h"
 #include "base/winpath.h"
+#include "controls/busynotice.h"
 #include "controls/formactivation.h"
 #include "controls/paintpacer.h"
 #include "db/filtercondition.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QSignalBlocker>
 
 TFrmMain *FrmMain = nullptr;
@@ -192,9 +194,14 @@ void TFrmMain::applyFilter(QObject *)
 void TFrmMain::numberCards()
 {
     TblEstudiantes->setFiltered(false);
+    // The window shows the count and takes no input until the walk ends.
+    BusyNotice notice(this);
+    const QLocale locale;
+    const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();
     qint32 counter = 1;
     while (!TblEstudiantes->eof()) {
+        notice.show(tr("Numbering %1 of %2").arg(locale.toString(counter), total));
         TblEstudiantes->edit();
         TblEstudiantes->fieldByName(QStringLiteral("numCarnet"))->setAsInteger(counter);
         TblEstudiantes->next();
