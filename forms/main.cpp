@@ -4,7 +4,10 @@
 
 #include "base/exceptionguard.h"
 #include "base/strtoint.h"
+#include "base/winpath.h"
+#include "controls/busynotice.h"
 #include "controls/formactivation.h"
+#include "controls/paintpacer.h"
 #include "controls/workarea.h"
 #include "db/filtercondition.h"
 #include "db/tdatasource.h"
@@ -19,6 +22,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLocale>
@@ -192,6 +196,18 @@ void TFrmMain::applyCrestChoice()
     FrmReporte->QRImage1->setEnabled(chBEscudo->isChecked());
 }
 
+QStringList TFrmMain::filesRead() const
+{
+    const QString table = QString::fromLatin1(tableName);
+    const QString base = table.left(table.lastIndexOf(QLatin1Char('.')));
+    QStringList files{resolveWindowsPath(table), resolveWindowsPath(base + QStringLiteral(".PX")),
+                      resolveWindowsPath(base + QStringLiteral(".MB"))};
+    const QDir photos(resolveWindowsPath(QString::fromLatin1(photoFolder)));
+    for (const QString &photo : photos.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.append(photos.filePath(photo));
+    return files;
+}
+
 void TFrmMain::applyFilter(QObject *)
 {
     const QString grade = EdIGrado->text();
@@ -211,9 +227,14 @@ void TFrmMain::applyFilter(QObject *)
 void TFrmMain::numberCards()
 {
     TblEstudiantes->setFiltered(false);
+    // The window shows the count and takes no input until the walk ends.
+    BusyNotice notice(this);
+    const QLocale locale;
+    const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();
     qint32 counter = 1;
     while (!TblEstudiantes->eof()) {
+        notice.show(tr("Numbering %1 of %2").arg(locale.toString(counter), total));
         TblEstudiantes->edit();
         TblEstudiantes->fieldByName(QStringLiteral("numCarnet"))->setAsInteger(counter);
         TblEstudiantes->next();
@@ -250,7 +271,12 @@ void TFrmMain::printCards()
     connect(report, &ReportPreviewer::previewClosed, m_activation, &FormActivation::otherWindowClosed,
             Qt::SingleShotConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, &wait, &QEventLoop::quit);
-    report->preview();
+    {
+        // The grid follows the walk of the layout, behind the preview: ten repaints a
+        // second show it moving.
+        const PaintPacer pacer({DBGrid1}, 100);
+        report->preview();
+    }
     if (report->previewOpen())
         wait.exec();
 }

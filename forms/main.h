@@ -26,6 +26,8 @@ public:
     void showClass(const QString &grade, const QString &group);
     // Switches the crest of the card layout on or off as the crest box says.
     void applyCrestChoice();
+    // The files of the table (data, index, blobs) and every file of the photo folder.
+    QStringList filesRead() const;
 
     // Grade and group last applied by the filter.
     qint32 CurGrado = 0;

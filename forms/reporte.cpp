@@ -2,6 +2,7 @@
 
 #include "main.h"
 
+#include "base/winpath.h"
 #include "controls/reportpreviewer.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
@@ -50,6 +51,12 @@ TFrmReporte::~TFrmReporte()
 {
     if (FrmReporte == this)
         FrmReporte = nullptr;
+}
+
+QStringList TFrmReporte::filesRead() const
+{
+    return {resolveWindowsPath(QString::fromLatin1(crestFile)), resolveWindowsPath(QString::fromLatin1(signatureFile)),
+            resolveWindowsPath(QString::fromLatin1(settingsFile))};
 }
 
 void TFrmReporte::loadPictures()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class ReportPreviewer;
@@ -20,6 +21,9 @@ public:
     ReportPreviewer *QuickRep1Preview = nullptr; // its preview window and printer
     TQRImage *QRImage1 = nullptr;   // the school crest
     TQRImage *QRImage2 = nullptr;   // the principal's signature
+
+    // The crest, the signature and the settings file.
+    QStringList filesRead() const;
 
     QString anio;
     QString fechaVencimiento;

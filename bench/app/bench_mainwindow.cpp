@@ -16,6 +16,15 @@
 // processor times (each write waits for the disk, whose speed varies with the load of the
 // machine). Every run starts from the table as generated, so that each record is really
 // written, and synced, once.
+//
+// BM_PreviewVsLayout: "Imprimir" clicked with the whole table of a school of 1,000 and of
+// 10,000 students in view (100 and 1,000 with TOLVEX_BENCH_QUICK), each with a photo of
+// its own, timed until the preview has laid out every card. Baseline: the layout of the
+// same cards as --export-pdf makes it, with no window shown, right before in the same
+// forms; "vs_layout" is the ratio of the wall times until the last card is laid out
+// (target at most 1.5), "vs_layout_cpu" that of the processor times, which a loaded
+// machine does not blur. "shown_ms" runs on until every page is shown. "first_page_ms"
+// is the time from the click until the first page shows (target under 300 ms).
 
 #include "db/paradox/paradoxstore.h"
 #include "main.h"
@@ -24,8 +33,12 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
+#include "controls/reportpreviewer.h"
+#include "controls/tqrpreview.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
+#include "reporte.h"
+#include "report/tquickrep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +49,9 @@
 #include <QPair>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QPrintPreviewWidget>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -423,6 +438,89 @@ void BM_Numbering(benchmark::State &state, int students)
     state.counters["vs_engine_cpu"] = engine.cpuSeconds > 0 ? mine.cpuSeconds / engine.cpuSeconds : 0;
 }
 
+// The cards of the view laid out as the batch export lays them out: no window shown.
+Timing layoutAlone(TFrmMain *w)
+{
+    w->hide();
+    QCoreApplication::processEvents();
+    const Stopwatch stopwatch;
+    FrmReporte->QuickRep1->layoutPages([](ReportPage &&) {});
+    const Timing taken = stopwatch.elapsed();
+    w->show();
+    w->activateWindow();
+    (void)QTest::qWaitForWindowActive(w);
+    return taken;
+}
+
+struct PreviewRun {
+    double firstPageSeconds = -1;
+    Timing laidOut{-1, -1};
+    double shownSeconds = -1;
+};
+
+// Clicks "Imprimir" and closes the preview once every card is laid out.
+PreviewRun previewThroughForms(TFrmMain *w)
+{
+    PreviewRun run;
+    const auto start = Clock::now();
+    const Stopwatch stopwatch;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<TQRPreview *>(FrmReporte->QuickRep1Preview->previewWindow());
+        if (!window)
+            return;
+        if (run.firstPageSeconds < 0 && window->pageView()->pageCount() > 0) {
+            run.firstPageSeconds = secondsSince(start);
+            QObject::connect(window, &TQRPreview::layoutFinished, [&] { run.laidOut = stopwatch.elapsed(); });
+        }
+        if (!window->layingOut() && window->pageCount() > 0) {
+            run.shownSeconds = secondsSince(start);
+            watch.stop();
+            window->close();
+        }
+    });
+    watch.start();
+    QTest::mouseClick(w->BtnImprimir, Qt::LeftButton);
+    return run;
+}
+
+void BM_PreviewVsLayout(benchmark::State &state, int students)
+{
+    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    if (folder.isEmpty())
+        return;
+    lastFailure().clear();
+    OpenForms forms(folder);
+    TFrmMain *w = forms.main();
+    if (!forms.active()) {
+        state.SkipWithError("the main window did not become active");
+        return;
+    }
+    Timing layoutTotal, previewTotal;
+    double firstPageWorst = 0, shownTotal = 0;
+    for (auto _ : state) {
+        layoutTotal += layoutAlone(w);
+        const PreviewRun run = previewThroughForms(w);
+        if (run.laidOut.seconds < 0 || !lastFailure().isEmpty()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the preview did not lay out: %1").arg(lastFailure())));
+            return;
+        }
+        state.SetIterationTime(run.laidOut.seconds);
+        previewTotal += run.laidOut;
+        shownTotal += run.shownSeconds;
+        firstPageWorst = std::max(firstPageWorst, run.firstPageSeconds);
+    }
+    const double n = double(state.iterations());
+    state.counters["students"] = students;
+    state.counters["layout_ms"] = layoutTotal.seconds * 1000 / n;
+    state.counters["preview_ms"] = previewTotal.seconds * 1000 / n;
+    state.counters["shown_ms"] = shownTotal * 1000 / n;
+    state.counters["vs_layout"] = previewTotal.seconds / layoutTotal.seconds;
+    state.counters["vs_layout_cpu"] = layoutTotal.cpuSeconds > 0 ? previewTotal.cpuSeconds / layoutTotal.cpuSeconds : 0;
+    state.counters["first_page_ms"] = firstPageWorst * 1000;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -446,6 +544,11 @@ int main(int argc, char **argv)
         ->UseManualTime()->Iterations(numberingRuns)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Numbering", BM_Numbering, numberingStudents)
         ->UseManualTime()->Iterations(numberingRuns)->Unit(benchmark::kMillisecond);
+    const QList<int> previewStudents = quickRun() ? QList<int>{100, 1000} : QList<int>{1000, 10000};
+    for (const int students : previewStudents)
+        benchmark::RegisterBenchmark(("BM_PreviewVsLayout/" + std::to_string(students)).c_str(), BM_PreviewVsLayout,
+                                     students)
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,6 +4,7 @@
 // page model only); and the preview of a 40-student class, shown and filled (baseline:
 // the 300 ms an operator accepts, reported as "vs_300ms_budget").
 #include "previewfixture.h"
+#include "base/memoryreuse.h"
 #include "controls/tqrpreview.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ BENCHMARK(BM_PreviewOfAClass)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    keepLargeBlocksForReuse(); // as the program does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

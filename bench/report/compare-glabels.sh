@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The card sheet of a 1,000-student school drawn by tolvex and by the label program
 # glabels from the same students, each best of three, with wall time and peak memory.
-# Target: tolvex in at most a quarter of the time and half of the memory.
+# Target: tolvex in at most a tenth of the time and a quarter of the memory. A run
+# counts only when its PDF holds every page of the sheet (five cards to a page).
 #
 #   bench/report/compare-glabels.sh [--build DIR] [--students N] [--work DIR]
 #
@@ -57,16 +58,29 @@ cp "$work/school/images/ESCUDONUEVO.jpg" "$work/escudo.jpg"
 cp "$tables/firmaRectora.jpg" "$work/firma.jpg"
 sed "s|@DIR@|$work|g" "$anchor" > "$work/card.glabels"
 
-# best_of NAME FOLDER COMMAND...: runs the command $runs times in FOLDER under
-# /usr/bin/time and prints the least wall time and the least peak memory as "SECONDS KB".
+command -v pdfinfo > /dev/null || { echo "compare-glabels: pdfinfo (poppler-utils) is missing" >&2; exit 1; }
+pages() { pdfinfo "$1" 2> /dev/null | awk '/^Pages:/ { print $2 }'; }
+expected_pages=$(( (students + 4) / 5 ))
+
+# best_of NAME FOLDER PDF COMMAND...: runs the command $runs times in FOLDER under
+# /usr/bin/time, checks after each run that PDF holds every page, and prints the least
+# wall time and the least peak memory as "SECONDS KB".
 best_of() {
-  local name="$1" folder="$2"
-  shift 2
+  local name="$1" folder="$2" pdf="$3"
+  shift 3
   local best_s="" best_kb="" s kb
   for ((i = 1; i <= runs; i++)); do
+    rm -f "$pdf"
     if ! (cd "$folder" && /usr/bin/time -f "%e s %M KB" -o "$work/$name.time" "$@" \
             > "$work/$name.log" 2>&1); then
       echo "compare-glabels: $name failed; its output:" >&2
+      cat "$work/$name.log" >&2
+      exit 1
+    fi
+    local written
+    written="$(pages "$pdf")"
+    if [ "${written:-0}" != "$expected_pages" ]; then
+      echo "compare-glabels: $name run $i wrote ${written:-no} pages of $expected_pages; its output:" >&2
       cat "$work/$name.log" >&2
       exit 1
     fi
@@ -79,22 +93,19 @@ best_of() {
 }
 
 echo "school of $students students in $work" >&2
-glabels_best="$(best_of glabels "$work" glabels-3-batch -o "$work/glabels.pdf" "$work/card.glabels")"
-tolvex_best="$(best_of tolvex "$tables" "$tolvex" --export-pdf "$work/tolvex.pdf" --campus "Sede Norte")"
+glabels_best="$(best_of glabels "$work" "$work/glabels.pdf" glabels-3-batch -o "$work/glabels.pdf" "$work/card.glabels")"
+tolvex_best="$(best_of tolvex "$tables" "$work/tolvex.pdf" "$tolvex" --export-pdf "$work/tolvex.pdf" --campus "Sede Norte")"
 read -r glabels_s glabels_kb <<< "$glabels_best"
 read -r tolvex_s tolvex_kb <<< "$tolvex_best"
 
-pages() { pdfinfo "$1" 2> /dev/null | awk '/^Pages:/ { print $2 }'; }
-if command -v pdfinfo > /dev/null; then
-  echo "pages: glabels $(pages "$work/glabels.pdf"), tolvex $(pages "$work/tolvex.pdf")"
-fi
+echo "pages: glabels $(pages "$work/glabels.pdf"), tolvex $(pages "$work/tolvex.pdf") (each run checked)"
 
 awk -v gs="$glabels_s" -v gk="$glabels_kb" -v ts="$tolvex_s" -v tk="$tolvex_kb" 'BEGIN {
   time_ratio = gs > 0 ? ts / gs : 0
   memory_ratio = gk > 0 ? tk / gk : 0
   printf "glabels-3-batch: %.2f s %d KB (best of three)\n", gs, gk
   printf "tolvex:          %.2f s %d KB (best of three)\n", ts, tk
-  printf "ratio tolvex/glabels: time %.3f (target <= 0.25, %s), memory %.3f (target <= 0.5, %s)\n",
-         time_ratio, time_ratio <= 0.25 ? "met" : "missed",
-         memory_ratio, memory_ratio <= 0.5 ? "met" : "missed"
+  printf "ratio tolvex/glabels: time %.3f (target <= 0.1, %s), memory %.3f (target <= 0.25, %s)\n",
+         time_ratio, time_ratio <= 0.1 ? "met" : "missed",
+         memory_ratio, memory_ratio <= 0.25 ? "met" : "missed"
 }'

@@ -1,8 +1,15 @@
 #include "winpath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QStringList>
+
+#include <ctime>
+#include <sys/stat.h>
 
 QString toNativeSeparators(const QString &windowsPath)
 {
@@ -13,21 +20,71 @@ QString toNativeSeparators(const QString &windowsPath)
 
 namespace {
 
+// A folder's names as they are, and by their case-folded spelling (the first in name
+// order for each), with the identity and modification time of the folder they were
+// read from.
+struct FolderNames {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    bool trusted = false;
+    QSet<QString> exact;
+    QHash<QString, QString> byFoldedName;
+
+    // The entry named 'part', exactly or else case-insensitively; empty when none.
+    QString match(const QString &part) const
+    {
+        return exact.contains(part) ? part : byFoldedName.value(part.toCaseFolded());
+    }
+};
+
+// A change within this time of a listing may leave the folder's modification time as
+// it was (file systems stamp times in coarse ticks): such a listing is not kept.
+constexpr time_t UntrustedAgeSeconds = 2;
+
+bool sameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Folder listings are read once and kept until the folder's modification time changes,
+// so a name whose letter case differs on disk costs one look-up, not a listing. A
+// folder is known by its identity too, so a relative name met again after the current
+// directory changed is listed anew.
+FolderNames namesOf(const QString &dir)
+{
+    static QMutex lock;
+    static QHash<QString, FolderNames> folders;
+    struct stat info{};
+    if (::stat(QFile::encodeName(dir).constData(), &info) != 0)
+        return {};
+    const QMutexLocker locked(&lock);
+    FolderNames &names = folders[dir];
+    if (names.trusted && names.device == info.st_dev && names.inode == info.st_ino
+        && sameTime(names.modified, info.st_mtim))
+        return names;
+
+    names.device = info.st_dev;
+    names.inode = info.st_ino;
+    names.modified = info.st_mtim;
+    names.trusted = info.st_mtim.tv_sec + UntrustedAgeSeconds < ::time(nullptr);
+    names.exact.clear();
+    names.byFoldedName.clear();
+    const QStringList entries = QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : entries) {
+        names.exact.insert(entry);
+        const QString folded = entry.toCaseFolded();
+        if (!names.byFoldedName.contains(folded)) // the first in name order wins
+            names.byFoldedName.insert(folded, entry);
+    }
+    return names;
+}
+
 // The entry of folder 'dir' named 'part', exactly or else case-insensitively; empty when none.
 QString matchEntry(const QString &dir, const QString &part)
 {
-    const QString exact = dir.isEmpty() ? part : dir + QLatin1Char('/') + part;
-    if (QFileInfo::exists(exact))
-        return part;
-    QDir folder(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList entries =
-        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDir::Name);
-    for (const QString &entry : entries) {
-        if (entry.compare(part, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return {};
+    return namesOf(dir.isEmpty() ? QStringLiteral(".") : dir).match(part);
 }
 
 } // namespace

@@ -1,17 +1,25 @@
 #include "reportpreviewer.h"
 
 #include "base/exception.h"
+#include "data/tdataset.h"
 #include "report/pageoutput.h"
 #include "report/tquickrep.h"
 #include "tqrpreview.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QScreen>
+
+namespace {
+// The progress window is repainted at most once a frame while the cards are laid out.
+constexpr qint64 ProgressFrameMs = 16;
+} // namespace
 
 ReportPreviewer::ReportPreviewer(TQuickRep *report, QObject *parent) : QObject(parent), m_report(report) {}
 
@@ -33,9 +41,21 @@ void ReportPreviewer::preview()
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     try {
-        std::shared_ptr<const PageModel> pages = m_report->layoutPages();
+        auto pages = emptyPages();
+        window->startLayout(pages, recordsInView());
+        m_report->layoutPages(
+            [&](ReportPage &&page) {
+                pages->pages.append(std::move(page));
+                if (m_preview)
+                    m_preview->pageAdded();
+            },
+            [&](int records) {
+                if (m_preview)
+                    m_preview->recordsLaidOut(records);
+                return true;
+            });
         if (m_preview)
-            m_preview->setPages(std::move(pages), false);
+            m_preview->finishLayout();
     } catch (...) {
         if (m_preview) {
             delete m_preview.data();
@@ -64,17 +84,71 @@ bool ReportPreviewer::hasPrinter()
     return toFile || !QPrinterInfo::availablePrinters().isEmpty();
 }
 
+std::shared_ptr<PageModel> ReportPreviewer::emptyPages() const
+{
+    auto pages = std::make_shared<PageModel>();
+    pages->pageWidth = m_report->pageSetup().pageWidth();
+    pages->pageHeight = m_report->pageSetup().pageHeight();
+    return pages;
+}
+
+int ReportPreviewer::recordsInView() const
+{
+    const TDataSet *data = m_report->dataSet();
+    return data ? data->recordCount() : -1;
+}
+
 void ReportPreviewer::print(QWidget *progressParent)
 {
     if (!hasPrinter())
         return;
-    const std::shared_ptr<const PageModel> pages = m_report->layoutPages();
-    printPages(*pages, progressParent);
+    // The progress window comes at once: laying the cards out again is the job's first
+    // phase, and Cancel stops it before anything reaches the printer.
+    const int records = recordsInView();
+    const QLocale locale;
+    QProgressDialog progress(progressParent);
+    progress.setWindowTitle(tr("Printing"));
+    progress.setCancelButtonText(tr("Cancel"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setRange(0, std::max(0, records));
+    progress.setLabelText(tr("Preparing %1 of %2").arg(locale.toString(0), locale.toString(records)));
+    progress.setValue(0);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+
+    const std::shared_ptr<PageModel> pages = emptyPages();
+    const bool laidOut = m_report->layoutPages([&](ReportPage &&page) { pages->pages.append(std::move(page)); },
+                                               [&](int done) {
+                                                   if (sinceShown.elapsed() >= ProgressFrameMs) {
+                                                       sinceShown.restart();
+                                                       progress.setLabelText(tr("Preparing %1 of %2")
+                                                                                 .arg(locale.toString(done),
+                                                                                      locale.toString(records)));
+                                                       progress.setValue(std::min(done, progress.maximum()));
+                                                   }
+                                                   return !progress.wasCanceled();
+                                               });
+    if (!laidOut || progress.wasCanceled())
+        return;
+    printPages(*pages, progress);
 }
 
 void ReportPreviewer::printPages(const PageModel &pages, QWidget *progressParent)
 {
     if (!hasPrinter() || pages.pages.isEmpty())
+        return;
+    QProgressDialog progress(progressParent);
+    progress.setWindowTitle(tr("Printing"));
+    progress.setCancelButtonText(tr("Cancel"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    printPages(pages, progress);
+}
+
+void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progress)
+{
+    if (pages.pages.isEmpty())
         return;
     QPrinter *target = printer();
 
@@ -90,17 +164,20 @@ void ReportPreviewer::printPages(const PageModel &pages, QWidget *progressParent
     if (first > last)
         return;
 
-    QProgressDialog progress(tr("Printing…"), tr("Cancel"), 0, last - first + 1, progressParent);
-    progress.setWindowTitle(tr("Printing"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
+    const QLocale locale;
+    const auto showPage = [&](int page) {
+        progress.setLabelText(
+            tr("Printing page %1 of %2").arg(locale.toString(page - first + 1), locale.toString(last - first + 1)));
+        progress.setValue(page - first);
+    };
+    progress.setRange(0, last - first + 1);
+    showPage(first);
 
     QPainter painter;
     if (!painter.begin(target))
         throw EReportError(QStringLiteral("Cannot print on the printer %1").arg(target->printerName()));
     const PageRun run = renderPages(*target, painter, pages, first, last, [&](int page) {
-        progress.setValue(page - first);
+        showPage(page);
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     });

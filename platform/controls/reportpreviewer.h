@@ -5,6 +5,7 @@
 #include <memory>
 
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 class TQRPreview;
 class TQuickRep;
@@ -28,7 +29,9 @@ public:
     bool previewOpen() const { return !m_preview.isNull(); }
     QWidget *previewWindow() const;
 
-    // Lays the pages out again from the data set as it is now and prints them.
+    // Lays the pages out again from the data set as it is now and prints them. The
+    // progress window shows both phases from the start: the records laid out, then the
+    // pages printed; Cancel in either ends the job with nothing sent to the printer.
     void print(QWidget *progressParent = nullptr);
     // Prints these pages on the report's printer, the pages its set-up asks for, with a
     // progress window. Without any printer installed (and no file chosen as output)
@@ -44,6 +47,10 @@ private:
     void onPreviewClosed();
     // A printer is installed, or a file was chosen as the printer's output.
     bool hasPrinter();
+    // A model with the report's paper and no pages yet.
+    std::shared_ptr<PageModel> emptyPages() const;
+    int recordsInView() const;
+    void printPages(const PageModel &pages, QProgressDialog &progress);
 
     TQuickRep *m_report;
     std::unique_ptr<QPrinter> m_printer;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The time a picture must be held before it is painted: one frame of the screen.
+constexpr int FrameMs = 16;
+
 // Assistive tools see the box as a graphic, described by the file name it shows.
 QAccessibleInterface *accessibleImage(const QString &className, QObject *object)
 {
@@ -24,6 +27,9 @@ TImage::TImage(QWidget *parent) : QFrame(parent)
     Q_UNUSED(factoryInstalled);
     setFrameShape(QFrame::NoFrame);
     setAccessibleDescription(m_emptyDescription);
+    m_repaint.setSingleShot(true);
+    m_repaint.setInterval(FrameMs);
+    connect(&m_repaint, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 TImage::~TImage() = default;
@@ -58,7 +64,7 @@ void TImage::setEmptyDescription(const QString &description)
 void TImage::pictureChanged()
 {
     setAccessibleDescription(m_picture.isEmpty() ? m_emptyDescription : m_picture.fileName());
-    update();
+    m_repaint.start();
 }
 
 QSize TImage::sizeHint() const

@@ -3,12 +3,15 @@
 #include "graphics/tpicture.h"
 
 #include <QFrame>
+#include <QTimer>
 
 // An image box: shows its picture at its natural size from the top-left corner, or,
 // with stretch on, stretched to fill the whole box without keeping its proportions.
 // A failure while decoding the picture for painting is reported through the exception
 // reporter once the painting is over (once for each load, as the picture raises it
-// once) and the box stays usable.
+// once) and the box stays usable. A new picture is painted once it has been held for a
+// frame: pictures that follow each other faster (a walk through the table) are never
+// decoded.
 class TImage : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
@@ -45,4 +48,5 @@ private:
     TPicture m_picture;
     bool m_stretch = false;
     QString m_emptyDescription = QStringLiteral("no picture");
+    QTimer m_repaint;
 };

@@ -2,7 +2,6 @@
 
 #include "base/exceptionguard.h"
 #include "report/pageoutput.h"
-#include "report/pdfexport.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 #include "reportpreviewer.h"
@@ -15,6 +14,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,6 +25,14 @@
 namespace {
 const QString ReportFilter = QStringLiteral("Report files (*.qrp)");
 const QString PdfFilter = QStringLiteral("PDF files (*.pdf)");
+
+// While the layout runs, the pages shown are refreshed at most this often, and never
+// more often than four times the time that a refresh takes, so refreshing costs a
+// small part of the layout however many pages there are.
+constexpr qint64 MinRefreshIntervalMs = 500;
+constexpr qint64 RefreshCostFactor = 4;
+// The progress bar is repainted at most once a frame.
+constexpr qint64 FrameMs = 16;
 } // namespace
 
 TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
@@ -71,20 +80,28 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
     addTool(tr("Last page"), tr("Go to the last page"), QKeySequence(Qt::Key_End), QStyle::SP_MediaSkipForward,
             [this] { lastPage(); });
     m_tools->addSeparator();
-    addTool(tr("Printer set-up"), tr("Choose the printer, copies, pages and orientation"),
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStyle::SP_FileDialogInfoView, [this] { printerSetup(); });
-    addTool(tr("Print"), tr("Print the report"), QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_DialogOkButton,
-            [this] { printReport(); });
+    m_waitingTools << addTool(tr("Printer set-up"), tr("Choose the printer, copies, pages and orientation"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStyle::SP_FileDialogInfoView,
+                              [this] { printerSetup(); });
+    m_waitingTools << addTool(tr("Print"), tr("Print the report"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                              QStyle::SP_DialogOkButton, [this] { printReport(); });
     m_tools->addSeparator();
-    addTool(tr("Save"), tr("Save the report to a file"), QKeySequence(Qt::CTRL | Qt::Key_S),
-            QStyle::SP_DialogSaveButton, [this] { save(); });
-    addTool(tr("Open"), tr("Open a saved report file"), QKeySequence(Qt::CTRL | Qt::Key_O),
-            QStyle::SP_DialogOpenButton, [this] { open(); });
-    addTool(tr("Export PDF…"), tr("Write the report to a PDF file"), QKeySequence(Qt::CTRL | Qt::Key_E),
-            QStyle::SP_DriveFDIcon, [this] { exportPdf(); });
+    m_waitingTools << addTool(tr("Save"), tr("Save the report to a file"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                              QStyle::SP_DialogSaveButton, [this] { save(); });
+    m_waitingTools << addTool(tr("Open"), tr("Open a saved report file"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                              QStyle::SP_DialogOpenButton, [this] { open(); });
+    m_waitingTools << addTool(tr("Export PDF…"), tr("Write the report to a PDF file"),
+                              QKeySequence(Qt::CTRL | Qt::Key_E), QStyle::SP_DriveFDIcon, [this] { exportPdf(); });
     m_tools->addSeparator();
     addTool(tr("Close"), tr("Close the preview"), QKeySequence(Qt::Key_Escape), QStyle::SP_DialogCloseButton,
             [this] { close(); });
+
+    m_progress = new QProgressBar(this);
+    m_progress->setAccessibleName(tr("Cards laid out"));
+    m_progress->setFormat(tr("%v of %m cards"));
+    m_progress->setMaximumWidth(320);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
     updatePageCounter();
 }
 
@@ -97,6 +114,7 @@ QAction *TQRPreview::addTool(const QString &text, const QString &tip, const QKey
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+    action->setData(action->toolTip());
     connect(action, &QAction::triggered, this, [work = std::move(work)] { ExceptionGuard::guard(work); });
     m_tools->addAction(action);
     if (QWidget *button = m_tools->widgetForAction(action)) {
@@ -115,6 +133,68 @@ void TQRPreview::setPages(std::shared_ptr<const PageModel> pages, bool fromFile)
         m_screenPrinter->setPageLayout(pageLayoutOf(*m_pages));
     m_view->updatePreview();
     updatePageCounter();
+}
+
+void TQRPreview::startLayout(std::shared_ptr<const PageModel> pages, int records)
+{
+    m_layingOut = true;
+    m_pages = std::move(pages);
+    m_fromFile = false;
+    m_screenPrinter->setPageLayout(pageLayoutOf(*m_pages));
+    setWaitingTools(true);
+    m_progress->setRange(0, std::max(0, records));
+    m_progress->setValue(0);
+    m_progress->show();
+    m_sinceProgress.start();
+    m_refreshCostMs = 0;
+    m_sinceRefresh.invalidate();
+    updatePageCounter();
+}
+
+void TQRPreview::pageAdded()
+{
+    const bool firstPage = pageCount() == 1;
+    const bool due = m_sinceRefresh.isValid()
+                     && m_sinceRefresh.elapsed() >= std::max(MinRefreshIntervalMs, RefreshCostFactor * m_refreshCostMs);
+    if (firstPage || due)
+        refreshPages();
+    updatePageCounter();
+}
+
+void TQRPreview::recordsLaidOut(int records)
+{
+    if (m_sinceProgress.elapsed() < FrameMs)
+        return;
+    m_sinceProgress.restart();
+    m_progress->setValue(std::min(records, m_progress->maximum()));
+}
+
+void TQRPreview::finishLayout()
+{
+    m_layingOut = false;
+    emit layoutFinished();
+    m_progress->hide();
+    setWaitingTools(false);
+    refreshPages();
+    updatePageCounter();
+}
+
+void TQRPreview::refreshPages()
+{
+    QElapsedTimer cost;
+    cost.start();
+    m_view->updatePreview();
+    m_refreshCostMs = cost.elapsed();
+    m_sinceRefresh.start();
+}
+
+void TQRPreview::setWaitingTools(bool waiting)
+{
+    for (QAction *action : std::as_const(m_waitingTools)) {
+        action->setEnabled(!waiting);
+        const QString tip = action->data().toString();
+        action->setToolTip(waiting ? tr("%1 — available when every card is laid out").arg(tip) : tip);
+    }
 }
 
 int TQRPreview::pageCount() const
@@ -142,7 +222,10 @@ void TQRPreview::paintPages(QPrinter *printer)
 
 void TQRPreview::updatePageCounter()
 {
-    m_pageCounter->setText(tr("Page %1 of %2").arg(currentPage()).arg(pageCount()));
+    if (m_layingOut)
+        m_pageCounter->setText(tr("Page %1 of %2…").arg(currentPage()).arg(pageCount()));
+    else
+        m_pageCounter->setText(tr("Page %1 of %2").arg(currentPage()).arg(pageCount()));
 }
 
 void TQRPreview::zoomToFit()
@@ -245,7 +328,7 @@ void TQRPreview::openReport(const QString &fileName)
 void TQRPreview::exportPdfTo(const QString &fileName)
 {
     if (m_pages)
-        writePdf(*m_pages, fileName, m_previewer->report()->objectName());
+        m_previewer->report()->exportPdf(*m_pages, fileName);
 }
 
 void TQRPreview::closeEvent(QCloseEvent *event)

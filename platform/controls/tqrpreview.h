@@ -2,6 +2,7 @@
 
 #include "report/pagemodel.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStyle>
 #include <functional>
@@ -11,6 +12,7 @@ class QAction;
 class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
+class QProgressBar;
 class QToolBar;
 class ReportPreviewer;
 
@@ -18,6 +20,12 @@ class ReportPreviewer;
 // 100 %, page width), paging, printer set-up, printing, saving and opening report
 // files, PDF export and closing, each as a tool button with a shortcut. It is not
 // modal and deletes itself when closed.
+//
+// While the pages are being laid out it shows them as they come: the first page at
+// once, the page counter counting the pages so far, a progress bar in the status line
+// counting the records laid out. The tools that need every page (printing, printer
+// set-up, saving, opening, PDF export) are disabled until then, their tooltips saying
+// why.
 class TQRPreview : public QMainWindow {
     Q_OBJECT
 public:
@@ -27,6 +35,15 @@ public:
     // Shows these pages. Pages from a report file are printed as they are; others are
     // laid out again from the report's data set when printed.
     void setPages(std::shared_ptr<const PageModel> pages, bool fromFile);
+
+    // A layout into 'pages' begins; 'records' is the number to lay out (-1: unknown).
+    void startLayout(std::shared_ptr<const PageModel> pages, int records);
+    // The model of the running layout has a new page.
+    void pageAdded();
+    void recordsLaidOut(int records);
+    void finishLayout();
+    bool layingOut() const { return m_layingOut; }
+    QProgressBar *layoutProgress() const { return m_progress; }
     std::shared_ptr<const PageModel> pages() const { return m_pages; }
     bool pagesFromFile() const { return m_fromFile; }
 
@@ -43,6 +60,8 @@ public:
 
 signals:
     void closed();
+    // The last card is laid out; the pages are shown next.
+    void layoutFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,6 +71,8 @@ private:
                      std::function<void()> work);
     void paintPages(QPrinter *printer);
     void updatePageCounter();
+    void refreshPages();
+    void setWaitingTools(bool waiting);
     void zoomToFit();
     void zoomTo100();
     void zoomToWidth();
@@ -71,4 +92,10 @@ private:
     QPrintPreviewWidget *m_view;
     QLabel *m_pageCounter;
     QToolBar *m_tools;
+    QProgressBar *m_progress;
+    QList<QAction *> m_waitingTools; // the tools that need every page
+    bool m_layingOut = false;
+    QElapsedTimer m_sinceRefresh;
+    qint64 m_refreshCostMs = 0;
+    QElapsedTimer m_sinceProgress;
 };

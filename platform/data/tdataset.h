@@ -14,6 +14,8 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     virtual bool isEmpty() const = 0;
+    // Records in the view, or -1 where the data set cannot tell without walking it.
+    virtual int recordCount() const { return -1; }
     // The current record's display text of the field (empty for a null); throws
     // EDatabaseError when there is no such field.
     virtual QString fieldText(const QString &fieldName) const = 0;

@@ -72,7 +72,7 @@ public:
     bool eof() const override;
     bool bof() const;
     bool isEmpty() const override;
-    int recordCount() const;        // rows in the view, a record being inserted included
+    int recordCount() const override; // rows in the view, a record being inserted included
     int recNo() const;              // current row of the view, -1 when empty
     void moveTo(int row);           // moves like next()/prior() do, writing an edit first
 

@@ -23,29 +23,45 @@ std::shared_ptr<PageModel> PageLayouter::run()
     auto model = std::make_shared<PageModel>();
     model->pageWidth = m_setup.pageWidth();
     model->pageHeight = m_setup.pageHeight();
-    QHash<const void *, QImage> pictures;
+    run([&model](ReportPage &&page) { model->pages.append(std::move(page)); });
+    return model;
+}
 
+bool PageLayouter::run(const PageSink &sink)
+{
+    QHash<const void *, QImage> pictures;
+    m_page = ReportPage();
+    m_pageStarted = false;
+
+    bool complete = true;
     const bool hadData = !m_data.isNull();
     if (hadData)
         m_data->first();
     if (!hadData || m_data->eof()) {
         QCoreApplication::processEvents();
-        placeBand(*model, nullptr, pictures);
-        return model;
+        placeBand(nullptr, pictures, sink);
+    } else {
+        int placed = 0;
+        while (true) {
+            QCoreApplication::processEvents();
+            if (m_data.isNull())
+                throw EReportError(QStringLiteral("The report's data set was removed while the report was laid out"));
+            if (m_data->eof())
+                break;
+            placeBand(m_data.data(), pictures, sink);
+            if (m_progress && !m_progress(++placed)) {
+                complete = false;
+                break;
+            }
+            m_data->next();
+        }
     }
-    while (true) {
-        QCoreApplication::processEvents();
-        if (m_data.isNull())
-            throw EReportError(QStringLiteral("The report's data set was removed while the report was laid out"));
-        if (m_data->eof())
-            break;
-        placeBand(*model, m_data.data(), pictures);
-        m_data->next();
-    }
-    return model;
+    sink(std::move(m_page));
+    m_page = ReportPage();
+    return complete;
 }
 
-void PageLayouter::placeBand(PageModel &model, const TDataSet *record, QHash<const void *, QImage> &pictures)
+void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink)
 {
     static const TextMeasure measure;
     BandContext context{record, measure, pictures, m_setup.marginLeft, Distance(), {}, Distance()};
@@ -57,8 +73,10 @@ void PageLayouter::placeBand(PageModel &model, const TDataSet *record, QHash<con
     const Distance bandHeight = m_band.height() + context.growth;
     const Distance bottomLimit = m_setup.pageHeight() - m_setup.marginBottom;
     const Distance room = (bottomLimit - m_position).roundedTo(PositionStep);
-    if (model.pages.isEmpty() || room < bandHeight.roundedTo(PositionStep)) {
-        model.pages.append(ReportPage());
+    if (!m_pageStarted || room < bandHeight.roundedTo(PositionStep)) {
+        if (m_pageStarted)
+            sink(std::exchange(m_page, ReportPage()));
+        m_pageStarted = true;
         m_position = m_setup.marginTop;
     }
 
@@ -74,6 +92,6 @@ void PageLayouter::placeBand(PageModel &model, const TDataSet *record, QHash<con
         }, item);
     }
     placed.items = std::move(context.items);
-    model.pages.last().bands.append(std::move(placed));
+    m_page.bands.append(std::move(placed));
     m_position = (m_position + bandHeight).roundedTo(PositionStep);
 }

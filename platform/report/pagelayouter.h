@@ -4,14 +4,15 @@
 #include "pagesetup.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class TDataSet;
 class TQRBand;
 
-// Lays a report out into a page model: the detail band once for every record of the
-// data set's view (once with no record when the view is empty or there is no data
-// set), from the top margin down at the left margin with no gap.
+// Lays a report out into pages: the detail band once for every record of the data
+// set's view (once with no record when the view is empty or there is no data set),
+// from the top margin down at the left margin with no gap.
 //
 // After each band the position moves down by the band's height plus its growth,
 // rounded to 0.1 mm. A band starts a new page when the room left above the bottom
@@ -20,16 +21,31 @@ class TQRBand;
 // The event loop runs before each band so windows stay responsive.
 class PageLayouter {
 public:
+    // Receives each page as soon as its last band is placed, in page order.
+    using PageSink = std::function<void(ReportPage &&page)>;
+    // Told after each record's band with the number of records laid out so far; the
+    // layout stops when it returns false.
+    using Progress = std::function<bool(int records)>;
+
     PageLayouter(const PageSetup &setup, const TQRBand &band, TDataSet *data);
 
-    // Throws whatever the data set, a print hook or a picture throws.
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+
+    // Hands every page to the sink; only the page being filled is kept. Returns false
+    // when the progress stopped the layout (the pages laid out until then went to the
+    // sink). Throws whatever the data set, a print hook, a picture or the sink throws.
+    bool run(const PageSink &sink);
+    // Keeps every page in one model.
     std::shared_ptr<PageModel> run();
 
 private:
-    void placeBand(PageModel &model, const TDataSet *record, QHash<const void *, QImage> &pictures);
+    void placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink);
 
     const PageSetup m_setup;
     const TQRBand &m_band;
     QPointer<TDataSet> m_data;
+    Progress m_progress;
+    ReportPage m_page;
+    bool m_pageStarted = false;
     Distance m_position;
 };

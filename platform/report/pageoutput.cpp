@@ -8,9 +8,14 @@
 
 QPageLayout pageLayoutOf(const PageModel &pages)
 {
-    const bool landscape = pages.pageWidth > pages.pageHeight;
-    const Distance shortSide = landscape ? pages.pageHeight : pages.pageWidth;
-    const Distance longSide = landscape ? pages.pageWidth : pages.pageHeight;
+    return pageLayoutOf(pages.pageWidth, pages.pageHeight);
+}
+
+QPageLayout pageLayoutOf(Distance pageWidth, Distance pageHeight)
+{
+    const bool landscape = pageWidth > pageHeight;
+    const Distance shortSide = landscape ? pageHeight : pageWidth;
+    const Distance longSide = landscape ? pageWidth : pageHeight;
     const QPageSize size(QSizeF(shortSide.mm(), longSide.mm()), QPageSize::Millimeter, QString(),
                          QPageSize::FuzzyMatch);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
@@ -21,6 +26,7 @@ PageRun renderPages(QPagedPaintDevice &device, QPainter &painter, const PageMode
                     const std::function<bool(int page)> &beforePage)
 {
     PageRun run;
+    PageRenderer renderer;
     for (int page = first; page <= last; ++page) {
         if (beforePage && !beforePage(page)) {
             run.stopped = true;
@@ -30,7 +36,7 @@ PageRun renderPages(QPagedPaintDevice &device, QPainter &painter, const PageMode
             run.refusedPage = page;
             break;
         }
-        PageRenderer::render(painter, pages.pages.at(page - 1));
+        renderer.draw(painter, pages.pages.at(page - 1));
     }
     return run;
 }

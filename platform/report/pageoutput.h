@@ -1,5 +1,7 @@
 #pragma once
 
+#include "distance.h"
+
 #include <QPageLayout>
 #include <functional>
 
@@ -10,6 +12,7 @@ struct PageModel;
 // The paper of the pages as a page layout without margins, upright or turned as the
 // pages are, for any paged device (printer, PDF writer, the preview's pages).
 QPageLayout pageLayoutOf(const PageModel &pages);
+QPageLayout pageLayoutOf(Distance pageWidth, Distance pageHeight);
 
 // How a run of pages onto a device ended.
 struct PageRun {

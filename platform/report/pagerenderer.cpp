@@ -1,9 +1,15 @@
 #include "pagerenderer.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
+
+// Shaped lines kept per renderer; past this many they start over, so texts that never
+// repeat cannot grow the memory of a long run.
+constexpr qsizetype KeptLines = 4096;
 
 class DeviceScale {
 public:
@@ -17,22 +23,6 @@ public:
 private:
     double m_dpiX, m_dpiY;
 };
-
-void drawText(QPainter &painter, const DeviceScale &scale, const PlacedText &text)
-{
-    const QRectF box = scale.rect(text.box);
-    painter.save();
-    painter.fillRect(box, text.background);
-    if (text.clip)
-        painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(text.font);
-    painter.setPen(text.color);
-    for (qsizetype i = 0; i < text.lines.size(); ++i) {
-        const Distance baseline = text.box.top + text.ascent + text.lineHeight * double(i);
-        painter.drawText(QPointF(box.left(), scale.y(baseline)), text.lines.at(i));
-    }
-    painter.restore();
-}
 
 void drawShape(QPainter &painter, const DeviceScale &scale, const PlacedShape &shape)
 {
@@ -73,6 +63,11 @@ void drawImage(QPainter &painter, const DeviceScale &scale, const PlacedImage &i
 
 void PageRenderer::render(QPainter &painter, const ReportPage &page)
 {
+    PageRenderer().draw(painter, page);
+}
+
+void PageRenderer::draw(QPainter &painter, const ReportPage &page)
+{
     const QPaintDevice *device = painter.device();
     const DeviceScale scale(device->logicalDpiX(), device->logicalDpiY());
 
@@ -84,7 +79,7 @@ void PageRenderer::render(QPainter &painter, const ReportPage &page)
             std::visit([&](const auto &i) {
                 using T = std::decay_t<decltype(i)>;
                 if constexpr (std::is_same_v<T, PlacedText>)
-                    drawText(painter, scale, i);
+                    drawText(painter, i);
                 else if constexpr (std::is_same_v<T, PlacedShape>)
                     drawShape(painter, scale, i);
                 else
@@ -93,4 +88,60 @@ void PageRenderer::render(QPainter &painter, const ReportPage &page)
         }
     }
     painter.restore();
+}
+
+void PageRenderer::drawText(QPainter &painter, const PlacedText &text)
+{
+    const QPaintDevice *device = painter.device();
+    const DeviceScale scale(device->logicalDpiX(), device->logicalDpiY());
+    const QRectF box = scale.rect(text.box);
+    painter.save();
+    painter.fillRect(box, text.background);
+    if (text.clip)
+        painter.setClipRect(box, Qt::IntersectClip);
+    painter.setFont(text.font);
+    painter.setPen(text.color);
+    // Engines that record texts (the preview's pages) would turn glyph runs into
+    // outlines: they are given the text itself.
+    const bool keepShapes = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    for (qsizetype i = 0; i < text.lines.size(); ++i) {
+        const Distance baseline = text.box.top + text.ascent + text.lineHeight * double(i);
+        const QPointF origin(box.left(), scale.y(baseline));
+        if (!keepShapes) {
+            painter.drawText(origin, text.lines.at(i));
+            continue;
+        }
+        for (const QGlyphRun &run : shapedLine(painter, text.font, text.lines.at(i)))
+            painter.drawGlyphRun(origin, run);
+    }
+    painter.restore();
+}
+
+// The line laid out as drawText() lays it out, its glyphs placed from its baseline.
+const QList<QGlyphRun> &PageRenderer::shapedLine(QPainter &painter, const QFont &font, const QString &line)
+{
+    const QPaintDevice *device = painter.device();
+    LineKey key{font, line, device->logicalDpiX(), device->logicalDpiY()};
+    if (const auto kept = m_lines.constFind(key); kept != m_lines.constEnd())
+        return kept.value();
+    if (m_lines.size() >= KeptLines)
+        m_lines.clear();
+
+    QTextLayout layout(line, font, const_cast<QPaintDevice *>(device));
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    const double ascent = textLine.isValid() ? textLine.ascent() : 0.0;
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &p : positions)
+            p.ry() -= ascent;
+        run.setPositions(positions);
+    }
+    return *m_lines.insert(key, std::move(runs));
 }

@@ -1,9 +1,37 @@
 #pragma once
 
+#include "distance.h"
+
 #include <QString>
+#include <memory>
 
 struct PageModel;
+struct ReportPage;
 
-// Writes the pages as a vector PDF at true size (text as text, lines as lines).
-// Throws EReportError when the file cannot be written.
+// Writes pages as a vector PDF at true size (text as text, lines as lines), one page
+// at a time, into a temporary file beside the target. Only commit() puts the file in
+// place: it is flushed to disk and renamed over the target, so an existing file stays
+// untouched until the new one is whole, and a stream dropped before its commit (a
+// failed layout, a write error) leaves no PDF behind.
+class PdfStream {
+public:
+    // Throws EReportError when the temporary file cannot be created.
+    PdfStream(const QString &fileName, Distance pageWidth, Distance pageHeight, const QString &title = QString());
+    ~PdfStream();
+    PdfStream(const PdfStream &) = delete;
+    PdfStream &operator=(const PdfStream &) = delete;
+
+    // Throws EReportError as soon as a write to the file has failed.
+    void addPage(const ReportPage &page);
+    // Throws EReportError when the file cannot be completed, synced or renamed.
+    void commit();
+
+private:
+    struct Output;
+    std::unique_ptr<Output> m_out;
+    QString m_fileName;
+    int m_pages = 0;
+};
+
+// Writes the pages of the model through a PdfStream.
 void writePdf(const PageModel &pages, const QString &fileName, const QString &title = QString());

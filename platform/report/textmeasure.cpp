@@ -1,17 +1,69 @@
 #include "textmeasure.h"
 
-#include <QFontMetricsF>
-#include <QRegularExpression>
-
 namespace {
+
 constexpr int dotsPerMetre(double dpi) { return int(dpi / 0.0254 + 0.5); }
+
+// Widths kept per font; past this many the kept widths start over, so texts that
+// never repeat (names, documents) cannot grow the memory of a long run.
+constexpr qsizetype KeptWidths = 4096;
+
+// The text's paragraphs: split at CR LF, CR or LF.
+QStringList paragraphsOf(const QString &text)
+{
+    QStringList paragraphs;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        paragraphs.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    paragraphs.append(text.mid(start));
+    return paragraphs;
+}
+
 } // namespace
+
+class TextMeasure::FontMetrics {
+public:
+    FontMetrics(const QFont &font, const QImage &device)
+        : m_metrics(TextMeasure::layoutFont(font), &device), m_ascent(m_metrics.ascent()),
+          m_lineHeight(m_metrics.ascent() + m_metrics.descent())
+    {
+    }
+
+    double ascent() const { return m_ascent; }
+    double lineHeight() const { return m_lineHeight; }
+
+    double width(const QString &text)
+    {
+        if (const auto kept = m_widths.constFind(text); kept != m_widths.constEnd())
+            return kept.value();
+        if (m_widths.size() >= KeptWidths)
+            m_widths.clear();
+        const double w = m_metrics.horizontalAdvance(text);
+        m_widths.insert(text, w);
+        return w;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    double m_ascent;
+    double m_lineHeight;
+    QHash<QString, double> m_widths;
+};
 
 TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_RGB32)
 {
     m_device.setDotsPerMeterX(dotsPerMetre(Dpi));
     m_device.setDotsPerMeterY(dotsPerMetre(Dpi));
 }
+
+TextMeasure::~TextMeasure() = default;
 
 QFont TextMeasure::layoutFont(const QFont &font)
 {
@@ -21,33 +73,37 @@ QFont TextMeasure::layoutFont(const QFont &font)
     return f;
 }
 
+TextMeasure::FontMetrics &TextMeasure::metricsOf(const QFont &font) const
+{
+    std::shared_ptr<FontMetrics> &metrics = m_fonts[font];
+    if (!metrics)
+        metrics = std::make_shared<FontMetrics>(font, m_device);
+    return *metrics;
+}
+
 Distance TextMeasure::width(const QFont &font, const QString &text) const
 {
-    QFontMetricsF metrics(layoutFont(font), &m_device);
-    return Distance::pixels(metrics.horizontalAdvance(text), Dpi);
+    return Distance::pixels(metricsOf(font).width(text), Dpi);
 }
 
 Distance TextMeasure::lineHeight(const QFont &font) const
 {
-    QFontMetricsF metrics(layoutFont(font), &m_device);
-    return Distance::pixels(metrics.ascent() + metrics.descent(), Dpi);
+    return Distance::pixels(metricsOf(font).lineHeight(), Dpi);
 }
 
 Distance TextMeasure::ascent(const QFont &font) const
 {
-    QFontMetricsF metrics(layoutFont(font), &m_device);
-    return Distance::pixels(metrics.ascent(), Dpi);
+    return Distance::pixels(metricsOf(font).ascent(), Dpi);
 }
 
 QStringList TextMeasure::wrap(const QFont &font, const QString &text, Distance width) const
 {
-    const QFontMetricsF metrics(layoutFont(font), &m_device);
+    FontMetrics &metrics = metricsOf(font);
     const double limit = width.toPixels(Dpi);
-    auto fits = [&](const QString &s) { return metrics.horizontalAdvance(s) <= limit; };
+    auto fits = [&](const QString &s) { return metrics.width(s) <= limit; };
 
     QStringList lines;
-    const QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString &paragraph : paragraphs) {
+    for (const QString &paragraph : paragraphsOf(text)) {
         QString line;
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (QString word : words) {

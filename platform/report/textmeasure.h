@@ -3,17 +3,23 @@
 #include "distance.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // Measures texts for layout on one fixed high-resolution device, so a layout is the
-// same whatever screen or printer it is later drawn on.
+// same whatever screen or printer it is later drawn on. The metrics of each font and
+// the widths of the texts measured in it are kept, so the texts that repeat on every
+// card are measured once.
 class TextMeasure {
 public:
     static constexpr double Dpi = 1200.0;
 
     TextMeasure();
+    ~TextMeasure();
 
     // The font as layout and drawing use it: outlines without hinting, so widths scale
     // linearly with the device resolution.
@@ -29,5 +35,9 @@ public:
     QStringList wrap(const QFont &font, const QString &text, Distance width) const;
 
 private:
+    class FontMetrics;
+    FontMetrics &metricsOf(const QFont &font) const;
+
     QImage m_device;
+    mutable QHash<QFont, std::shared_ptr<FontMetrics>> m_fonts;
 };

@@ -4,6 +4,12 @@
 #include "base/exception.h"
 #include "textmeasure.h"
 
+void TQRCustomLabel::setFont(const QFont &font)
+{
+    m_font = font;
+    m_layoutFont = TextMeasure::layoutFont(font);
+}
+
 void TQRCustomLabel::setPrintHook(QObject *target, const QMetaMethod &method)
 {
     m_hookTarget = target;
@@ -31,7 +37,7 @@ void TQRCustomLabel::layout(BandContext &context) const
     PlacedText placed;
     placed.name = objectName();
     placed.box = placedBox(context);
-    placed.font = TextMeasure::layoutFont(m_font);
+    placed.font = m_layoutFont;
     placed.lineHeight = measure.lineHeight(m_font);
     placed.ascent = measure.ascent(m_font);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textmeasure.h"
 #include "tqrprintable.h"
 
 #include <QFont>
@@ -23,7 +24,7 @@ public:
     using TQRPrintable::TQRPrintable;
 
     QFont font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
+    void setFont(const QFont &font);
 
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on) { m_autoSize = on; }
@@ -45,6 +46,7 @@ protected:
 
 private:
     QFont m_font;
+    QFont m_layoutFont = TextMeasure::layoutFont(QFont()); // the font as drawn, shared by every printing
     bool m_autoSize = true;
     bool m_autoStretch = false;
     QPointer<QObject> m_hookTarget;

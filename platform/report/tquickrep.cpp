@@ -7,7 +7,19 @@
 #include "pdfexport.h"
 #include "tqrband.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace {
+
+// Both names lead to the same file on disk (through links or other spellings too).
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa{}, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 // Sets the flag for the lifetime of the guard, even when the layout throws.
 class LayoutRunning {
@@ -50,8 +62,37 @@ std::shared_ptr<const PageModel> TQuickRep::layoutPages()
     return PageLayouter(m_setup, *m_band, m_data.data()).run();
 }
 
+bool TQuickRep::layoutPages(const PageLayouter::PageSink &sink, const PageLayouter::Progress &progress)
+{
+    if (m_layingOut)
+        throw EReportError(QStringLiteral("The report is already being laid out"));
+    LayoutRunning running(m_layingOut);
+    PageLayouter layouter(m_setup, *m_band, m_data.data());
+    layouter.setProgress(progress);
+    return layouter.run(sink);
+}
+
+void TQuickRep::checkExportTarget(const QString &fileName) const
+{
+    if (!m_protectedFiles || !QFile::exists(fileName))
+        return;
+    const QStringList files = m_protectedFiles();
+    for (const QString &file : files) {
+        if (sameFile(fileName, file))
+            throw EReportError(QStringLiteral("Cannot write the PDF over %1, a file that the program reads").arg(fileName));
+    }
+}
+
 void TQuickRep::exportPdf(const QString &fileName)
 {
-    const std::shared_ptr<const PageModel> pages = layoutPages();
-    writePdf(*pages, fileName, objectName());
+    checkExportTarget(fileName);
+    PdfStream pdf(fileName, m_setup.pageWidth(), m_setup.pageHeight(), objectName());
+    layoutPages([&pdf](ReportPage &&page) { pdf.addPage(page); });
+    pdf.commit();
+}
+
+void TQuickRep::exportPdf(const PageModel &pages, const QString &fileName) const
+{
+    checkExportTarget(fileName);
+    writePdf(pages, fileName, objectName());
 }

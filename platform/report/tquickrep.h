@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagelayouter.h"
 #include "pagemodel.h"
 #include "pagesetup.h"
 #include "tqrband.h"
@@ -7,6 +8,8 @@
 #include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class TDataSet;
@@ -45,10 +48,23 @@ public:
     // Walks the data set's view and lays out every page. Exceptions of the data set, a
     // print hook or a picture leave this call.
     std::shared_ptr<const PageModel> layoutPages();
+    // The same walk, handing each page to the sink as soon as it is laid out and
+    // telling 'progress' (when given) the records laid out so far. False when the
+    // progress stopped it.
+    bool layoutPages(const PageLayouter::PageSink &sink, const PageLayouter::Progress &progress = {});
     bool isLayingOut() const { return m_layingOut; }
 
-    // Lays the pages out and writes them to a PDF file.
+    // The files an export must never write over (the files the program reads), asked
+    // for at each export.
+    void setProtectedFiles(std::function<QStringList()> files) { m_protectedFiles = std::move(files); }
+    // Throws EReportError when the file is one of the protected files.
+    void checkExportTarget(const QString &fileName) const;
+
+    // Lays the pages out and writes each to a PDF file as soon as it is laid out; the
+    // file is put in place only when complete (see PdfStream).
     void exportPdf(const QString &fileName);
+    // Writes pages laid out before to a PDF file the same way.
+    void exportPdf(const PageModel &pages, const QString &fileName) const;
 
 private:
     PageSetup m_setup;
@@ -56,4 +72,5 @@ private:
     TQRBand *m_band;
     QPointer<TDataSet> m_data;
     bool m_layingOut = false;
+    std::function<QStringList()> m_protectedFiles;
 };

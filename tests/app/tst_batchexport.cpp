@@ -1,6 +1,8 @@
 // The card sheet written from the command line, run as a user runs it.
 #include "schoolfolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -31,6 +33,8 @@ class TstBatchExport : public QObject {
 private slots:
     void exportPdf_data();
     void exportPdf();
+    void refusesFilesItReads_data();
+    void refusesFilesItReads();
     void help();
 };
 
@@ -93,6 +97,55 @@ void TstBatchExport::exportPdf()
     for (const QString &name : notPrinted)
         QVERIFY2(!text.contains(name), qPrintable(name));
     QVERIFY(text.contains(QStringLiteral("Nombre del colegio")));
+}
+
+void TstBatchExport::refusesFilesItReads_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the tables' folder
+    QTest::addColumn<bool>("throughLink");
+
+    QTest::newRow("the table") << QStringLiteral("Estudiantes.DB") << false;
+    QTest::newRow("the settings") << QStringLiteral("tolvex.ini") << false;
+    QTest::newRow("a photo") << QStringLiteral("imagenes/berta.jpg") << false;
+    QTest::newRow("a photo of nobody") << QStringLiteral("imagenes/spare.jpg") << false;
+    QTest::newRow("the crest") << QStringLiteral("../../images/ESCUDONUEVO.jpg") << false;
+    QTest::newRow("the signature") << QStringLiteral("firmaRectora.jpg") << false;
+    QTest::newRow("a link to the table") << QStringLiteral("Estudiantes.DB") << true;
+}
+
+void TstBatchExport::refusesFilesItReads()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, throughLink);
+
+    SchoolFolder folder;
+    folder.writeComplete(students());
+    folder.writePhoto(QStringLiteral("berta.jpg"), Qt::red);
+    folder.writePhoto(QStringLiteral("spare.jpg"), Qt::blue);
+    folder.writeSettings("[ACTION]\r\nanio=2027\r\n");
+    const QString file = QDir(folder.tables()).absoluteFilePath(target);
+    QFile original(file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    QString pdf = file;
+    if (throughLink) {
+        pdf = folder.root() + QStringLiteral("/cards.pdf");
+        QVERIFY(QFile::link(file, pdf));
+    }
+
+    QProcess run;
+    run.setWorkingDirectory(folder.tables());
+    run.start(program, {QStringLiteral("--export-pdf"), pdf});
+    QVERIFY(run.waitForFinished(60000));
+    const QString stderrText = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(stderrText.contains(QStringLiteral("a file that the program reads")), qPrintable(stderrText));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+    const QStringList left = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : left)
+        QVERIFY2(!name.contains(QStringLiteral(".pdf")) && !name.endsWith(QStringLiteral(".tmp")), qPrintable(name));
 }
 
 void TstBatchExport::help()

@@ -21,8 +21,11 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QLabel>
 #include <QProcess>
+#include <QTimer>
 #include <QTimer>
 #include <QPushButton>
 #include <QTest>
@@ -137,6 +140,7 @@ private slots:
     void photoFollowsTheCurrentStudent();
     void numbering();
     void numberingWithAClassInView();
+    void numberingShowsItsCount();
     void numberingEmptyTable();
     void numberingStopsAtALockedTable();
     void accessibleTexts_data();
@@ -465,6 +469,30 @@ void TstFrmMain::numberingWithAClassInView()
     QCOMPARE(program.fieldOnDisk("NumCarnet"), expected);
     QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Inés Rey"}));
     QVERIFY(program.main()->TblEstudiantes->filtered());
+}
+
+void TstFrmMain::numberingShowsItsCount()
+{
+    RunningProgram program(classes());
+    TFrmMain *w = program.main();
+    QStringList seen;
+    bool waitCursor = false;
+    // Runs in the first turn of the event loop that the numbering gives.
+    QTimer::singleShot(0, w, [&] {
+        const auto *notice = w->findChild<QLabel *>(QStringLiteral("busyNotice"));
+        if (notice && notice->isVisible())
+            seen << notice->text();
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    QTest::mouseClick(w->btnNumerar, Qt::LeftButton);
+    QCOMPARE(seen, QStringList{QStringLiteral("Numbering 1 of %1").arg(classes().size())});
+    QVERIFY(waitCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!w->findChild<QLabel *>(QStringLiteral("busyNotice")));
+    QStringList expected;
+    for (int i = 1; i <= classes().size(); ++i)
+        expected << QString::number(i);
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), expected);
 }
 
 void TstFrmMain::numberingEmptyTable()

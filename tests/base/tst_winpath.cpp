@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <ctime>
+#include <sys/time.h>
+
 class TestWinPath : public QObject {
     Q_OBJECT
 private slots:
@@ -11,6 +14,8 @@ private slots:
     void resolves();
     void absolutePath();
     void separators();
+    void followsChangesOfTheFolder_data();
+    void followsChangesOfTheFolder();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -75,6 +80,50 @@ void TestWinPath::absolutePath()
 void TestWinPath::separators()
 {
     QCOMPARE(toNativeSeparators("..\\..\\images\\ESCUDONUEVO.jpg"), QString("../../images/ESCUDONUEVO.jpg"));
+}
+
+void TestWinPath::followsChangesOfTheFolder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file added") << "add" << "imagenes/FOTO3.JPG";
+    QTest::newRow("file renamed") << "rename" << "imagenes/Foto3.Jpg";
+    QTest::newRow("file removed") << "remove" << "imagenes/foto3.jpg";
+    QTest::newRow("another current folder") << "cd" << "imagenes/fOTO3.jpg";
+}
+
+// Sets the folder's modification time into the past, as that of a folder long unchanged.
+static void age(const QString &folder)
+{
+    const time_t past = ::time(nullptr) - 3600;
+    const timeval times[2] = {{past, 0}, {past, 0}};
+    QCOMPARE(::utimes(QFile::encodeName(folder).constData(), times), 0);
+}
+
+void TestWinPath::followsChangesOfTheFolder()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    const QString d = m_dir->path();
+    if (change != QLatin1String("add"))
+        touch(d + "/imagenes/FOTO3.JPG");
+    age(d + "/imagenes");
+    // The listing is read and kept by the first look-up.
+    QCOMPARE(resolveWindowsPath("imagenes\\foto3.jpg"),
+             change == QLatin1String("add") ? QString("imagenes/foto3.jpg") : QString("imagenes/FOTO3.JPG"));
+
+    if (change == QLatin1String("add")) {
+        touch(d + "/imagenes/FOTO3.JPG");
+    } else if (change == QLatin1String("rename")) {
+        QVERIFY(QFile::rename(d + "/imagenes/FOTO3.JPG", d + "/imagenes/Foto3.Jpg"));
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(d + "/imagenes/FOTO3.JPG"));
+    } else {
+        const QString other = d + "/other";
+        touch(other + "/imagenes/fOTO3.jpg");
+        QDir::setCurrent(other);
+    }
+    QCOMPARE(resolveWindowsPath("imagenes\\foto3.jpg"), expected);
 }
 
 QTEST_APPLESS_MAIN(TestWinPath)

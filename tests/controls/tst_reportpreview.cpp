@@ -1,6 +1,7 @@
 // The preview window driven as the operator drives it: opening, paging, the tools,
 // report files, printing and closing.
 #include "previewfixture.h"
+#include "base/exceptionguard.h"
 #include "report/reportfile.h"
 #include "controls/tqrpreview.h"
 
@@ -9,7 +10,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -42,6 +46,34 @@ int pdfPages(const QString &pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QProgressDialog *visibleProgress()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (auto *dialog = qobject_cast<QProgressDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+int visibleMessageBoxes()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.cbegin(), windows.cend(),
+                             [](QWidget *w) { return qobject_cast<QMessageBox *>(w) && w->isVisible(); }));
+}
+
+// The failures handed to the exception guard while the object lives.
+class GuardedFailures {
+public:
+    GuardedFailures()
+    {
+        ExceptionGuard::setReporter([this](const Exception &failure) { messages << failure.message(); });
+    }
+    ~GuardedFailures() { ExceptionGuard::setReporter({}); }
+    QStringList messages;
+};
+
 int visiblePreviews()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -63,6 +95,11 @@ private slots:
     void savedReportPrintsAsItWas();
     void printingLaysOutAgain();
     void printingWithoutPrinterDoesNothing();
+    void pagesShowAsTheyAreLaidOut();
+    void toolsWaitForTheLayout_data();
+    void toolsWaitForTheLayout();
+    void printShowsItsProgressFromTheStart();
+    void cancelWhilePreparingPrintsNothing();
 };
 
 void TestReportPreview::opensMaximisedBeforeTheCardsAreLaidOut()
@@ -268,6 +305,125 @@ void TestReportPreview::printingWithoutPrinterDoesNothing()
     QCOMPARE(f.previewer.printer()->outputFileName(), QString());
     QCOMPARE(visiblePreviews(), 0);
     QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 0);
+}
+
+void TestReportPreview::pagesShowAsTheyAreLaidOut()
+{
+    PreviewFixture f;
+    f.setUp(60); // twelve pages
+    int record = 0;
+    QList<int> pagesShown;
+    QStringList counters;
+    bool progressShown = true;
+    f.hooks.duringPrint = [&] {
+        ++record;
+        TQRPreview *window = previewOf(f.previewer);
+        if (!window)
+            return;
+        pagesShown << window->pageView()->pageCount();
+        counters << window->pageCounterText();
+        QProgressBar *progress = window->layoutProgress();
+        progressShown = progressShown && progress->isVisible() && progress->maximum() == 60
+                        && progress->value() <= record;
+    };
+    f.previewer.preview();
+
+    // The first page shows as soon as it is laid out, long before the last.
+    QCOMPARE(pagesShown.value(6), 1);
+    QVERIFY(progressShown);
+    // The counter counts the pages laid out so far, and says that more are coming.
+    QCOMPARE(counters.value(0), QStringLiteral("Page 0 of 0…"));
+    QCOMPARE(counters.value(6), QStringLiteral("Page 1 of 1…"));
+    QCOMPARE(counters.value(59), QStringLiteral("Page 1 of 11…"));
+    TQRPreview *window = previewOf(f.previewer);
+    QCOMPARE(window->pageCounterText(), QStringLiteral("Page 1 of 12"));
+    QCOMPARE(window->pageView()->pageCount(), 12);
+    QVERIFY(!window->layoutProgress()->isVisible());
+}
+
+void TestReportPreview::toolsWaitForTheLayout_data()
+{
+    QTest::addColumn<QString>("toolName");
+    QTest::addColumn<QKeySequence>("key");
+
+    QTest::newRow("print") << QStringLiteral("Print") << QKeySequence(Qt::CTRL | Qt::Key_P);
+    QTest::newRow("save") << QStringLiteral("Save") << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("export") << QStringLiteral("Export PDF…") << QKeySequence(Qt::CTRL | Qt::Key_E);
+    QTest::newRow("printer set-up") << QStringLiteral("Printer set-up")
+                                    << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+}
+
+void TestReportPreview::toolsWaitForTheLayout()
+{
+    QFETCH(QString, toolName);
+    QFETCH(QKeySequence, key);
+
+    PreviewFixture f;
+    f.setUp(20);
+    const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+    f.previewer.printer()->setOutputFileName(pdf);
+    const GuardedFailures failures;
+    int record = 0;
+    bool disabledWithReason = false;
+    int boxesDuringLayout = 0;
+    f.hooks.duringPrint = [&] {
+        if (++record != 10)
+            return;
+        TQRPreview *window = previewOf(f.previewer);
+        QToolButton *button = tool(window, toolName);
+        disabledWithReason = !button->isEnabled()
+                             && button->toolTip().contains(QStringLiteral("available when every card is laid out"));
+        QTest::keySequence(window, key);
+        QTest::mouseClick(button, Qt::LeftButton);
+        boxesDuringLayout = visibleMessageBoxes();
+    };
+    f.previewer.preview();
+
+    QVERIFY(disabledWithReason);
+    QCOMPARE(boxesDuringLayout, 0);
+    QCOMPARE(failures.messages, QStringList());
+    QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), 20);
+    QVERIFY(!QFile::exists(pdf));
+    QToolButton *button = tool(previewOf(f.previewer), toolName);
+    QVERIFY(button->isEnabled());
+    QVERIFY(!button->toolTip().contains(QStringLiteral("available when")));
+}
+
+void TestReportPreview::printShowsItsProgressFromTheStart()
+{
+    PreviewFixture f;
+    f.setUp(12);
+    const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+    f.previewer.printer()->setOutputFileName(pdf);
+    QStringList labels;
+    f.hooks.duringPrint = [&] {
+        if (QProgressDialog *dialog = visibleProgress())
+            labels << dialog->labelText();
+    };
+    f.previewer.print();
+    QCOMPARE(labels.size(), 12);
+    QCOMPARE(labels.first(), QStringLiteral("Preparing 0 of 12"));
+    QCOMPARE(pdfPages(pdf), 3);
+}
+
+void TestReportPreview::cancelWhilePreparingPrintsNothing()
+{
+    PreviewFixture f;
+    f.setUp(30);
+    const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+    f.previewer.printer()->setOutputFileName(pdf);
+    int record = 0;
+    f.hooks.duringPrint = [&] {
+        if (++record != 8)
+            return;
+        QProgressDialog *dialog = visibleProgress();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    f.previewer.print();
+    QCOMPARE(record, 8); // the layout stopped at the card where Cancel came
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(!visibleProgress());
 }
 
 QTEST_MAIN(TestReportPreview)

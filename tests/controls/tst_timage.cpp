@@ -21,6 +21,7 @@ private slots:
     void decodeFailureReportedOncePerLoad();
     void failedLoadKeepsPictureShown();
     void clearShowsNothing();
+    void picturesFasterThanAFrameAreNotPainted();
     void accessibleAsGraphic();
 
 private:
@@ -133,6 +134,47 @@ void TstTImage::clearShowsNothing()
     box.clear();
     QVERIFY(box.picture().isEmpty());
     QVERIFY(Samples::near(grab(box).pixel(25, 25), Qt::white, 0));
+}
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void TstTImage::picturesFasterThanAFrameAreNotPainted()
+{
+    QVERIFY(Samples::writeFile(path(QStringLiteral("r.bmp")), Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("b.bmp")), Samples::encode(Samples::halves(10, 10, Qt::blue, Qt::blue), "bmp")));
+    TImage box;
+    box.resize(50, 50);
+    box.setStretch(true);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    PaintCounter counter(&box);
+
+    // A walk through a table: a new picture, then the event loop, many times a frame.
+    constexpr int changes = 40;
+    for (int i = 0; i < changes; ++i) {
+        box.setPictureFromFile(path(i % 2 ? QStringLiteral("b.bmp") : QStringLiteral("r.bmp")));
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(counter.paints < changes / 4, qPrintable(QString::number(counter.paints)));
+    // The last one, held, is painted.
+    QTRY_VERIFY(counter.paints > 0);
+    QVERIFY(Samples::near(grab(box).pixel(25, 25), Qt::blue, 0));
 }
 
 void TstTImage::accessibleAsGraphic()

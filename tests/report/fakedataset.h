@@ -26,6 +26,7 @@ public:
     }
     bool eof() const override { return m_pos >= m_rows.size(); }
     bool isEmpty() const override { return m_rows.isEmpty(); }
+    int recordCount() const override { return int(m_rows.size()); }
     QString fieldText(const QString &fieldName) const override
     {
         ++m_fieldReads;

@@ -1,0 +1,45 @@
+#include "busynotice.h"
+
+#include <QApplication>
+#include <QLabel>
+
+BusyNotice::BusyNotice(QWidget *window) : m_label(new QLabel(window))
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_label->setObjectName(QStringLiteral("busyNotice"));
+    m_label->setAccessibleName(QStringLiteral("busyNotice"));
+    m_label->setFrameShape(QFrame::Panel);
+    m_label->setFrameShadow(QFrame::Raised);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setAutoFillBackground(true);
+    m_label->setContentsMargins(12, 6, 12, 6);
+}
+
+BusyNotice::~BusyNotice()
+{
+    delete m_label.data();
+    QApplication::restoreOverrideCursor();
+}
+
+void BusyNotice::show(const QString &text)
+{
+    if (!m_label)
+        return;
+    m_label->setText(text);
+    place();
+    m_label->show();
+    m_label->raise();
+    m_label->repaint();
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < EventIntervalMs)
+        return;
+    m_sinceEvents.start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BusyNotice::place()
+{
+    const QWidget *window = m_label->parentWidget();
+    const QSize size = m_label->sizeHint().expandedTo(QSize(window->width() / 3, 0));
+    m_label->setGeometry((window->width() - size.width()) / 2, window->height() - size.height() - 16, size.width(),
+                         size.height());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Shows, for as long as it lives, that long work runs in a window that takes no input
+// meanwhile: a wait cursor, and a line of text over the bottom of the window that
+// show() repaints at once. Between the steps of the work show() also handles, at most
+// once an interval, the events waiting that are not input (paints, the desktop's
+// checks that the window still answers); input waits until the work is over.
+class BusyNotice {
+public:
+    static constexpr int EventIntervalMs = 100;
+
+    explicit BusyNotice(QWidget *window);
+    ~BusyNotice();
+    BusyNotice(const BusyNotice &) = delete;
+    BusyNotice &operator=(const BusyNotice &) = delete;
+
+    void show(const QString &text);
+
+private:
+    void place();
+
+    QPointer<QLabel> m_label;
+    QElapsedTimer m_sinceEvents;
+};
