@@ -38,6 +38,7 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
     QuickRep1->loadLayout(QString::fromLatin1(cardLayout), this);
     QuickRep1->setDataSet(FrmMain->TblEstudiantes);
+    QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
     QRImage1 = QuickRep1->element<TQRImage>(QStringLiteral("QRImage1"));
     QRImage2 = QuickRep1->element<TQRImage>(QStringLiteral("QRImage2"));
@@ -67,6 +68,10 @@ void TFrmReporte::readSettings()
     colegio = ini.readString(section, QStringLiteral("colegio"), QStringLiteral("Nombre del colegio"));
     rector = ini.readString(section, QStringLiteral("rector"), QStringLiteral("Nombre del rector"));
     cargo = ini.readString(section, QStringLiteral("cargo"), QStringLiteral("RECTOR"));
+    telefono = ini.readString(section, QStringLiteral("telefono"), QString());
+    direccion = ini.readString(section, QStringLiteral("direccion"), QString());
+    direccion2 = ini.readString(section, QStringLiteral("direccion2"), QString());
+    correo = ini.readString(section, QStringLiteral("correo"), QString());
 }
 
 void TFrmReporte::QRLabel5Print(QObject *, QString &value)
@@ -97,4 +102,33 @@ void TFrmReporte::QRLabel19Print(QObject *, QString &value)
 void TFrmReporte::QRLabel20Print(QObject *, QString &value)
 {
     value = QStringLiteral("Fecha de vencimiento: ") + fechaVencimiento;
+}
+
+void TFrmReporte::QRLabel15Print(QObject *, QString &value)
+{
+    value = QStringLiteral("al teléfono ") + telefono;
+}
+
+void TFrmReporte::QRLabel16Print(QObject *, QString &value)
+{
+    value = direccion;
+}
+
+void TFrmReporte::QRLabel1Print(QObject *, QString &value)
+{
+    value = direccion2;
+}
+
+void TFrmReporte::QRLabel17Print(QObject *, QString &value)
+{
+    value = correo;
+}
+
+QString TFrmReporte::cardSheetTitle()
+{
+    const QString grade = FrmMain->EdIGrado->text().trimmed();
+    const QString group = FrmMain->EdIGrupo->text().trimmed();
+    if (grade.isEmpty() || group.isEmpty())
+        return QStringLiteral("Carnés");
+    return QStringLiteral("Carnés %1 %2").arg(grade, group);
 }

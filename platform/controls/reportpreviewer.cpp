@@ -78,6 +78,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QWidget *progressParent
         return;
     QPrinter *target = printer();
 
+    target->setDocName(pages.title);
     target->setFullPage(true);
     target->setPageLayout(pageLayoutOf(pages));
 

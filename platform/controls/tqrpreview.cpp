@@ -245,7 +245,7 @@ void TQRPreview::openReport(const QString &fileName)
 void TQRPreview::exportPdfTo(const QString &fileName)
 {
     if (m_pages)
-        writePdf(*m_pages, fileName, m_previewer->report()->objectName());
+        writePdf(*m_pages, fileName);
 }
 
 void TQRPreview::closeEvent(QCloseEvent *event)

@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-void writePdf(const PageModel &pages, const QString &fileName, const QString &title)
+void writePdf(const PageModel &pages, const QString &fileName)
 {
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
-    writer.setTitle(title);
+    writer.setTitle(pages.title);
     writer.setCreator(QStringLiteral("tolvex"));
     writer.setPageLayout(pageLayoutOf(pages));
 

@@ -47,11 +47,18 @@ std::shared_ptr<const PageModel> TQuickRep::layoutPages()
     if (m_layingOut)
         throw EReportError(QStringLiteral("The report is already being laid out"));
     LayoutRunning running(m_layingOut);
-    return PageLayouter(m_setup, *m_band, m_data.data()).run();
+    std::shared_ptr<PageModel> pages = PageLayouter(m_setup, *m_band, m_data.data()).run();
+    pages->title = title();
+    return pages;
+}
+
+QString TQuickRep::title() const
+{
+    return m_titleSource ? m_titleSource() : objectName();
 }
 
 void TQuickRep::exportPdf(const QString &fileName)
 {
     const std::shared_ptr<const PageModel> pages = layoutPages();
-    writePdf(*pages, fileName, objectName());
+    writePdf(*pages, fileName);
 }

@@ -156,7 +156,8 @@ void TestCardRender::pdfHoldsTheTexts()
     QCOMPARE(pages.at(1).count(QStringLiteral("Fecha de vencimiento: dic de 2012")), 2);
     QCOMPARE(pages.at(0).count(QStringLiteral("Sede: Principal")), 5);
     for (const char *utf8 : {"Colegio Nuestra Señora", "Este carné es personal e intransferible",
-                             "al teléfono 555 1234", "Ana María Peñaloza", "Rectora", "Doc. Ident:", "1001",
+                             "al teléfono 604 321 9876", "Carrera 45 # 12-08", "Barrio La Candelaria",
+                             "secretaria@colegio.edu.co", "Ana María Peñaloza", "Rectora", "Doc. Ident:", "1001",
                              "Estudiante 1", "Año: 2012", "Grado: 5", "Grupo: A"}) {
         const QString expected = QString::fromUtf8(utf8);
         QVERIFY2(pages.at(0).contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + pages.at(0)));
