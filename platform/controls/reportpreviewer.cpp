@@ -126,6 +126,9 @@ QPrinter *ReportPreviewer::printer()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setCopyCount(1);
         m_printer->setDuplex(QPrinter::DuplexNone);
+        // A queue without a driver file would take grey by default; the report's
+        // colours are asked for, and the printer set-up can still choose grey.
+        m_printer->setColorMode(QPrinter::Color);
         m_printer->setPageOrientation(m_report->pageSetup().orientation);
     }
     return m_printer.get();

@@ -9,12 +9,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
@@ -192,6 +194,11 @@ void TQRPreview::printerSetup()
     dialog.setWindowTitle(tr("Printer set-up"));
     dialog.setMinMax(1, std::max(1, pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The set-up only records the choices; printing is the preview's own tool.
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        if (QPushButton *accept = buttons->button(QDialogButtonBox::Ok))
+            accept->setText(tr("Accept"));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     TQuickRep *report = m_previewer->report();
