@@ -26,6 +26,7 @@ TApplication::TApplication(int &argc, char **argv)
 {
     // The task bar and window managers group the program's windows under this name.
     setApplicationName(m_title);
+    setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
     registerWindowFont();
     registerCardFonts();
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });

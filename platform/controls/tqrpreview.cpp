@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -20,6 +22,7 @@
 #include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -231,9 +234,24 @@ void TQRPreview::open()
 
 void TQRPreview::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), PdfFilter);
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), proposedPdfName(), PdfFilter);
     if (!fileName.isEmpty())
-        exportPdfTo(fileName);
+        exportPdfTo(withPdfExtension(fileName));
+}
+
+QString TQRPreview::proposedPdfName() const
+{
+    QString name = m_pages && !m_pages->title.isEmpty() ? m_pages->title : m_previewer->report()->title();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(withPdfExtension(name));
+}
+
+QString TQRPreview::withPdfExtension(const QString &fileName)
+{
+    if (QFileInfo(fileName).suffix().isEmpty())
+        return fileName + QStringLiteral(".pdf");
+    return fileName;
 }
 
 void TQRPreview::saveReport(const QString &fileName)

@@ -1,6 +1,7 @@
 // The card sheet written from the command line, run as a user runs it.
 #include "schoolfolder.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -31,6 +32,7 @@ class TstBatchExport : public QObject {
 private slots:
     void exportPdf_data();
     void exportPdf();
+    void help_data();
     void help();
 };
 
@@ -52,9 +54,15 @@ void TstBatchExport::exportPdf_data()
     QTest::newRow("group prefix")
         << QStringList{"--grade", "05", "--group", "A*"} << 0
         << QStringList{"Berta Peña", "Carla Díaz"} << QStringList{"Andrés Muñoz", "Elena Gil"} << QString();
-    QTest::newRow("grade without group: whole table")
-        << QStringList{"--grade", "4"} << 0
-        << QStringList{"Berta Peña", "Elena Gil"} << QStringList{} << QString();
+    QTest::newRow("grade without group")
+        << QStringList{"--grade", "4"} << 1
+        << QStringList{} << QStringList{} << QStringLiteral("--grade and --group are given together or not at all.");
+    QTest::newRow("group without grade")
+        << QStringList{"--group", "A"} << 1
+        << QStringList{} << QStringList{} << QStringLiteral("--grade and --group are given together or not at all.");
+    QTest::newRow("class without students")
+        << QStringList{"--grade", "7", "--group", "C"} << 1
+        << QStringList{} << QStringList{} << QStringLiteral("Grade 7, group C has no student; no file was written.");
     QTest::newRow("bad grade")
         << QStringList{"--grade", "5x", "--group", "A"} << 1
         << QStringList{} << QStringList{} << QStringLiteral("'5x' is not a valid integer value.");
@@ -85,6 +93,7 @@ void TstBatchExport::exportPdf()
     QCOMPARE(run.exitCode(), exitCode);
     if (exitCode != 0) {
         QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+        QVERIFY(!QFile::exists(pdf));
         return;
     }
     const QString text = pdfText(pdf);
@@ -95,14 +104,34 @@ void TstBatchExport::exportPdf()
     QVERIFY(text.contains(QStringLiteral("Nombre del colegio")));
 }
 
+void TstBatchExport::help_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("--help") << QStringLiteral("--help")
+                            << QStringList{"--export-pdf", "--grade", "--group", "--campus", "--no-crest", "--version"};
+    QTest::newRow("--version") << QStringLiteral("--version") << QStringList{"tolvex 0.1"};
+}
+
+// Both work where there is no display at all.
 void TstBatchExport::help()
 {
+    QFETCH(QString, option);
+    QFETCH(QStringList, shown);
+
     QProcess run;
-    run.start(program, {QStringLiteral("--help")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    run.setProcessEnvironment(env);
+    run.start(program, {option});
     QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 0);
     const QString text = QString::fromUtf8(run.readAllStandardOutput());
-    for (const char *option : {"--export-pdf", "--grade", "--group", "--campus", "--no-crest"})
-        QVERIFY2(text.contains(QLatin1String(option)), option);
+    for (const QString &expected : shown)
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY(!text.contains(QLatin1String("quit-when-shown")));
 }
 

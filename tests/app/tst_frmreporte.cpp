@@ -7,10 +7,18 @@
 #include "reporte.h"
 
 #include "report/pagemodel.h"
+#include "controls/reportpreviewer.h"
 #include "report/tquickrep.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTest>
 #include <memory>
 
@@ -65,6 +73,8 @@ private slots:
     void settingsPrintedOnTheCard();
     void pdfCarriesTheClassAsTitle_data();
     void pdfCarriesTheClassAsTitle();
+    void exportPdfProposesTheSheetsName_data();
+    void exportPdfProposesTheSheetsName();
 };
 
 void TstFrmReporte::settingsPrintedOnTheCard_data()
@@ -167,5 +177,64 @@ void TstFrmReporte::pdfCarriesTheClassAsTitle()
     QVERIFY2(info.contains(QStringLiteral("Title:           ") + title + QLatin1Char('\n')), qPrintable(info));
 }
 
-QTEST_MAIN(TstFrmReporte)
+void TstFrmReporte::exportPdfProposesTheSheetsName_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: the proposal accepted
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("proposal accepted") << QString() << QStringLiteral("Carnés 5 A.pdf");
+    QTest::newRow("name without extension") << QStringLiteral("tarjetas") << QStringLiteral("tarjetas.pdf");
+    QTest::newRow("name with .pdf") << QStringLiteral("tarjetas.pdf") << QStringLiteral("tarjetas.pdf");
+    QTest::newRow("other extension kept") << QStringLiteral("tarjetas.v2") << QStringLiteral("tarjetas.v2");
+}
+
+void TstFrmReporte::exportPdfProposesTheSheetsName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    const FormsIn forms(folder);
+    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A"));
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    QFile::remove(documents.filePath(written));
+
+    FrmReporte->QuickRep1Preview->preview();
+    QWidget *window = FrmReporte->QuickRep1Preview->previewWindow();
+    QVERIFY(window);
+    QString proposed;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        driver.stop();
+        proposed = dialog->selectedFiles().value(0);
+        if (!typed.isEmpty())
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    driver.start(10);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Export PDF…")), Qt::LeftButton);
+    window->close();
+
+    QCOMPARE(proposed, documents.filePath(QStringLiteral("Carnés 5 A.pdf")));
+    QVERIFY2(QFile::exists(documents.filePath(written)), qPrintable(documents.entryList().join(u' ')));
+    const QString info = run(QStringLiteral("pdfinfo"), {documents.filePath(written)});
+    QVERIFY2(info.contains(QStringLiteral("Title:           Carnés 5 A\n")), qPrintable(info));
+}
+
+int main(int argc, char **argv)
+{
+    // The documents folder of a home of the test's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qunsetenv("XDG_CONFIG_HOME");
+    QApplication app(argc, argv);
+    TstFrmReporte test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_frmreporte.moc"
