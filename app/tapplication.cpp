@@ -7,7 +7,10 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace {
 
@@ -16,6 +19,21 @@ namespace {
 void registerWindowFont()
 {
     QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+}
+
+// Qt's own texts (dialog buttons, the print and file dialogs) and the program's own, in
+// the language of the desktop's locale when there is a translation for it; otherwise
+// the texts stay as written.
+void installTranslations(QCoreApplication &app)
+{
+    const QLocale locale;
+    auto *qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    auto *own = new QTranslator(&app);
+    if (own->load(locale, QStringLiteral("tolvex"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(own);
 }
 
 } // namespace
@@ -27,6 +45,7 @@ TApplication::TApplication(int &argc, char **argv)
     // The task bar and window managers group the program's windows under this name.
     setApplicationName(m_title);
     setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
+    installTranslations(*this);
     registerWindowFont();
     registerCardFonts();
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });

@@ -99,7 +99,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QWidget *progressParent
 
     QPainter painter;
     if (!painter.begin(target))
-        throw EReportError(QStringLiteral("Cannot print on the printer %1").arg(target->printerName()));
+        throw EReportError(tr("Cannot print on the printer %1").arg(target->printerName()));
     const PageRun run = renderPages(*target, painter, pages, first, last, [&](int page) {
         progress.setValue(page - first);
         QCoreApplication::processEvents();
@@ -113,11 +113,11 @@ void ReportPreviewer::printPages(const PageModel &pages, QWidget *progressParent
     if (run.refusedPage) {
         painter.end();
         throw EReportError(
-            QStringLiteral("The printer %1 stopped at page %2").arg(target->printerName()).arg(run.refusedPage));
+            tr("The printer %1 stopped at page %2").arg(target->printerName()).arg(run.refusedPage));
     }
     progress.setValue(last - first + 1);
     if (!painter.end())
-        throw EReportError(QStringLiteral("The printer %1 did not take the pages").arg(target->printerName()));
+        throw EReportError(tr("The printer %1 did not take the pages").arg(target->printerName()));
 }
 
 QPrinter *ReportPreviewer::printer()

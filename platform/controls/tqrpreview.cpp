@@ -26,11 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-const QString ReportFilter = QStringLiteral("Report files (*.qrp)");
-const QString PdfFilter = QStringLiteral("PDF files (*.pdf)");
-} // namespace
-
 TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
     : QMainWindow(parent), m_previewer(previewer), m_screenPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -68,7 +63,7 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
     addTool(tr("Previous page"), tr("Go to the previous page"), QKeySequence(Qt::Key_PageUp),
             QStyle::SP_MediaSeekBackward, [this] { previousPage(); });
     m_pageCounter = new QLabel(this);
-    m_pageCounter->setAccessibleName(tr("Page counter"));
+    // No name of its own: a screen reader reads the counter's text.
     m_pageCounter->setContentsMargins(8, 0, 8, 0);
     m_tools->addWidget(m_pageCounter);
     addTool(tr("Next page"), tr("Go to the next page"), QKeySequence(Qt::Key_PageDown), QStyle::SP_MediaSeekForward,
@@ -220,21 +215,21 @@ void TQRPreview::printReport()
 
 void TQRPreview::save()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save report"), QString(), ReportFilter);
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save report"), QString(), tr("Report files (*.qrp)"));
     if (!fileName.isEmpty())
         saveReport(fileName);
 }
 
 void TQRPreview::open()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open report"), QString(), ReportFilter);
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open report"), QString(), tr("Report files (*.qrp)"));
     if (!fileName.isEmpty())
         openReport(fileName);
 }
 
 void TQRPreview::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), proposedPdfName(), PdfFilter);
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), proposedPdfName(), tr("PDF files (*.pdf)"));
     if (!fileName.isEmpty())
         exportPdfTo(withPdfExtension(fileName));
 }

@@ -8,6 +8,7 @@
 #include "tqrshape.h"
 #include "tquickrep.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -258,6 +259,6 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         for (TQRPrintable *e : built)
             band->addElement(e);
     } catch (const LayoutError &error) {
-        throw EReportError(QStringLiteral("The report layout %1 is not valid: %2").arg(path, error.message));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "The report layout %1 is not valid: %2").arg(path, error.message));
     }
 }

@@ -36,7 +36,7 @@ std::shared_ptr<PageModel> PageLayouter::run()
     while (true) {
         QCoreApplication::processEvents();
         if (m_data.isNull())
-            throw EReportError(QStringLiteral("The report's data set was removed while the report was laid out"));
+            throw EReportError(QCoreApplication::translate("TQuickRep", "The report's data set was removed while the report was laid out"));
         if (m_data->eof())
             break;
         placeBand(*model, m_data.data(), pictures);

@@ -4,6 +4,7 @@
 #include "pagemodel.h"
 #include "pageoutput.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -17,8 +18,8 @@ void writePdf(const PageModel &pages, const QString &fileName)
 
     QPainter painter;
     if (!painter.begin(&writer))
-        throw EReportError(QStringLiteral("Cannot create file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
     const PageRun run = renderPages(writer, painter, pages, 1, int(pages.pages.size()));
     if (!painter.end() || !run.complete())
-        throw EReportError(QStringLiteral("Cannot write file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(fileName));
 }

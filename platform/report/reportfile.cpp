@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
@@ -237,12 +238,12 @@ void ReportFile::save(const PageModel &pages, const QString &fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EReportError(QStringLiteral("Cannot create file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
     writeModel(out, pages);
     if (out.status() != QDataStream::Ok || !file.commit())
-        throw EReportError(QStringLiteral("Cannot write file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(fileName));
 }
 
 std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)
@@ -255,6 +256,6 @@ std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)
     try {
         return readModel(in);
     } catch (const FormatError &) {
-        throw EReportError(QStringLiteral("%1 is not a valid report file").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "%1 is not a valid report file").arg(fileName));
     }
 }

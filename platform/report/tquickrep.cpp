@@ -7,6 +7,8 @@
 #include "pdfexport.h"
 #include "tqrband.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Sets the flag for the lifetime of the guard, even when the layout throws.
@@ -45,7 +47,7 @@ TDataSet *TQuickRep::dataSet() const
 std::shared_ptr<const PageModel> TQuickRep::layoutPages()
 {
     if (m_layingOut)
-        throw EReportError(QStringLiteral("The report is already being laid out"));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "The report is already being laid out"));
     LayoutRunning running(m_layingOut);
     std::shared_ptr<PageModel> pages = PageLayouter(m_setup, *m_band, m_data.data()).run();
     pages->title = title();

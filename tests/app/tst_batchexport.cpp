@@ -106,18 +106,30 @@ void TstBatchExport::exportPdf()
 
 void TstBatchExport::help_data()
 {
-    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("--help") << QStringLiteral("--help")
-                            << QStringList{"--export-pdf", "--grade", "--group", "--campus", "--no-crest", "--version"};
-    QTest::newRow("--version") << QStringLiteral("--version") << QStringList{"tolvex 0.1"};
+    QTest::newRow("--help") << QStringList{"--help"} << "en_US.UTF-8" << "stdout"
+                            << QStringList{"--export-pdf", "--grade", "--group", "--campus", "--no-crest", "--version",
+                                           "Write the card sheet to <file> as PDF and exit."};
+    QTest::newRow("--help, Spanish desktop")
+        << QStringList{"--help"} << "es_CO.UTF-8" << "stdout"
+        << QStringList{"--export-pdf", "Escribe la hoja de carnés en <file> como PDF y termina.",
+                       "La sede que se imprime después de \"Sede:\"."};
+    QTest::newRow("--version") << QStringList{"--version"} << "es_CO.UTF-8" << "stdout" << QStringList{"tolvex 0.1"};
+    QTest::newRow("batch message, Spanish desktop")
+        << QStringList{"--export-pdf", "x.pdf", "--group", "A"} << "es_CO.UTF-8" << "stderr"
+        << QStringList{"--grade y --group se dan juntos o ninguno de los dos."};
 }
 
-// Both work where there is no display at all.
+// Help, version and messages in the desktop's language, where there is no display at all.
 void TstBatchExport::help()
 {
-    QFETCH(QString, option);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, lang);
+    QFETCH(QString, output);
     QFETCH(QStringList, shown);
 
     QProcess run;
@@ -125,11 +137,16 @@ void TstBatchExport::help()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LANG"), lang);
     run.setProcessEnvironment(env);
-    run.start(program, {option});
+    run.start(program, arguments);
     QVERIFY(run.waitForFinished(30000));
-    QCOMPARE(run.exitCode(), 0);
-    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    QCOMPARE(run.exitCode(), output == QLatin1String("stdout") ? 0 : 1);
+    const QString text = QString::fromUtf8(output == QLatin1String("stdout") ? run.readAllStandardOutput()
+                                                                              : run.readAllStandardError());
     for (const QString &expected : shown)
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY(!text.contains(QLatin1String("quit-when-shown")));
