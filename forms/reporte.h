@@ -3,7 +3,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "report/distance.h"
+
 class ReportPreviewer;
+class TIniFile;
 class TQuickRep;
 class TQRImage;
 
@@ -50,6 +53,9 @@ public slots:
     void QRLabel17Print(QObject *sender, QString &value);
 
 private:
+    // The picture element of that name; a layout without it is refused.
+    TQRImage *pictureElement(const QString &layout, const QString &name) const;
+    static Distance shiftSetting(const TIniFile &ini, const QString &key);
     void loadPictures();
     void readSettings();
 };

@@ -64,13 +64,15 @@ void PageLayouter::placeBand(PageModel &model, const TDataSet *record, QHash<con
 
     PlacedBand placed;
     placed.name = m_band.objectName();
-    placed.box = {m_setup.marginLeft, m_position, m_band.width(), bandHeight};
-    const Distance dy = m_position;
+    placed.box = RectMm{m_setup.marginLeft, m_position, m_band.width(), bandHeight}.translated(m_setup.shiftX,
+                                                                                                m_setup.shiftY);
+    const Distance dx = m_setup.shiftX;
+    const Distance dy = m_position + m_setup.shiftY;
     for (PlacedItem &item : context.items) {
-        std::visit([dy](auto &i) {
-            i.box = i.box.translated(Distance(), dy);
+        std::visit([dx, dy](auto &i) {
+            i.box = i.box.translated(dx, dy);
             if constexpr (requires { i.imageRect; })
-                i.imageRect = i.imageRect.translated(Distance(), dy);
+                i.imageRect = i.imageRect.translated(dx, dy);
         }, item);
     }
     placed.items = std::move(context.items);

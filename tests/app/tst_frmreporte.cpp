@@ -6,12 +6,14 @@
 #include "programforms.h"
 #include "reporte.h"
 
+#include "base/exception.h"
 #include "report/pagemodel.h"
 #include "controls/reportpreviewer.h"
 #include "report/tquickrep.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -64,6 +66,34 @@ QVector<Student> oneClass()
             {QStringLiteral("Andrés Muñoz"), 5, QStringLiteral("A"), QString()}};
 }
 
+QByteArray builtInLayout()
+{
+    QFile file(QStringLiteral(TOLVEX_SOURCE_DIR "/resources/card-layout.json"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The message with which creating the forms in the folder fails; empty when they are made.
+QString startupFailure(const SchoolFolder &folder)
+{
+    try {
+        const FormsIn forms(folder);
+    } catch (const Exception &failure) {
+        return failure.message();
+    }
+    return QString();
+}
+
+// Every element's box on the first card.
+QHash<QString, RectMm> boxesOfTheFirstCard()
+{
+    QHash<QString, RectMm> boxes;
+    const auto pages = FrmReporte->QuickRep1->layoutPages();
+    for (const PlacedItem &item : pages->pages.at(0).bands.at(0).items)
+        std::visit([&boxes](const auto &i) { boxes.insert(i.name, i.box); }, item);
+    return boxes;
+}
+
 } // namespace
 
 class TstFrmReporte : public QObject {
@@ -73,6 +103,11 @@ private slots:
     void settingsPrintedOnTheCard();
     void pdfCarriesTheClassAsTitle_data();
     void pdfCarriesTheClassAsTitle();
+    void schoolsOwnLayout();
+    void schoolsOwnLayoutRefused_data();
+    void schoolsOwnLayoutRefused();
+    void calibrationShiftsEverything_data();
+    void calibrationShiftsEverything();
     void exportPdfProposesTheSheetsName_data();
     void exportPdfProposesTheSheetsName();
 };
@@ -175,6 +210,112 @@ void TstFrmReporte::pdfCarriesTheClassAsTitle()
     FrmReporte->QuickRep1->exportPdf(pdf);
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QStringLiteral("Title:           ") + title + QLatin1Char('\n')), qPrintable(info));
+}
+
+void TstFrmReporte::schoolsOwnLayout()
+{
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    // The first line of the back moved 2 mm down and its text changed.
+    folder.writeFile(QStringLiteral("Carnet.JSON"),
+                     builtInLayout()
+                         .replace("\"top\": 0.53", "\"top\": 2.53")
+                         .replace("Este carné es personal e intransferible", "Carné personal"));
+    const FormsIn forms(folder);
+    const auto pages = FrmReporte->QuickRep1->layoutPages();
+    const PlacedText *line = pages->pages.at(0).bands.at(0).item<PlacedText>(QStringLiteral("QRLabel13"));
+    QVERIFY(line);
+    QCOMPARE(line->box.top, Distance::mm(10 + 2.53));
+    QCOMPARE(line->lines, QStringList{QStringLiteral("Carné personal")});
+}
+
+void TstFrmReporte::schoolsOwnLayoutRefused_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray layout = builtInLayout();
+    const QString refused = QStringLiteral("The report layout carnet.json is not valid: ");
+    QTest::newRow("not JSON") << QByteArray(layout).replace("\"QRLabel6\",", "\"QRLabel6\"")
+                              << refused + QStringLiteral("line 8, column");
+    QTest::newRow("unknown font")
+        << QByteArray(layout).replace("\"family\": \"Times New Roman\", \"size\": 7", "\"family\": \"Timez\", \"size\": 7")
+        << refused + QStringLiteral("element 24 (QRDBText7): unknown font \"Timez\"");
+    QTest::newRow("unknown hook") << QByteArray(layout).replace("\"QRLabel17Print\"", "\"QRLabel99Print\"")
+                                  << refused + QStringLiteral("element 14 (QRLabel17): TFrmReporte has no print handler QRLabel99Print");
+    QTest::newRow("unknown kind")
+        << QByteArray(layout).replace("\"name\": \"QRShape1\", \"kind\": \"shape\"", "\"name\": \"QRShape1\", \"kind\": \"circle\"")
+        << refused + QStringLiteral("element 28 (QRShape1): unknown element kind \"circle\"");
+    QTest::newRow("no signature element") << QByteArray(layout).replace("\"QRImage2\"", "\"Firma\"")
+                                          << refused + QStringLiteral("it has no picture element QRImage2");
+    QTest::newRow("crest element of another kind")
+        << QByteArray(layout).replace("{\"name\": \"QRImage1\", \"kind\": \"image\"", "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
+        << refused + QStringLiteral("it has no picture element QRImage1");
+}
+
+void TstFrmReporte::schoolsOwnLayoutRefused()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, message);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    folder.writeFile(QStringLiteral("carnet.json"), layout);
+    const QString failure = startupFailure(folder);
+    QVERIFY2(failure.startsWith(message), qPrintable(failure));
+}
+
+void TstFrmReporte::calibrationShiftsEverything_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("decimal comma, negative") << QByteArray("desplazamientoX=1,5\ndesplazamientoY=-2\n") << 1.5 << -2.0
+                                             << QString();
+    QTest::newRow("decimal point, one key") << QByteArray("desplazamientoY= 0.75 \n") << 0.0 << 0.75 << QString();
+    QTest::newRow("the limits") << QByteArray("desplazamientoX=20\ndesplazamientoY=-20,0\n") << 20.0 << -20.0
+                                << QString();
+    QTest::newRow("empty value: no shift") << QByteArray("desplazamientoX=\n") << 0.0 << 0.0 << QString();
+    QTest::newRow("beyond the limit") << QByteArray("desplazamientoX=20,5\n") << 0.0 << 0.0
+                                      << QStringLiteral("desplazamientoX=20,5 in tolvex.ini is not a shift");
+    QTest::newRow("not a number") << QByteArray("desplazamientoY=1.5.2\n") << 0.0 << 0.0
+                                  << QStringLiteral("desplazamientoY=1.5.2 in tolvex.ini is not a shift");
+    QTest::newRow("unit written") << QByteArray("desplazamientoX=1.5mm\n") << 0.0 << 0.0
+                                  << QStringLiteral("desplazamientoX=1.5mm in tolvex.ini is not a shift");
+}
+
+void TstFrmReporte::calibrationShiftsEverything()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    QFETCH(QString, failure);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    QHash<QString, RectMm> unshifted;
+    {
+        const FormsIn forms(folder);
+        unshifted = boxesOfTheFirstCard();
+    }
+    folder.writeSettings("[ACTION]\n" + ini);
+    if (!failure.isEmpty()) {
+        const QString message = startupFailure(folder);
+        QVERIFY2(message.startsWith(failure), qPrintable(message));
+        return;
+    }
+    const FormsIn forms(folder);
+    const QHash<QString, RectMm> shifted = boxesOfTheFirstCard();
+    QCOMPARE(shifted.size(), unshifted.size());
+    for (auto it = unshifted.cbegin(); it != unshifted.cend(); ++it) {
+        const RectMm expected = it.value().translated(Distance::mm(dx), Distance::mm(dy));
+        const RectMm got = shifted.value(it.key());
+        QVERIFY2(std::abs((got.left - expected.left).mm()) < 1e-9 && std::abs((got.top - expected.top).mm()) < 1e-9
+                     && got.width == expected.width && got.height == expected.height,
+                 qPrintable(it.key()));
+    }
 }
 
 void TstFrmReporte::exportPdfProposesTheSheetsName_data()
