@@ -1,11 +1,41 @@
 #include "textmeasure.h"
 
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QRegularExpression>
 
 namespace {
 constexpr int dotsPerMetre(double dpi) { return int(dpi / 0.0254 + 0.5); }
+
+quint16 bigEndian16(const QByteArray &table, int offset)
+{
+    return quint16((quint8(table.at(offset)) << 8) | quint8(table.at(offset + 1)));
+}
+
 } // namespace
+
+// The text cell of the Windows text functions, which card layouts are designed with,
+// runs from the font's winAscent above the baseline to its winDescent below. Qt takes
+// the same height from most fonts, but from a font that sets "use typographic metrics"
+// (Tahoma) it takes the smaller typographic ascender, which would draw those texts
+// higher in their boxes than every other text. For such a font the Windows values are
+// read from its OS/2 table.
+TextMeasure::Cell TextMeasure::cell(const QFont &font) const
+{
+    const QFont layout = layoutFont(font);
+    const QFontMetricsF metrics(layout, &m_device);
+    const Cell qtCell{metrics.ascent(), metrics.descent()};
+    if (font.pointSizeF() <= 0)
+        return qtCell;
+    const QRawFont raw = QRawFont::fromFont(layout);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    constexpr int FsSelection = 62, WinAscent = 74, WinDescent = 76;
+    constexpr quint16 UseTypoMetrics = 1u << 7;
+    if (os2.size() < WinDescent + 2 || raw.unitsPerEm() <= 0 || !(bigEndian16(os2, FsSelection) & UseTypoMetrics))
+        return qtCell;
+    const double pixelsPerUnit = font.pointSizeF() * Dpi / 72.0 / raw.unitsPerEm();
+    return {bigEndian16(os2, WinAscent) * pixelsPerUnit, bigEndian16(os2, WinDescent) * pixelsPerUnit};
+}
 
 TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_RGB32)
 {
@@ -29,14 +59,13 @@ Distance TextMeasure::width(const QFont &font, const QString &text) const
 
 Distance TextMeasure::lineHeight(const QFont &font) const
 {
-    QFontMetricsF metrics(layoutFont(font), &m_device);
-    return Distance::pixels(metrics.ascent() + metrics.descent(), Dpi);
+    const Cell c = cell(font);
+    return Distance::pixels(c.ascent + c.descent, Dpi);
 }
 
 Distance TextMeasure::ascent(const QFont &font) const
 {
-    QFontMetricsF metrics(layoutFont(font), &m_device);
-    return Distance::pixels(metrics.ascent(), Dpi);
+    return Distance::pixels(cell(font).ascent, Dpi);
 }
 
 QStringList TextMeasure::wrap(const QFont &font, const QString &text, Distance width) const

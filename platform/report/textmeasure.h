@@ -20,7 +20,8 @@ public:
     static QFont layoutFont(const QFont &font);
 
     Distance width(const QFont &font, const QString &text) const;
-    // Height of one line: ascent plus descent.
+    // Height of one line: ascent plus descent, as the Windows text functions measure
+    // them (see cell()).
     Distance lineHeight(const QFont &font) const;
     Distance ascent(const QFont &font) const;
 
@@ -29,5 +30,12 @@ public:
     QStringList wrap(const QFont &font, const QString &text, Distance width) const;
 
 private:
+    // A line's extent above and below the baseline, in pixels of the device.
+    struct Cell {
+        double ascent;
+        double descent;
+    };
+    Cell cell(const QFont &font) const;
+
     QImage m_device;
 };
