@@ -5,20 +5,43 @@
 
 #include "cardfonts.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTranslator>
 
 namespace {
 
-// The window font of the forms, from Wine's fonts, which fontconfig does not list.
-// Without it the forms fall back to the system's sans-serif font.
-void registerWindowFont()
+// The forms' window font, "MS Sans Serif" 8 pt, is a bitmap font with strikes of 13,
+// 16 and 20 pixels: 96, 120 and 144 dots per inch.
+constexpr int WindowFontStrikes[] = {13, 16, 20};
+constexpr int DesignedTextHeight = 13;
+
+// The height in device pixels the window font's text has on the primary screen.
+int windowTextPixels()
 {
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return DesignedTextHeight;
+    return qRound(DesignedTextHeight * screen->logicalDotsPerInchY() / 96.0 * screen->devicePixelRatio());
+}
+
+// Where one of its strikes fits, the window font is Wine's bitmap font, which fontconfig
+// does not list. Elsewhere Qt would stretch the nearest strike into small letters spread
+// apart, so the forms get a scalable sans of the same height in its place instead.
+void chooseWindowFont()
+{
+    const int pixels = windowTextPixels();
+    if (std::find(std::begin(WindowFontStrikes), std::end(WindowFontStrikes), pixels) != std::end(WindowFontStrikes))
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+    else
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
 // Qt's own texts (dialog buttons, the print and file dialogs) and the program's own, in
@@ -46,7 +69,7 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationName(m_title);
     setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
     installTranslations(*this);
-    registerWindowFont();
+    chooseWindowFont();
     registerCardFonts();
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });
 }
