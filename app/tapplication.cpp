@@ -24,24 +24,30 @@ constexpr int WindowFontStrikes[] = {13, 16, 20};
 constexpr int DesignedTextHeight = 13;
 
 // The height in device pixels the window font's text has on the primary screen.
-int windowTextPixels()
+// A strike of the bitmap font is drawn as it is only on a screen that Qt does not scale
+// (device pixel ratio 1) whose resolution asks for one of the strikes' heights; on a
+// scaled screen Qt stretches the strike's glyphs into small letters spread apart.
+bool windowFontStrikeFits()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return DesignedTextHeight;
-    return qRound(DesignedTextHeight * screen->logicalDotsPerInchY() / 96.0 * screen->devicePixelRatio());
+        return true;
+    if (!qFuzzyCompare(screen->devicePixelRatio(), 1.0))
+        return false;
+    const int pixels = qRound(DesignedTextHeight * screen->logicalDotsPerInchY() / 96.0);
+    return std::find(std::begin(WindowFontStrikes), std::end(WindowFontStrikes), pixels) != std::end(WindowFontStrikes);
 }
 
 // Where one of its strikes fits, the window font is Wine's bitmap font, which fontconfig
-// does not list. Elsewhere Qt would stretch the nearest strike into small letters spread
-// apart, so the forms get a scalable sans of the same height in its place instead.
+// does not list. Elsewhere the forms get Tahoma in its place, the scalable sans that took
+// over its sizes and widths on Windows, so the texts keep their height and fit their
+// controls.
 void chooseWindowFont()
 {
-    const int pixels = windowTextPixels();
-    if (std::find(std::begin(WindowFontStrikes), std::end(WindowFontStrikes), pixels) != std::end(WindowFontStrikes))
+    if (windowFontStrikeFits())
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
     else
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"));
 }
 
 // Qt's own texts (dialog buttons, the print and file dialogs) and the program's own, in

@@ -1,5 +1,6 @@
 // The main window's font at a screen scale: the bitmap window font where one of its
-// strikes fits, a scalable sans of the same height where none does. CTest runs it at
+// strikes is drawn as it is (an unscaled screen at 96, 120 or 144 dpi), a scalable sans
+// of the same height where none is (Qt scales the screen, or the dpi needs another size). CTest runs it at
 // several scales and names the family it expects in TOLVEX_EXPECT_WINDOW_FONT.
 #include "runningprogram.h"
 
@@ -31,12 +32,14 @@ void TstWindowFont::fontForTheScale()
     QCOMPARE(program.main()->font().pointSize(), 8);
     if (expected != QLatin1String("MS Sans Serif")) {
         QVERIFY(QFontDatabase::isSmoothlyScalable(used.family(), used.styleName()));
-        // The same height as the bitmap font would have: 13 pixels at 96 dpi, scaled.
-        const double textPixels = QFontMetricsF(program.main()->BtnImprimir->font()).height()
-                                  * screen->devicePixelRatio();
-        const double wanted = 13.0 * screen->logicalDotsPerInchY() / 96.0 * screen->devicePixelRatio();
-        QVERIFY2(std::abs(textPixels - wanted) <= wanted * 0.15,
-                 qPrintable(QStringLiteral("%1 pixels high, not about %2").arg(textPixels).arg(wanted)));
+        // The same text height as the bitmap font: Tahoma 8 pt fills the 13-pixel text cell
+        // of the bitmap font at 96 dpi, with capitals a little lower than its 9 pixels.
+        const double capitals = QFontMetricsF(program.main()->BtnImprimir->font()).capHeight();
+        const double bitmapCapitals = 9.0 * screen->logicalDotsPerInchY() / 96.0;
+        QVERIFY2(capitals >= bitmapCapitals * 0.8 && capitals <= bitmapCapitals * 1.05,
+                 qPrintable(QStringLiteral("capitals %1 pixels high, the bitmap font's %2")
+                                .arg(capitals)
+                                .arg(bitmapCapitals)));
     }
 }
 
