@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   pxlib-dev libjpeg62-turbo-dev libuemf-dev
   fonts-liberation2 fonts-wine
   libbenchmark-dev clang
