@@ -3,6 +3,7 @@
 #include "base/exception.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
@@ -254,7 +255,10 @@ std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_0);
     try {
-        return readModel(in);
+        std::shared_ptr<PageModel> pages = readModel(in);
+        // Pages printed or exported from a report file are named after it.
+        pages->title = QFileInfo(fileName).completeBaseName();
+        return pages;
     } catch (const FormatError &) {
         throw EReportError(QCoreApplication::translate("TQuickRep", "%1 is not a valid report file").arg(fileName));
     }
