@@ -48,6 +48,101 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     </message>
 </context>
 <context>
+    <name>LayoutLoader</name>
+    <message>
+        <source>&quot;%1&quot; is missing or not an object</source>
+        <translation>&quot;%1&quot; falta o no es un objeto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing or not a number</source>
+        <translation>&quot;%1&quot; falta o no es un número</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is negative</source>
+        <translation>&quot;%1&quot; es negativo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not true or false</source>
+        <translation>&quot;%1&quot; no es true ni false</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a text</source>
+        <translation>&quot;%1&quot; no es un texto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a colour: %2</source>
+        <translation>&quot;%1&quot; no es un color: %2</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>línea %1, columna %2</translation>
+    </message>
+    <message>
+        <source>unknown font &quot;%1&quot;</source>
+        <translation>fuente desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>font size %1 is not positive</source>
+        <translation>el tamaño de fuente %1 no es positivo</translation>
+    </message>
+    <message>
+        <source>print handler %1 without an object to call it on</source>
+        <translation>manejador de impresión %1 sin un objeto al que llamarlo</translation>
+    </message>
+    <message>
+        <source>%1 has no print handler %2(QObject *, QString &amp;)</source>
+        <translation>%1 no tiene el manejador de impresión %2(QObject *, QString &amp;)</translation>
+    </message>
+    <message>
+        <source>a field element without &quot;field&quot;</source>
+        <translation>un elemento de campo sin &quot;field&quot;</translation>
+    </message>
+    <message>
+        <source>unknown shape &quot;%1&quot;</source>
+        <translation>forma desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unknown element kind &quot;%1&quot;</source>
+        <translation>tipo de elemento desconocido &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>element %1</source>
+        <translation>elemento %1</translation>
+    </message>
+    <message>
+        <source>element %1 (%2)</source>
+        <translation>elemento %1 (%2)</translation>
+    </message>
+    <message>
+        <source>an element is not an object</source>
+        <translation>un elemento no es un objeto</translation>
+    </message>
+    <message>
+        <source>an element without a name</source>
+        <translation>un elemento sin nombre</translation>
+    </message>
+    <message>
+        <source>two elements named %1</source>
+        <translation>dos elementos llamados %1</translation>
+    </message>
+    <message>
+        <source>the file does not hold one object</source>
+        <translation>el archivo no contiene un único objeto</translation>
+    </message>
+    <message>
+        <source>unknown orientation &quot;%1&quot;</source>
+        <translation>orientación desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;penWidthDpi&quot; is not positive</source>
+        <translation>&quot;penWidthDpi&quot; no es positivo</translation>
+    </message>
+    <message>
+        <source>&quot;elements&quot; is missing or not a list</source>
+        <translation>&quot;elements&quot; falta o no es una lista</translation>
+    </message>
+</context>
+<context>
     <name>ReportPreviewer</name>
     <message>
         <source>Printing…</source>
@@ -72,6 +167,17 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The printer %1 did not take the pages</source>
         <translation>La impresora %1 no recibió las páginas</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmReporte</name>
+    <message>
+        <source>The report layout %1 is not valid: it has no picture element %2</source>
+        <translation>El diseño del informe %1 no es válido: no tiene el elemento de imagen %2</translation>
+    </message>
+    <message>
+        <source>%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20</source>
+        <translation>%1=%2 en tolvex.ini no es un desplazamiento en milímetros entre -20 y 20</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 
 #include "controls/reportpreviewer.h"
 #include "controls/tqrpreview.h"
+#include "base/exception.h"
+#include "report/reportfile.h"
 #include "report/tquickrep.h"
 
 #include <QAccessible>
@@ -89,6 +91,7 @@ private slots:
     void qtDialogs_data();
     void qtDialogs();
     void fixedTextsStayAsGiven();
+    void reportEngineErrors();
 };
 
 void TstLanguage::initTestCase()
@@ -182,6 +185,25 @@ void TstLanguage::fixedTextsStayAsGiven()
     QCOMPARE(card.item<PlacedText>(QStringLiteral("QRLabel20"))->lines,
              QStringList{QStringLiteral("Fecha de vencimiento: ")});
     QCOMPARE(card.item<PlacedText>(QStringLiteral("QRLabel5"))->lines, QStringList{QStringLiteral("Nombre del colegio")});
+}
+
+void TstLanguage::reportEngineErrors()
+{
+    RunningProgram program(sevenStudents());
+    const QString file = QStringLiteral("/no/such/folder/cards.pdf");
+    try {
+        FrmReporte->QuickRep1->exportPdf(file);
+        QFAIL("a PDF file was written into a folder that is not there");
+    } catch (const EReportError &error) {
+        QCOMPARE(error.message(), expected("No se puede crear el archivo ", "Cannot create file ") + file);
+    }
+    // The file-open error keeps its text in every language.
+    try {
+        ReportFile::load(file);
+        QFAIL("a missing report file was opened");
+    } catch (const EFOpenError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file ") + file);
+    }
 }
 
 int main(int argc, char **argv)
