@@ -8,17 +8,43 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
+#include "db/ttable.h"
 #include "report/tquickrep.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+void printError(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(TApplication::withFullStop(message)));
+}
+
+// What the view holds no student of, for the message.
+QString emptyViewMessage(const BatchExportRequest &request)
+{
+    if (request.grade.isEmpty())
+        return QCoreApplication::translate("BatchExport", "The register has no student; no file was written");
+    return QCoreApplication::translate("BatchExport", "Grade %1, group %2 has no student; no file was written")
+        .arg(request.grade, request.group);
+}
+
+} // namespace
+
 int runBatchExport(const BatchExportRequest &request)
 {
+    // One of the two alone would silently print the whole register.
+    if (request.grade.isEmpty() != request.group.isEmpty()) {
+        printError(QCoreApplication::translate("BatchExport", "--grade and --group are given together or not at all"));
+        return 1;
+    }
     bool failed = false;
     const auto printFailure = [&failed](const Exception &failure) {
         failed = true;
-        std::fprintf(stderr, "%s\n", qUtf8Printable(TApplication::withFullStop(failure.message())));
+        printError(failure.message());
     };
     ExceptionGuard::setReporter(printFailure);
 
@@ -29,7 +55,12 @@ int runBatchExport(const BatchExportRequest &request)
         FrmMain->chBEscudo->setChecked(request.crest);
         FrmMain->showClass(request.grade, request.group);
         FrmMain->applyCrestChoice();
-        FrmReporte->QuickRep1->exportPdf(request.pdfFile);
+        if (FrmMain->TblEstudiantes->isEmpty()) {
+            printError(emptyViewMessage(request));
+            failed = true;
+        } else {
+            FrmReporte->QuickRep1->exportPdf(request.pdfFile);
+        }
     } catch (const Exception &failure) {
         printFailure(failure);
     }

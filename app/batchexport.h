@@ -13,5 +13,6 @@ struct BatchExportRequest {
 // Writes the card sheet of the view as a PDF without showing a window: the forms are
 // created as at start-up, the boxes filled in as the operator would, and the report is
 // written through the same engine as the preview. A failure prints the error box's text
-// on standard error. Returns the exit code: 0 on success, 1 on failure.
+// on standard error. A grade without a group (or the reverse) and a view without any
+// student write no file and fail. Returns the exit code: 0 on success, 1 on failure.
 int runBatchExport(const BatchExportRequest &request);

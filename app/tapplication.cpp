@@ -6,17 +6,64 @@
 #include "cardfonts.h"
 #include "controls/focuskeeper.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTranslator>
 
 namespace {
 
-// The window font of the forms, from Wine's fonts, which fontconfig does not list.
-// Without it the forms fall back to the system's sans-serif font.
-void registerWindowFont()
+// The forms' window font, "MS Sans Serif" 8 pt, is a bitmap font with strikes of 13,
+// 16 and 20 pixels: 96, 120 and 144 dots per inch.
+constexpr int WindowFontStrikes[] = {13, 16, 20};
+constexpr int DesignedTextHeight = 13;
+
+// The height in device pixels the window font's text has on the primary screen.
+// A strike of the bitmap font is drawn as it is only on a screen that Qt does not scale
+// (device pixel ratio 1) whose resolution asks for one of the strikes' heights; on a
+// scaled screen Qt stretches the strike's glyphs into small letters spread apart.
+bool windowFontStrikeFits()
 {
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return true;
+    if (!qFuzzyCompare(screen->devicePixelRatio(), 1.0))
+        return false;
+    const int pixels = qRound(DesignedTextHeight * screen->logicalDotsPerInchY() / 96.0);
+    return std::find(std::begin(WindowFontStrikes), std::end(WindowFontStrikes), pixels) != std::end(WindowFontStrikes);
+}
+
+// Where one of its strikes fits, the window font is Wine's bitmap font, which fontconfig
+// does not list. Elsewhere the forms get Tahoma in its place, the scalable sans that took
+// over its sizes and widths on Windows, so the texts keep their height and fit their
+// controls.
+void chooseWindowFont()
+{
+    if (windowFontStrikeFits())
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+    else
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"));
+}
+
+// Qt's own texts (dialog buttons, the print and file dialogs) and the program's own, in
+// the language of the desktop's locale when there is a translation for it; otherwise
+// the texts stay as written.
+void installTranslations(QCoreApplication &app)
+{
+    const QLocale locale;
+    auto *qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    auto *own = new QTranslator(&app);
+    if (own->load(locale, QStringLiteral("tolvex"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(own);
 }
 
 } // namespace
@@ -27,7 +74,9 @@ TApplication::TApplication(int &argc, char **argv)
 {
     // The task bar and window managers group the program's windows under this name.
     setApplicationName(m_title);
-    registerWindowFont();
+    setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
+    installTranslations(*this);
+    chooseWindowFont();
     registerCardFonts();
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });
 }

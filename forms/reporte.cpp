@@ -1,7 +1,9 @@
 #include "reporte.h"
 
+#include "cardfonts.h"
 #include "main.h"
 
+#include "base/exception.h"
 #include "base/winpath.h"
 #include "controls/reportpreviewer.h"
 #include "db/ttable.h"
@@ -10,15 +12,29 @@
 #include "report/tqrimage.h"
 #include "report/tquickrep.h"
 
+#include <QFileInfo>
+#include <cmath>
+
 TFrmReporte *FrmReporte = nullptr;
 
 namespace {
 
 const char *const cardLayout = ":/reporte/card-layout.json";
+// A school's own card layout in the tables' folder replaces the built-in one.
+const char *const schoolLayoutFile = "carnet.json";
+// The printer calibration may move the cards this far at most, in millimetres.
+constexpr double MaxShiftMm = 20.0;
 const char *const crestFile = "..\\..\\images\\ESCUDONUEVO.jpg";
 const char *const signatureFile = "firmaRectora.jpg";
 const char *const settingsFile = ".\\tolvex.ini";
 const char *const settingsSection = "ACTION";
+
+// The school's own layout when the tables' folder holds one, else the built-in card.
+QString layoutFile()
+{
+    const QString own = resolveWindowsPath(QString::fromLatin1(schoolLayoutFile));
+    return QFileInfo(own).isFile() ? own : QString::fromLatin1(cardLayout);
+}
 
 } // namespace
 
@@ -37,11 +53,14 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
 
     QuickRep1 = new TQuickRep(this);
     QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
-    QuickRep1->loadLayout(QString::fromLatin1(cardLayout), this);
+    registerCardFonts();
+    const QString layout = layoutFile();
+    QuickRep1->loadLayout(layout, this);
     QuickRep1->setDataSet(FrmMain->TblEstudiantes);
+    QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
-    QRImage1 = QuickRep1->element<TQRImage>(QStringLiteral("QRImage1"));
-    QRImage2 = QuickRep1->element<TQRImage>(QStringLiteral("QRImage2"));
+    QRImage1 = pictureElement(layout, QStringLiteral("QRImage1"));
+    QRImage2 = pictureElement(layout, QStringLiteral("QRImage2"));
 
     loadPictures();
     readSettings();
@@ -59,6 +78,14 @@ QStringList TFrmReporte::filesRead() const
             resolveWindowsPath(QString::fromLatin1(settingsFile))};
 }
 
+TQRImage *TFrmReporte::pictureElement(const QString &layout, const QString &name) const
+{
+    TQRImage *image = QuickRep1->element<TQRImage>(name);
+    if (!image)
+        throw EReportError(tr("The report layout %1 is not valid: it has no picture element %2").arg(layout, name));
+    return image;
+}
+
 void TFrmReporte::loadPictures()
 {
     QRImage1->picture().loadFromFile(QString::fromLatin1(crestFile));
@@ -74,6 +101,29 @@ void TFrmReporte::readSettings()
     colegio = ini.readString(section, QStringLiteral("colegio"), QStringLiteral("Nombre del colegio"));
     rector = ini.readString(section, QStringLiteral("rector"), QStringLiteral("Nombre del rector"));
     cargo = ini.readString(section, QStringLiteral("cargo"), QStringLiteral("RECTOR"));
+    telefono = ini.readString(section, QStringLiteral("telefono"), QString());
+    direccion = ini.readString(section, QStringLiteral("direccion"), QString());
+    direccion2 = ini.readString(section, QStringLiteral("direccion2"), QString());
+    correo = ini.readString(section, QStringLiteral("correo"), QString());
+
+    PageSetup setup = QuickRep1->pageSetup();
+    setup.shiftX = shiftSetting(ini, QStringLiteral("desplazamientoX"));
+    setup.shiftY = shiftSetting(ini, QStringLiteral("desplazamientoY"));
+    QuickRep1->setPageSetup(setup);
+}
+
+// A calibration in millimetres, "1,5" or "1.5"; no key or an empty value is no shift.
+Distance TFrmReporte::shiftSetting(const TIniFile &ini, const QString &key)
+{
+    const QString written = ini.readString(QString::fromLatin1(settingsSection), key, QString()).trimmed();
+    if (written.isEmpty())
+        return Distance();
+    bool ok = false;
+    const double mm = QString(written).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(mm) || std::abs(mm) > MaxShiftMm)
+        throw EConvertError(tr("%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20")
+                                .arg(key, written));
+    return Distance::mm(mm);
 }
 
 void TFrmReporte::QRLabel5Print(QObject *, QString &value)
@@ -104,4 +154,33 @@ void TFrmReporte::QRLabel19Print(QObject *, QString &value)
 void TFrmReporte::QRLabel20Print(QObject *, QString &value)
 {
     value = QStringLiteral("Fecha de vencimiento: ") + fechaVencimiento;
+}
+
+void TFrmReporte::QRLabel15Print(QObject *, QString &value)
+{
+    value = QStringLiteral("al teléfono ") + telefono;
+}
+
+void TFrmReporte::QRLabel16Print(QObject *, QString &value)
+{
+    value = direccion;
+}
+
+void TFrmReporte::QRLabel1Print(QObject *, QString &value)
+{
+    value = direccion2;
+}
+
+void TFrmReporte::QRLabel17Print(QObject *, QString &value)
+{
+    value = correo;
+}
+
+QString TFrmReporte::cardSheetTitle()
+{
+    const QString grade = FrmMain->EdIGrado->text().trimmed();
+    const QString group = FrmMain->EdIGrupo->text().trimmed();
+    if (grade.isEmpty() || group.isEmpty())
+        return QStringLiteral("Carnés");
+    return QStringLiteral("Carnés %1 %2").arg(grade, group);
 }

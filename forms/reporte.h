@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "report/distance.h"
+
 class ReportPreviewer;
+class TIniFile;
 class TQuickRep;
 class TQRImage;
 
@@ -30,6 +33,16 @@ public:
     QString colegio;
     QString rector;
     QString cargo;
+    // The school's contact texts on the card's back.
+    QString telefono;
+    QString direccion;
+    QString direccion2;
+    QString correo;
+
+    // The name of the card sheet for the print job and the PDF file: "Carnés" and the
+    // class in the main window's grade and group boxes, or "Carnés" alone for the whole
+    // register.
+    static QString cardSheetTitle();
 
 public slots:
     void QRLabel5Print(QObject *sender, QString &value);
@@ -38,8 +51,15 @@ public slots:
     void QRLabel18Print(QObject *sender, QString &value);
     void QRLabel19Print(QObject *sender, QString &value);
     void QRLabel20Print(QObject *sender, QString &value);
+    void QRLabel15Print(QObject *sender, QString &value);
+    void QRLabel16Print(QObject *sender, QString &value);
+    void QRLabel1Print(QObject *sender, QString &value);
+    void QRLabel17Print(QObject *sender, QString &value);
 
 private:
+    // The picture element of that name; a layout without it is refused.
+    TQRImage *pictureElement(const QString &layout, const QString &name) const;
+    static Distance shiftSetting(const TIniFile &ini, const QString &key);
     void loadPictures();
     void readSettings();
 };

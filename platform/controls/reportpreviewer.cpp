@@ -89,6 +89,7 @@ std::shared_ptr<PageModel> ReportPreviewer::emptyPages() const
     auto pages = std::make_shared<PageModel>();
     pages->pageWidth = m_report->pageSetup().pageWidth();
     pages->pageHeight = m_report->pageSetup().pageHeight();
+    pages->title = m_report->title();
     return pages;
 }
 
@@ -152,6 +153,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
         return;
     QPrinter *target = printer();
 
+    target->setDocName(pages.title);
     target->setFullPage(true);
     target->setPageLayout(pageLayoutOf(pages));
 
@@ -175,7 +177,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
 
     QPainter painter;
     if (!painter.begin(target))
-        throw EReportError(QStringLiteral("Cannot print on the printer %1").arg(target->printerName()));
+        throw EReportError(tr("Cannot print on the printer %1").arg(target->printerName()));
     const PageRun run = renderPages(*target, painter, pages, first, last, [&](int page) {
         showPage(page);
         QCoreApplication::processEvents();
@@ -189,11 +191,11 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     if (run.refusedPage) {
         painter.end();
         throw EReportError(
-            QStringLiteral("The printer %1 stopped at page %2").arg(target->printerName()).arg(run.refusedPage));
+            tr("The printer %1 stopped at page %2").arg(target->printerName()).arg(run.refusedPage));
     }
     progress.setValue(last - first + 1);
     if (!painter.end())
-        throw EReportError(QStringLiteral("The printer %1 did not take the pages").arg(target->printerName()));
+        throw EReportError(tr("The printer %1 did not take the pages").arg(target->printerName()));
 }
 
 QPrinter *ReportPreviewer::printer()
@@ -202,6 +204,9 @@ QPrinter *ReportPreviewer::printer()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setCopyCount(1);
         m_printer->setDuplex(QPrinter::DuplexNone);
+        // A queue without a driver file would take grey by default; the report's
+        // colours are asked for, and the printer set-up can still choose grey.
+        m_printer->setColorMode(QPrinter::Color);
         m_printer->setPageOrientation(m_report->pageSetup().orientation);
     }
     return m_printer.get();

@@ -8,23 +8,26 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
-const QString ReportFilter = QStringLiteral("Report files (*.qrp)");
-const QString PdfFilter = QStringLiteral("PDF files (*.pdf)");
 
 // While the layout runs, the pages shown are refreshed at most this often, and never
 // more often than four times the time that a refresh takes, so refreshing costs a
@@ -72,7 +75,7 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
     addTool(tr("Previous page"), tr("Go to the previous page"), QKeySequence(Qt::Key_PageUp),
             QStyle::SP_MediaSeekBackward, [this] { previousPage(); });
     m_pageCounter = new QLabel(this);
-    m_pageCounter->setAccessibleName(tr("Page counter"));
+    // No name of its own: a screen reader reads the counter's text.
     m_pageCounter->setContentsMargins(8, 0, 8, 0);
     m_tools->addWidget(m_pageCounter);
     addTool(tr("Next page"), tr("Go to the next page"), QKeySequence(Qt::Key_PageDown), QStyle::SP_MediaSeekForward,
@@ -275,6 +278,11 @@ void TQRPreview::printerSetup()
     dialog.setWindowTitle(tr("Printer set-up"));
     dialog.setMinMax(1, std::max(1, pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The set-up only records the choices; printing is the preview's own tool.
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        if (QPushButton *accept = buttons->button(QDialogButtonBox::Ok))
+            accept->setText(tr("Accept"));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     TQuickRep *report = m_previewer->report();
@@ -293,23 +301,38 @@ void TQRPreview::printReport()
 
 void TQRPreview::save()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save report"), QString(), ReportFilter);
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save report"), QString(), tr("Report files (*.qrp)"));
     if (!fileName.isEmpty())
         saveReport(fileName);
 }
 
 void TQRPreview::open()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open report"), QString(), ReportFilter);
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open report"), QString(), tr("Report files (*.qrp)"));
     if (!fileName.isEmpty())
         openReport(fileName);
 }
 
 void TQRPreview::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), PdfFilter);
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), proposedPdfName(), tr("PDF files (*.pdf)"));
     if (!fileName.isEmpty())
-        exportPdfTo(fileName);
+        exportPdfTo(withPdfExtension(fileName));
+}
+
+QString TQRPreview::proposedPdfName() const
+{
+    QString name = m_pages && !m_pages->title.isEmpty() ? m_pages->title : m_previewer->report()->title();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(withPdfExtension(name));
+}
+
+QString TQRPreview::withPdfExtension(const QString &fileName)
+{
+    if (QFileInfo(fileName).suffix().isEmpty())
+        return fileName + QStringLiteral(".pdf");
+    return fileName;
 }
 
 void TQRPreview::saveReport(const QString &fileName)

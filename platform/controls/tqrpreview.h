@@ -57,6 +57,10 @@ public:
     void openReport(const QString &fileName);
     void exportPdfTo(const QString &fileName);
     void printReport();
+    // The file name "Export PDF…" proposes: the pages' title in the documents folder.
+    QString proposedPdfName() const;
+    // The name with ".pdf" added when it has no extension.
+    static QString withPdfExtension(const QString &fileName);
 
 signals:
     void closed();

@@ -45,7 +45,7 @@ bool PageLayouter::run(const PageSink &sink)
         while (true) {
             QCoreApplication::processEvents();
             if (m_data.isNull())
-                throw EReportError(QStringLiteral("The report's data set was removed while the report was laid out"));
+                throw EReportError(QCoreApplication::translate("TQuickRep", "The report's data set was removed while the report was laid out"));
             if (m_data->eof())
                 break;
             placeBand(m_data.data(), pictures, sink);
@@ -82,13 +82,15 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
 
     PlacedBand placed;
     placed.name = m_band.objectName();
-    placed.box = {m_setup.marginLeft, m_position, m_band.width(), bandHeight};
-    const Distance dy = m_position;
+    placed.box = RectMm{m_setup.marginLeft, m_position, m_band.width(), bandHeight}.translated(m_setup.shiftX,
+                                                                                                m_setup.shiftY);
+    const Distance dx = m_setup.shiftX;
+    const Distance dy = m_position + m_setup.shiftY;
     for (PlacedItem &item : context.items) {
-        std::visit([dy](auto &i) {
-            i.box = i.box.translated(Distance(), dy);
+        std::visit([dx, dy](auto &i) {
+            i.box = i.box.translated(dx, dy);
             if constexpr (requires { i.imageRect; })
-                i.imageRect = i.imageRect.translated(Distance(), dy);
+                i.imageRect = i.imageRect.translated(dx, dy);
         }, item);
     }
     placed.items = std::move(context.items);

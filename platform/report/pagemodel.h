@@ -76,6 +76,7 @@ struct ReportPage {
 };
 
 struct PageModel {
+    QString title; // what the pages are, for the print job and the PDF file
     Distance pageWidth;
     Distance pageHeight;
     QList<ReportPage> pages;

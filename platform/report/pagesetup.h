@@ -14,6 +14,10 @@ struct PageSetup {
     Distance marginBottom = Distance::mm(10);
     Distance marginLeft = Distance::mm(10);
     Distance marginRight = Distance::mm(10);
+    // A printer's calibration: everything printed moves by this much on the paper
+    // (right and down when positive), page breaks unchanged.
+    Distance shiftX;
+    Distance shiftY;
 
     Distance pageWidth() const { return orientation == QPageLayout::Portrait ? paperWidth : paperHeight; }
     Distance pageHeight() const { return orientation == QPageLayout::Portrait ? paperHeight : paperWidth; }

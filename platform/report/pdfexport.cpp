@@ -5,6 +5,7 @@
 #include "pageoutput.h"
 #include "pagerenderer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -44,7 +45,7 @@ PdfStream::PdfStream(const QString &fileName, Distance pageWidth, Distance pageH
     // A target that is a link is replaced by the file, never written through.
     m_out->file.setDirectWriteFallback(false);
     if (!m_out->file.open(QIODevice::WriteOnly))
-        throw EReportError(QStringLiteral("Cannot create file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
     m_out->writer = std::make_unique<QPdfWriter>(&m_out->file);
     QPdfWriter &writer = *m_out->writer;
     writer.setResolution(1200);
@@ -52,7 +53,7 @@ PdfStream::PdfStream(const QString &fileName, Distance pageWidth, Distance pageH
     writer.setCreator(QStringLiteral("tolvex"));
     writer.setPageLayout(pageLayoutOf(pageWidth, pageHeight));
     if (!m_out->painter.begin(&writer))
-        throw EReportError(QStringLiteral("Cannot create file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
 }
 
 PdfStream::~PdfStream() = default;
@@ -60,11 +61,11 @@ PdfStream::~PdfStream() = default;
 void PdfStream::addPage(const ReportPage &page)
 {
     if (m_pages > 0 && !m_out->writer->newPage())
-        throw EReportError(QStringLiteral("Cannot write file %1").arg(m_fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName));
     m_out->renderer.draw(m_out->painter, page);
     ++m_pages;
     if (m_out->file.error() != QFileDevice::NoError)
-        throw EReportError(QStringLiteral("Cannot write file %1: %2").arg(m_fileName, m_out->file.errorString()));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, m_out->file.errorString()));
 }
 
 void PdfStream::commit()
@@ -75,17 +76,17 @@ void PdfStream::commit()
     if (!flushed || file.error() != QFileDevice::NoError) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
         file.cancelWriting();
-        throw EReportError(reason.isEmpty() ? QStringLiteral("Cannot write file %1").arg(m_fileName)
-                                            : QStringLiteral("Cannot write file %1: %2").arg(m_fileName, reason));
+        throw EReportError(reason.isEmpty() ? QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName)
+                                            : QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, reason));
     }
     if (!file.commit())
-        throw EReportError(QStringLiteral("Cannot write file %1: %2").arg(m_fileName, file.errorString()));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, file.errorString()));
     syncFolder(m_fileName);
 }
 
-void writePdf(const PageModel &pages, const QString &fileName, const QString &title)
+void writePdf(const PageModel &pages, const QString &fileName)
 {
-    PdfStream pdf(fileName, pages.pageWidth, pages.pageHeight, title);
+    PdfStream pdf(fileName, pages.pageWidth, pages.pageHeight, pages.title);
     for (const ReportPage &page : pages.pages)
         pdf.addPage(page);
     pdf.commit();

@@ -33,5 +33,5 @@ private:
     int m_pages = 0;
 };
 
-// Writes the pages of the model through a PdfStream.
-void writePdf(const PageModel &pages, const QString &fileName, const QString &title = QString());
+// Writes the pages of the model through a PdfStream, titled with the pages' title.
+void writePdf(const PageModel &pages, const QString &fileName);

@@ -5,6 +5,8 @@
 #include "graphics/picturelimits.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QDataStream>
 #include <QImageReader>
 #include <QHash>
@@ -283,12 +285,12 @@ void ReportFile::save(const PageModel &pages, const QString &fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EReportError(QStringLiteral("Cannot create file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
     writeModel(out, pages);
     if (out.status() != QDataStream::Ok || !file.commit())
-        throw EReportError(QStringLiteral("Cannot write file %1").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(fileName));
 }
 
 std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)
@@ -299,8 +301,11 @@ std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_0);
     try {
-        return readModel(in);
+        std::shared_ptr<PageModel> pages = readModel(in);
+        // Pages printed or exported from a report file are named after it.
+        pages->title = QFileInfo(fileName).completeBaseName();
+        return pages;
     } catch (const FormatError &) {
-        throw EReportError(QStringLiteral("%1 is not a valid report file").arg(fileName));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "%1 is not a valid report file").arg(fileName));
     }
 }

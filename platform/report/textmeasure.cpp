@@ -1,5 +1,7 @@
 #include "textmeasure.h"
 
+#include <QRawFont>
+
 namespace {
 
 constexpr int dotsPerMetre(double dpi) { return int(dpi / 0.0254 + 0.5); }
@@ -26,14 +28,48 @@ QStringList paragraphsOf(const QString &text)
     return paragraphs;
 }
 
+quint16 bigEndian16(const QByteArray &table, int offset)
+{
+    return quint16((quint8(table.at(offset)) << 8) | quint8(table.at(offset + 1)));
+}
+
+// A line's extent above and below the baseline, in pixels of the device.
+struct Cell {
+    double ascent;
+    double descent;
+};
+
+// The text cell of the Windows text functions, which card layouts are designed with,
+// runs from the font's winAscent above the baseline to its winDescent below. Qt takes
+// the same height from most fonts, but from a font that sets "use typographic metrics"
+// (Tahoma) it takes the smaller typographic ascender, which would draw those texts
+// higher in their boxes than every other text. For such a font the Windows values are
+// read from its OS/2 table.
+Cell textCell(const QFont &font, const QFont &layout, const QFontMetricsF &metrics, double dpi)
+{
+    const Cell qtCell{metrics.ascent(), metrics.descent()};
+    if (font.pointSizeF() <= 0)
+        return qtCell;
+    const QRawFont raw = QRawFont::fromFont(layout);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    constexpr int FsSelection = 62, WinAscent = 74, WinDescent = 76;
+    constexpr quint16 UseTypoMetrics = 1u << 7;
+    if (os2.size() < WinDescent + 2 || raw.unitsPerEm() <= 0 || !(bigEndian16(os2, FsSelection) & UseTypoMetrics))
+        return qtCell;
+    const double pixelsPerUnit = font.pointSizeF() * dpi / 72.0 / raw.unitsPerEm();
+    return {bigEndian16(os2, WinAscent) * pixelsPerUnit, bigEndian16(os2, WinDescent) * pixelsPerUnit};
+}
+
 } // namespace
 
 class TextMeasure::FontMetrics {
 public:
     FontMetrics(const QFont &font, const QImage &device)
-        : m_metrics(TextMeasure::layoutFont(font), &device), m_ascent(m_metrics.ascent()),
-          m_lineHeight(m_metrics.ascent() + m_metrics.descent())
+        : m_metrics(TextMeasure::layoutFont(font), &device)
     {
+        const Cell cell = textCell(font, TextMeasure::layoutFont(font), m_metrics, TextMeasure::Dpi);
+        m_ascent = cell.ascent;
+        m_lineHeight = cell.ascent + cell.descent;
     }
 
     double ascent() const { return m_ascent; }
@@ -52,8 +88,8 @@ public:
 
 private:
     QFontMetricsF m_metrics;
-    double m_ascent;
-    double m_lineHeight;
+    double m_ascent = 0;
+    double m_lineHeight = 0;
     QHash<QString, double> m_widths;
 };
 

@@ -26,7 +26,8 @@ public:
     static QFont layoutFont(const QFont &font);
 
     Distance width(const QFont &font, const QString &text) const;
-    // Height of one line: ascent plus descent.
+    // Height of one line: ascent plus descent, as the Windows text functions measure
+    // them (see cell()).
     Distance lineHeight(const QFont &font) const;
     Distance ascent(const QFont &font) const;
 

@@ -4,6 +4,8 @@
 #include "base/exception.h"
 #include "textmeasure.h"
 
+#include <QCoreApplication>
+
 void TQRCustomLabel::setFont(const QFont &font)
 {
     m_font = font;
@@ -24,7 +26,7 @@ QString TQRCustomLabel::textToPrint(const TDataSet *record) const
     auto *sender = const_cast<TQRCustomLabel *>(this);
     if (!m_hook.invoke(m_hookTarget.data(), Qt::DirectConnection, Q_ARG(QObject *, sender),
                        Q_ARG(QString &, text)))
-        throw EReportError(QStringLiteral("Cannot call the print handler %1 of %2")
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot call the print handler %1 of %2")
                                .arg(QString::fromLatin1(m_hook.name()), objectName()));
     return text;
 }

@@ -7,6 +7,7 @@
 #include "pdfexport.h"
 #include "tqrband.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -57,15 +58,22 @@ TDataSet *TQuickRep::dataSet() const
 std::shared_ptr<const PageModel> TQuickRep::layoutPages()
 {
     if (m_layingOut)
-        throw EReportError(QStringLiteral("The report is already being laid out"));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "The report is already being laid out"));
     LayoutRunning running(m_layingOut);
-    return PageLayouter(m_setup, *m_band, m_data.data()).run();
+    std::shared_ptr<PageModel> pages = PageLayouter(m_setup, *m_band, m_data.data()).run();
+    pages->title = title();
+    return pages;
+}
+
+QString TQuickRep::title() const
+{
+    return m_titleSource ? m_titleSource() : objectName();
 }
 
 bool TQuickRep::layoutPages(const PageLayouter::PageSink &sink, const PageLayouter::Progress &progress)
 {
     if (m_layingOut)
-        throw EReportError(QStringLiteral("The report is already being laid out"));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "The report is already being laid out"));
     LayoutRunning running(m_layingOut);
     PageLayouter layouter(m_setup, *m_band, m_data.data());
     layouter.setProgress(progress);
@@ -86,7 +94,7 @@ void TQuickRep::checkExportTarget(const QString &fileName) const
 void TQuickRep::exportPdf(const QString &fileName)
 {
     checkExportTarget(fileName);
-    PdfStream pdf(fileName, m_setup.pageWidth(), m_setup.pageHeight(), objectName());
+    PdfStream pdf(fileName, m_setup.pageWidth(), m_setup.pageHeight(), title());
     layoutPages([&pdf](ReportPage &&page) { pdf.addPage(page); });
     pdf.commit();
 }
@@ -94,5 +102,5 @@ void TQuickRep::exportPdf(const QString &fileName)
 void TQuickRep::exportPdf(const PageModel &pages, const QString &fileName) const
 {
     checkExportTarget(fileName);
-    writePdf(pages, fileName, objectName());
+    writePdf(pages, fileName);
 }

@@ -42,6 +42,11 @@ public:
         return m_band->findChild<T *>(name, Qt::FindDirectChildrenOnly);
     }
 
+    // The name of the laid-out pages (the print job's and the PDF file's title), asked
+    // for at every layout; without a source, the report's object name.
+    void setTitleSource(std::function<QString()> source) { m_titleSource = std::move(source); }
+    QString title() const;
+
     void setDataSet(TDataSet *data);
     TDataSet *dataSet() const;
 
@@ -73,4 +78,5 @@ private:
     QPointer<TDataSet> m_data;
     bool m_layingOut = false;
     std::function<QStringList()> m_protectedFiles;
+    std::function<QString()> m_titleSource;
 };

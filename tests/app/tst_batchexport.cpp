@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -35,6 +36,7 @@ private slots:
     void exportPdf();
     void refusesFilesItReads_data();
     void refusesFilesItReads();
+    void help_data();
     void help();
 };
 
@@ -56,9 +58,15 @@ void TstBatchExport::exportPdf_data()
     QTest::newRow("group prefix")
         << QStringList{"--grade", "05", "--group", "A*"} << 0
         << QStringList{"Berta Peña", "Carla Díaz"} << QStringList{"Andrés Muñoz", "Elena Gil"} << QString();
-    QTest::newRow("grade without group: whole table")
-        << QStringList{"--grade", "4"} << 0
-        << QStringList{"Berta Peña", "Elena Gil"} << QStringList{} << QString();
+    QTest::newRow("grade without group")
+        << QStringList{"--grade", "4"} << 1
+        << QStringList{} << QStringList{} << QStringLiteral("--grade and --group are given together or not at all.");
+    QTest::newRow("group without grade")
+        << QStringList{"--group", "A"} << 1
+        << QStringList{} << QStringList{} << QStringLiteral("--grade and --group are given together or not at all.");
+    QTest::newRow("class without students")
+        << QStringList{"--grade", "7", "--group", "C"} << 1
+        << QStringList{} << QStringList{} << QStringLiteral("Grade 7, group C has no student; no file was written.");
     QTest::newRow("bad grade")
         << QStringList{"--grade", "5x", "--group", "A"} << 1
         << QStringList{} << QStringList{} << QStringLiteral("'5x' is not a valid integer value.");
@@ -89,6 +97,7 @@ void TstBatchExport::exportPdf()
     QCOMPARE(run.exitCode(), exitCode);
     if (exitCode != 0) {
         QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+        QVERIFY(!QFile::exists(pdf));
         return;
     }
     const QString text = pdfText(pdf);
@@ -148,14 +157,47 @@ void TstBatchExport::refusesFilesItReads()
         QVERIFY2(!name.contains(QStringLiteral(".pdf")) && !name.endsWith(QStringLiteral(".tmp")), qPrintable(name));
 }
 
+void TstBatchExport::help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("--help") << QStringList{"--help"} << "en_US.UTF-8" << "stdout"
+                            << QStringList{"--export-pdf", "--grade", "--group", "--campus", "--no-crest", "--version",
+                                           "Write the card sheet to <file> as PDF and exit"};
+    QTest::newRow("--version") << QStringList{"--version"} << "es_CO.UTF-8" << "stdout" << QStringList{"tolvex 0.1"};
+    QTest::newRow("batch message, Spanish desktop")
+        << QStringList{"--export-pdf", "x.pdf", "--group", "A"} << "es_CO.UTF-8" << "stderr"
+        << QStringList{"--grade y --group se dan juntos o ninguno de los dos."};
+}
+
+// Help, version and messages in the desktop's language, where there is no display at all.
 void TstBatchExport::help()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, lang);
+    QFETCH(QString, output);
+    QFETCH(QStringList, shown);
+
     QProcess run;
-    run.start(program, {QStringLiteral("--help")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LANG"), lang);
+    run.setProcessEnvironment(env);
+    run.start(program, arguments);
     QVERIFY(run.waitForFinished(30000));
-    const QString text = QString::fromUtf8(run.readAllStandardOutput());
-    for (const char *option : {"--export-pdf", "--grade", "--group", "--campus", "--no-crest"})
-        QVERIFY2(text.contains(QLatin1String(option)), option);
+    QCOMPARE(run.exitCode(), output == QLatin1String("stdout") ? 0 : 1);
+    const QString text = QString::fromUtf8(output == QLatin1String("stdout") ? run.readAllStandardOutput()
+                                                                              : run.readAllStandardError());
+    for (const QString &expected : shown)
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY(!text.contains(QLatin1String("quit-when-shown")));
 }
 

@@ -98,6 +98,30 @@ void TstTIniFile::readString_data()
                                   << "ACTION" << "colegio" << accents;
     QTest::newRow("UTF-8 accents with BOM") << true
         << QByteArray("\xef\xbb\xbf[ACTION]\ncolegio=" + accents.toUtf8() + "\n") << "ACTION" << "colegio" << accents;
+    const QString utf16Text = QStringLiteral("[ACTION]\r\ncolegio=") + accents + QStringLiteral("\r\n");
+    QByteArray utf16le("\xff\xfe", 2), utf16be("\xfe\xff", 2);
+    for (const QChar c : utf16Text) {
+        utf16le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    }
+    QTest::newRow("UTF-16 with BOM (Notepad's Unicode)") << true << utf16le << "ACTION" << "colegio" << accents;
+    QTest::newRow("UTF-16 big-endian with BOM") << true << utf16be << "ACTION" << "colegio" << accents;
+    QTest::newRow("CR-only line ends") << true << QByteArray("[ACTION]\rcolegio=Liceo\ranio=2012\r") << "ACTION"
+                                       << "anio" << "2012";
+    QTest::newRow("CR-only line ends, first key") << true << QByteArray("[ACTION]\rcolegio=Liceo\ranio=2012\r")
+                                                  << "ACTION" << "colegio" << "Liceo";
+    QTest::newRow("UTF-8 with BOM and a stray Windows-1252 byte") << true
+        << QByteArray("\xef\xbb\xbf[ACTION]\ncolegio=" + accents.toUtf8() + " y Se\xf1ora\n") << "ACTION"
+        << "colegio" << accents + QString::fromUtf8(" y Se\xc3\xb1ora");
+    QTest::newRow("UTF-8 with BOM, cut sequence at the end") << true
+        << QByteArray("\xef\xbb\xbf[ACTION]\ncargo=Rector\xc3") << "ACTION" << "cargo"
+        << QString::fromUtf8("Rector\xc3\x83");
+    QTest::newRow("UTF-8 with BOM, overlong sequence is two 1252 bytes") << true
+        << QByteArray("\xef\xbb\xbf[ACTION]\ncargo=\xc0\xaf") << "ACTION" << "cargo"
+        << QString::fromUtf8("\xc3\x80\xc2\xaf");
+    // Windows-1252 "CafÃ©" is the bytes of UTF-8 "Café": without a mark, valid UTF-8 wins.
+    QTest::newRow("Windows-1252 bytes that form UTF-8 read as UTF-8") << true
+        << QByteArray("[ACTION]\ncolegio=Caf\xc3\xa9\n") << "ACTION" << "colegio" << QString::fromUtf8("Caf\xc3\xa9");
     QTest::newRow("1252 euro sign") << true << QByteArray("[ACTION]\ncargo=\x80 5\n") << "ACTION" << "cargo"
                                    << QString::fromUtf8("\xe2\x82\xac 5");
 }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QPrintDialog>
@@ -17,6 +19,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QImage>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -169,6 +173,29 @@ QString pdfText(const QString &pdf)
                                              QStringLiteral("-")});
 }
 
+// Pixels of the first page, rendered at 100 dpi, close to the card lines' navy (#000080).
+int navyPixels(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                     QStringLiteral("-png"), pdf, prefix});
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files);
+    if (pages.isEmpty())
+        return -1;
+    const QImage page(dir.filePath(pages.first()));
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() < 40 && c.green() < 40 && c.blue() > 100 && c.blue() < 160)
+                ++n;
+        }
+    }
+    return n;
+}
+
 QStringList students(int from, int to)
 {
     QStringList names;
@@ -224,6 +251,8 @@ private slots:
     void setUpChoicesReachEveryJob_data();
     void setUpChoicesReachEveryJob();
     void choicesOfThePrinterSetUpDialog();
+    void colourReachesARawQueue_data();
+    void colourReachesARawQueue();
     void nothingWithoutPrinter();
 
 private:
@@ -257,6 +286,7 @@ void TestCupsPrint::printsTheCardSheetFromThePreview()
         QSKIP(qPrintable(testServer().skipReason()));
     PreviewFixture f;
     f.setUp(7);
+    f.report.setTitleSource([] { return QStringLiteral("Carnés 5 A"); });
     // Without a choice in the printer set-up the pages go to the default printer.
     QCOMPARE(f.previewer.printer()->printerName(), testServer().queue);
 
@@ -271,6 +301,7 @@ void TestCupsPrint::printsTheCardSheetFromThePreview()
     const Job job = waitForJob(known);
     QVERIFY2(!job.document.isEmpty(), "no job completed on the test queue");
     QCOMPARE(job.attrs.value(QStringLiteral("content-type")), QStringLiteral("application/pdf"));
+    QCOMPARE(job.attrs.value(QStringLiteral("title")), QStringLiteral("Carnés 5 A"));
     QCOMPARE(job.copies(), 1);
     QCOMPARE(pdfPages(job.document), 2);
     const QString text = pdfText(job.document);
@@ -359,6 +390,10 @@ void TestCupsPrint::choicesOfThePrinterSetUpDialog()
         auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
         auto *from = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
         auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!buttons || !buttons->button(QDialogButtonBox::Ok)
+            || buttons->button(QDialogButtonBox::Ok)->text() != QLatin1String("Accept"))
+            problems << QStringLiteral("the printer set-up's accept button does not say Accept");
         if (!printers || !copies || !range || !from || !to) {
             problems << QStringLiteral("the printer set-up dialog lacks a printer, copies or page range field");
             dialog->reject();
@@ -394,6 +429,40 @@ void TestCupsPrint::choicesOfThePrinterSetUpDialog()
     QVERIFY(text.contains(QStringLiteral("Estudiante 6")));
     QVERIFY(text.contains(QStringLiteral("Estudiante 7")));
     QVERIFY(!text.contains(QStringLiteral("Estudiante 1")));
+    // Accepting the set-up without a colour choice keeps the colour.
+    QVERIFY(navyPixels(job.document) > 500);
+}
+
+void TestCupsPrint::colourReachesARawQueue_data()
+{
+    QTest::addColumn<bool>("operatorChoosesGrey");
+    QTest::newRow("as the report asks: colour") << false;
+    QTest::newRow("grey chosen in the printer set-up") << true;
+}
+
+void TestCupsPrint::colourReachesARawQueue()
+{
+    QFETCH(bool, operatorChoosesGrey);
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    PreviewFixture f;
+    f.setUp(2);
+    QPrinter *printer = f.previewer.printer();
+    // The queue named again, as the printer set-up does when the operator picks it.
+    printer->setPrinterName(testServer().queue);
+    if (operatorChoosesGrey)
+        printer->setColorMode(QPrinter::GrayScale);
+
+    const QSet<int> known = jobIds();
+    f.previewer.print();
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+    const Job job = waitForJob(known);
+    QVERIFY2(!job.document.isEmpty(), "no job completed on the test queue");
+    const int navy = navyPixels(job.document);
+    if (operatorChoosesGrey)
+        QCOMPARE(navy, 0);
+    else
+        QVERIFY2(navy > 1000, qPrintable(QString::number(navy))); // two cards' frames and dividers
 }
 
 void TestCupsPrint::nothingWithoutPrinter()

@@ -15,6 +15,10 @@ public:
     QString rector = QStringLiteral("Ana María Peñaloza");
     QString cargo = QStringLiteral("Rectora");
     QString fechaVencimiento = QStringLiteral("dic de 2012");
+    QString telefono = QStringLiteral("604 321 9876");
+    QString direccion = QStringLiteral("Carrera 45 # 12-08");
+    QString direccion2 = QStringLiteral("Barrio La Candelaria");
+    QString correo = QStringLiteral("secretaria@colegio.edu.co");
     // Calls per hook, and the text each call was handed.
     QHash<QString, int> calls;
     QHash<QString, QString> handed;
@@ -36,6 +40,13 @@ public slots:
     {
         set(sender, text, QStringLiteral("Fecha de vencimiento: ") + fechaVencimiento, "QRLabel20Print");
     }
+    void QRLabel15Print(QObject *sender, QString &text)
+    {
+        set(sender, text, QStringLiteral("al teléfono ") + telefono, "QRLabel15Print");
+    }
+    void QRLabel16Print(QObject *sender, QString &text) { set(sender, text, direccion, "QRLabel16Print"); }
+    void QRLabel1Print(QObject *sender, QString &text) { set(sender, text, direccion2, "QRLabel1Print"); }
+    void QRLabel17Print(QObject *sender, QString &text) { set(sender, text, correo, "QRLabel17Print"); }
 
 private:
     void set(QObject *sender, QString &text, const QString &value, const char *hook)

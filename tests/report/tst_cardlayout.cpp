@@ -293,7 +293,10 @@ void TestCardLayout::hooksFillTheirTexts()
         {QStringLiteral("QRLabel18"), QStringLiteral("Ana María Peñaloza")},
         {QStringLiteral("QRLabel19"), QStringLiteral("Rectora")},
         {QStringLiteral("QRLabel20"), QStringLiteral("Fecha de vencimiento: dic de 2012")},
-        {QStringLiteral("QRLabel15"), QStringLiteral("al teléfono 555 1234")},
+        {QStringLiteral("QRLabel15"), QStringLiteral("al teléfono 604 321 9876")},
+        {QStringLiteral("QRLabel16"), QStringLiteral("Carrera 45 # 12-08")},
+        {QStringLiteral("QRLabel1"), QStringLiteral("Barrio La Candelaria")},
+        {QStringLiteral("QRLabel17"), QStringLiteral("secretaria@colegio.edu.co")},
         {QStringLiteral("QRDBText3"), QStringLiteral("1002")},
         {QStringLiteral("QRDBText2"), QStringLiteral("5")},
         {QStringLiteral("QRDBText5"), QStringLiteral("A")},
@@ -302,7 +305,8 @@ void TestCardLayout::hooksFillTheirTexts()
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(text(second, it.key().toLatin1().constData()).lines, QStringList{it.value()});
     for (const char *hook : {"QRLabel5Print", "QRLabel7Print", "QRLabel12Print", "QRLabel18Print",
-                             "QRLabel19Print", "QRLabel20Print"})
+                             "QRLabel19Print", "QRLabel20Print", "QRLabel15Print", "QRLabel16Print",
+                             "QRLabel1Print", "QRLabel17Print"})
         QCOMPARE(f.hooks.calls.value(QString::fromLatin1(hook)), 3);
 
     // The campus is read again for every run.

@@ -65,6 +65,8 @@ private slots:
     void crestShownOnlyWhenEnabled();
     void linesAndSignature();
     void pdfHoldsTheTexts();
+    void tahomaTextsBoldAndTopAligned_data();
+    void tahomaTextsBoldAndTopAligned();
     void pdfToAFolderThatIsNotThere();
 };
 
@@ -156,13 +158,81 @@ void TestCardRender::pdfHoldsTheTexts()
     QCOMPARE(pages.at(1).count(QStringLiteral("Fecha de vencimiento: dic de 2012")), 2);
     QCOMPARE(pages.at(0).count(QStringLiteral("Sede: Principal")), 5);
     for (const char *utf8 : {"Colegio Nuestra Señora", "Este carné es personal e intransferible",
-                             "al teléfono 555 1234", "Ana María Peñaloza", "Rectora", "Doc. Ident:", "1001",
+                             "al teléfono 604 321 9876", "Carrera 45 # 12-08", "Barrio La Candelaria",
+                             "secretaria@colegio.edu.co", "Ana María Peñaloza", "Rectora", "Doc. Ident:", "1001",
                              "Estudiante 1", "Año: 2012", "Grado: 5", "Grupo: A"}) {
         const QString expected = QString::fromUtf8(utf8);
         QVERIFY2(pages.at(0).contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + pages.at(0)));
     }
     QVERIFY(pages.at(1).contains(QStringLiteral("Estudiante 7")));
     QVERIFY(!pages.at(0).contains(QStringLiteral("Estudiante 6")));
+}
+
+void TestCardRender::tahomaTextsBoldAndTopAligned_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<double>("cellAscentEm"); // the Windows text cell: winAscent / units per em
+    QTest::newRow("\"Año:\", Tahoma") << QStringLiteral("QRLabel10") << 2049.0 / 2048;
+    QTest::newRow("the year, Tahoma") << QStringLiteral("QRLabel12") << 2049.0 / 2048;
+    QTest::newRow("\"Grupo:\" beside them, Arial") << QStringLiteral("QRLabel2") << 1854.0 / 2048;
+}
+
+void TestCardRender::tahomaTextsBoldAndTopAligned()
+{
+    QFETCH(QString, element);
+    QFETCH(double, cellAscentEm);
+
+    CardFixture f;
+    f.setUp(1);
+    const auto pages = f.report.layoutPages();
+    const PlacedText *text = pages->pages.at(0).bands.at(0).item<PlacedText>(element);
+    QVERIFY(text);
+    QVERIFY(text->font.bold());
+
+    // The text alone on a page, as printed and with the bold taken away.
+    constexpr double Fine = 300.0;
+    auto render = [&](const PlacedText &t) {
+        QImage image(int(pages->pageWidth.toPixels(Fine)), int(pages->pageHeight.toPixels(Fine)), QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(Fine / 0.0254 + 0.5));
+        image.setDotsPerMeterY(int(Fine / 0.0254 + 0.5));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ReportPage page;
+        page.bands.append(PlacedBand{QString(), RectMm{}, {t}});
+        PageRenderer::render(painter, page);
+        return image.copy(text->box.toPixels(Fine).toAlignedRect().adjusted(0, -10, 0, 10));
+    };
+    auto darkRows = [](const QImage &image, int *first) {
+        int n = 0;
+        *first = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++n;
+                    if (*first < 0)
+                        *first = y;
+                }
+        return n;
+    };
+    PlacedText regular = *text;
+    regular.font.setBold(false);
+    // Emboldening thickens the strokes every way; where the letters start shows on the
+    // regular face.
+    int top = 0, unused = 0;
+    const int bold = darkRows(render(*text), &unused);
+    const int plain = darkRows(render(regular), &top);
+    QVERIFY2(bold > plain * 1.25, qPrintable(QStringLiteral("bold %1, regular %2 dark pixels").arg(bold).arg(plain)));
+    const double measured = (top - 10) * 25.4 / Fine;
+    // The letters' own top above the baseline, from the font; the baseline lies one cell
+    // ascent below the box's top.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(Fine / 0.0254 + 0.5));
+    device.setDotsPerMeterY(int(Fine / 0.0254 + 0.5));
+    const double glyphTopMm = -QFontMetricsF(regular.font, &device).tightBoundingRect(text->lines.value(0)).top()
+                              * 25.4 / Fine;
+    const double inkTopMm = cellAscentEm * regular.font.pointSizeF() * 25.4 / 72 - glyphTopMm;
+    QVERIFY2(std::abs(measured - inkTopMm) < 0.15,
+             qPrintable(QStringLiteral("ink starts %1 mm below the box's top, not %2").arg(measured).arg(inkTopMm)));
 }
 
 void TestCardRender::pdfToAFolderThatIsNotThere()

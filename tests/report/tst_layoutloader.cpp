@@ -24,7 +24,7 @@ const char *const ValidLayout = R"({
   "name": "Small",
   "page": {"width": 100, "height": 150, "orientation": "landscape",
            "margins": {"top": 5, "bottom": 6, "left": 7, "right": 8}},
-  "font": {"family": "Arial", "size": 12},
+  "font": {"family": "Liberation Sans", "size": 12},
   "band": {"name": "Detail", "height": 20, "width": 80, "elements": [
     {"name": "Title", "kind": "label", "box": {"left": 1, "top": 2, "width": 30, "height": 5},
      "text": "design", "onPrint": "TitlePrint"},
@@ -92,13 +92,19 @@ void TestLayoutLoader::refused_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
     const QByteArray valid(ValidLayout);
-    QTest::newRow("not JSON") << QByteArray("{ \"page\": ") << QString();
+    QTest::newRow("not JSON: the place named") << QByteArray("{\n  \"page\": ,\n}") << QStringLiteral("line 2, column ");
+    QTest::newRow("not one object") << QByteArray("[1, 2]") << QStringLiteral("does not hold one object");
+    QTest::newRow("unknown font of an element")
+        << QByteArray(valid).replace("\"text\": \"design\"", "\"text\": \"design\", \"font\": {\"family\": \"Comic Nonesuch\"}")
+        << QStringLiteral("element 1 (Title): unknown font \"Comic Nonesuch\"");
+    QTest::newRow("unknown report font") << QByteArray(valid).replace("Liberation Sans", "Comic Nonesuch")
+                                         << QStringLiteral("unknown font \"Comic Nonesuch\"");
     QTest::newRow("hook missing") << QByteArray(valid).replace("TitlePrint", "NoSuchPrint")
-                                  << QStringLiteral("has no print handler NoSuchPrint");
+                                  << QStringLiteral("element 1 (Title): Hooks has no print handler NoSuchPrint");
     QTest::newRow("hook with other arguments") << QByteArray(valid).replace("TitlePrint", "WrongArguments")
                                                << QStringLiteral("WrongArguments");
     QTest::newRow("unknown kind") << QByteArray(valid).replace("\"kind\": \"shape\"", "\"kind\": \"chart\"")
-                                  << QStringLiteral("unknown element kind \"chart\"");
+                                  << QStringLiteral("element 2 (Frame): unknown element kind \"chart\"");
     QTest::newRow("unknown shape") << QByteArray(valid).replace("rectangle", "circle")
                                    << QStringLiteral("unknown shape");
     QTest::newRow("negative width") << QByteArray(valid).replace("\"width\": 30", "\"width\": -30")

@@ -135,10 +135,13 @@ private slots:
 void TestReportFile::roundTrip()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("r.qrp"));
+    const QString path = dir.filePath(QStringLiteral("Carnés 5 A.qrp"));
     const PageModel model = sampleModel();
     ReportFile::save(model, path);
-    compareModels(model, *ReportFile::load(path));
+    const auto loaded = ReportFile::load(path);
+    compareModels(model, *loaded);
+    // Printed or exported again, the pages carry the file's name.
+    QCOMPARE(loaded->title, QStringLiteral("Carnés 5 A"));
 }
 
 void TestReportFile::picturesStoredOnce()

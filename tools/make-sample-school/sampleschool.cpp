@@ -99,7 +99,13 @@ void SampleSchool::writeSettings() const
                              "fechaVencimiento=dic de 2027\r\n"
                              "colegio=Colegio Nuestra Señora de la Esperanza\r\n"
                              "rector=María Fernanda Gómez Ortiz\r\n"
-                             "cargo=Rectora\r\n"_s;
+                             "cargo=Rectora\r\n"
+                             "telefono=(604) 321 9876\r\n"
+                             "direccion=Carrera 45 # 12-08\r\n"
+                             "direccion2=Barrio La Candelaria, Medellín\r\n"
+                             "correo=secretaria@nsesperanza.edu.co\r\n"
+                             "desplazamientoX=0\r\n"
+                             "desplazamientoY=0\r\n"_s;
     const QString path = tablesFolder() + "/tolvex.ini"_L1;
     QFile file(path);
     const QByteArray bytes = CodePage(1252).encode(settings);

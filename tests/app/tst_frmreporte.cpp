@@ -1,0 +1,381 @@
+// The card report form as start-up creates it in a school folder: the texts it reads
+// from the settings file, as the laid-out card and the PDF file show them.
+#include "schoolfolder.h"
+
+#include "main.h"
+#include "programforms.h"
+#include "reporte.h"
+
+#include "base/exception.h"
+#include "report/pagemodel.h"
+#include "controls/reportpreviewer.h"
+#include "report/tquickrep.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+using Texts = QHash<QString, QString>; // element name -> the text it prints
+
+// The forms created in the folder, the way start-up creates them.
+class FormsIn {
+public:
+    explicit FormsIn(const SchoolFolder &folder) : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder.tables());
+        m_forms = std::make_unique<ProgramForms>();
+    }
+    ~FormsIn()
+    {
+        m_forms.reset();
+        QDir::setCurrent(m_previous);
+    }
+
+private:
+    QString m_previous;
+    std::unique_ptr<ProgramForms> m_forms;
+};
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray windows1252(const char *utf8)
+{
+    return QString::fromUtf8(utf8).toLatin1(); // every character used is in Latin-1 and 1252 alike
+}
+
+QVector<Student> oneClass()
+{
+    return {{QStringLiteral("Berta Peña"), 5, QStringLiteral("A"), QString()},
+            {QStringLiteral("Andrés Muñoz"), 5, QStringLiteral("A"), QString()}};
+}
+
+QByteArray builtInLayout()
+{
+    QFile file(QStringLiteral(TOLVEX_SOURCE_DIR "/resources/card-layout.json"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The message with which creating the forms in the folder fails; empty when they are made.
+QString startupFailure(const SchoolFolder &folder)
+{
+    try {
+        const FormsIn forms(folder);
+    } catch (const Exception &failure) {
+        return failure.message();
+    }
+    return QString();
+}
+
+// Every element's box on the first card.
+QHash<QString, RectMm> boxesOfTheFirstCard()
+{
+    QHash<QString, RectMm> boxes;
+    const auto pages = FrmReporte->QuickRep1->layoutPages();
+    for (const PlacedItem &item : pages->pages.at(0).bands.at(0).items)
+        std::visit([&boxes](const auto &i) { boxes.insert(i.name, i.box); }, item);
+    return boxes;
+}
+
+} // namespace
+
+class TstFrmReporte : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsPrintedOnTheCard_data();
+    void settingsPrintedOnTheCard();
+    void pdfCarriesTheClassAsTitle_data();
+    void pdfCarriesTheClassAsTitle();
+    void schoolsOwnLayout();
+    void schoolsOwnLayoutRefused_data();
+    void schoolsOwnLayoutRefused();
+    void calibrationShiftsEverything_data();
+    void calibrationShiftsEverything();
+    void exportPdfProposesTheSheetsName_data();
+    void exportPdfProposesTheSheetsName();
+};
+
+void TstFrmReporte::settingsPrintedOnTheCard_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Texts>("expected");
+
+    QTest::newRow("all nine keys, Windows-1252")
+        << true
+        << windows1252("[ACTION]\r\nanio=2027\r\nfechaVencimiento=dic de 2027\r\ncolegio=Colegio Nuestra Señora\r\n"
+                       "rector=María Fernanda Gómez\r\ncargo=Rectora\r\ntelefono=604 321 9876\r\n"
+                       "direccion=Carrera 45 # 12-08\r\ndireccion2=Barrio La Candelaria, Medellín\r\n"
+                       "correo=secretaría@colegio.edu.co\r\n")
+        << Texts{{"QRLabel12", "2027"},
+                 {"QRLabel20", "Fecha de vencimiento: dic de 2027"},
+                 {"QRLabel5", "Colegio Nuestra Señora"},
+                 {"QRLabel18", "María Fernanda Gómez"},
+                 {"QRLabel19", "Rectora"},
+                 {"QRLabel15", "al teléfono 604 321 9876"},
+                 {"QRLabel16", "Carrera 45 # 12-08"},
+                 {"QRLabel1", "Barrio La Candelaria, Medellín"},
+                 {"QRLabel17", "secretaría@colegio.edu.co"}};
+    QTest::newRow("no settings file: defaults, empty contact lines")
+        << false << QByteArray()
+        << Texts{{"QRLabel12", ""},
+                 {"QRLabel20", "Fecha de vencimiento: "},
+                 {"QRLabel5", "Nombre del colegio"},
+                 {"QRLabel18", "Nombre del rector"},
+                 {"QRLabel19", "RECTOR"},
+                 {"QRLabel15", "al teléfono "},
+                 {"QRLabel16", ""},
+                 {"QRLabel1", ""},
+                 {"QRLabel17", ""}};
+    QTest::newRow("empty keys are empty, not the defaults")
+        << true << QByteArray("[ACTION]\nrector=\ncolegio=\ncargo=\ntelefono=\ncorreo=\n")
+        << Texts{{"QRLabel18", ""}, {"QRLabel5", ""}, {"QRLabel19", ""}, {"QRLabel15", "al teléfono "},
+                 {"QRLabel17", ""}};
+    QTest::newRow("keys in any case, quoted values")
+        << true << QByteArray("[action]\nTELEFONO=\"(604) 444 5566\"\nDireccion2='Sede Norte'\n")
+        << Texts{{"QRLabel15", "al teléfono (604) 444 5566"}, {"QRLabel1", "Sede Norte"}, {"QRLabel16", ""}};
+}
+
+void TstFrmReporte::settingsPrintedOnTheCard()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(QByteArray, ini);
+    QFETCH(Texts, expected);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    if (fileExists)
+        folder.writeSettings(ini);
+    const FormsIn forms(folder);
+
+    const auto pages = FrmReporte->QuickRep1->layoutPages();
+    const PlacedBand &card = pages->pages.at(0).bands.at(1);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const PlacedText *placed = card.item<PlacedText>(it.key());
+        QVERIFY2(placed, qPrintable(it.key()));
+        QCOMPARE(placed->lines.join(QLatin1Char('\n')), it.value());
+    }
+
+    const QString pdf = folder.root() + QStringLiteral("/cards.pdf");
+    FrmReporte->QuickRep1->exportPdf(pdf);
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString &printed : expected) {
+        if (!printed.trimmed().isEmpty())
+            QVERIFY2(text.contains(printed.trimmed()), qPrintable(printed + QStringLiteral(" not in:\n") + text));
+    }
+    for (const char *invented : {"555 1234", "Calle 10", "Barrio Centro", "example.org"})
+        QVERIFY2(!text.contains(QLatin1String(invented)), invented);
+}
+
+void TstFrmReporte::pdfCarriesTheClassAsTitle_data()
+{
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("one class") << "5" << "A" << QStringLiteral("Carnés 5 A");
+    QTest::newRow("whole register") << "" << "" << QStringLiteral("Carnés");
+    QTest::newRow("grade alone: whole register") << "5" << "" << QStringLiteral("Carnés");
+}
+
+void TstFrmReporte::pdfCarriesTheClassAsTitle()
+{
+    QFETCH(QString, grade);
+    QFETCH(QString, group);
+    QFETCH(QString, title);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    const FormsIn forms(folder);
+    FrmMain->showClass(grade, group);
+
+    const QString pdf = folder.root() + QStringLiteral("/cards.pdf");
+    FrmReporte->QuickRep1->exportPdf(pdf);
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QStringLiteral("Title:           ") + title + QLatin1Char('\n')), qPrintable(info));
+}
+
+void TstFrmReporte::schoolsOwnLayout()
+{
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    // The first line of the back moved 2 mm down and its text changed.
+    folder.writeFile(QStringLiteral("Carnet.JSON"),
+                     builtInLayout()
+                         .replace("\"top\": 0.53", "\"top\": 2.53")
+                         .replace("Este carné es personal e intransferible", "Carné personal"));
+    const FormsIn forms(folder);
+    const auto pages = FrmReporte->QuickRep1->layoutPages();
+    const PlacedText *line = pages->pages.at(0).bands.at(0).item<PlacedText>(QStringLiteral("QRLabel13"));
+    QVERIFY(line);
+    QCOMPARE(line->box.top, Distance::mm(10 + 2.53));
+    QCOMPARE(line->lines, QStringList{QStringLiteral("Carné personal")});
+}
+
+void TstFrmReporte::schoolsOwnLayoutRefused_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray layout = builtInLayout();
+    const QString refused = QStringLiteral("The report layout carnet.json is not valid: ");
+    QTest::newRow("not JSON") << QByteArray(layout).replace("\"QRLabel6\",", "\"QRLabel6\"")
+                              << refused + QStringLiteral("line 8, column");
+    QTest::newRow("unknown font")
+        << QByteArray(layout).replace("\"family\": \"Times New Roman\", \"size\": 7", "\"family\": \"Timez\", \"size\": 7")
+        << refused + QStringLiteral("element 24 (QRDBText7): unknown font \"Timez\"");
+    QTest::newRow("unknown hook") << QByteArray(layout).replace("\"QRLabel17Print\"", "\"QRLabel99Print\"")
+                                  << refused + QStringLiteral("element 14 (QRLabel17): TFrmReporte has no print handler QRLabel99Print");
+    QTest::newRow("unknown kind")
+        << QByteArray(layout).replace("\"name\": \"QRShape1\", \"kind\": \"shape\"", "\"name\": \"QRShape1\", \"kind\": \"circle\"")
+        << refused + QStringLiteral("element 28 (QRShape1): unknown element kind \"circle\"");
+    QTest::newRow("no signature element") << QByteArray(layout).replace("\"QRImage2\"", "\"Firma\"")
+                                          << refused + QStringLiteral("it has no picture element QRImage2");
+    QTest::newRow("crest element of another kind")
+        << QByteArray(layout).replace("{\"name\": \"QRImage1\", \"kind\": \"image\"", "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
+        << refused + QStringLiteral("it has no picture element QRImage1");
+}
+
+void TstFrmReporte::schoolsOwnLayoutRefused()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, message);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    folder.writeFile(QStringLiteral("carnet.json"), layout);
+    const QString failure = startupFailure(folder);
+    QVERIFY2(failure.startsWith(message), qPrintable(failure));
+}
+
+void TstFrmReporte::calibrationShiftsEverything_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("decimal comma, negative") << QByteArray("desplazamientoX=1,5\ndesplazamientoY=-2\n") << 1.5 << -2.0
+                                             << QString();
+    QTest::newRow("decimal point, one key") << QByteArray("desplazamientoY= 0.75 \n") << 0.0 << 0.75 << QString();
+    QTest::newRow("the limits") << QByteArray("desplazamientoX=20\ndesplazamientoY=-20,0\n") << 20.0 << -20.0
+                                << QString();
+    QTest::newRow("empty value: no shift") << QByteArray("desplazamientoX=\n") << 0.0 << 0.0 << QString();
+    QTest::newRow("beyond the limit") << QByteArray("desplazamientoX=20,5\n") << 0.0 << 0.0
+                                      << QStringLiteral("desplazamientoX=20,5 in tolvex.ini is not a shift");
+    QTest::newRow("not a number") << QByteArray("desplazamientoY=1.5.2\n") << 0.0 << 0.0
+                                  << QStringLiteral("desplazamientoY=1.5.2 in tolvex.ini is not a shift");
+    QTest::newRow("unit written") << QByteArray("desplazamientoX=1.5mm\n") << 0.0 << 0.0
+                                  << QStringLiteral("desplazamientoX=1.5mm in tolvex.ini is not a shift");
+}
+
+void TstFrmReporte::calibrationShiftsEverything()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    QFETCH(QString, failure);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    QHash<QString, RectMm> unshifted;
+    {
+        const FormsIn forms(folder);
+        unshifted = boxesOfTheFirstCard();
+    }
+    folder.writeSettings("[ACTION]\n" + ini);
+    if (!failure.isEmpty()) {
+        const QString message = startupFailure(folder);
+        QVERIFY2(message.startsWith(failure), qPrintable(message));
+        return;
+    }
+    const FormsIn forms(folder);
+    const QHash<QString, RectMm> shifted = boxesOfTheFirstCard();
+    QCOMPARE(shifted.size(), unshifted.size());
+    for (auto it = unshifted.cbegin(); it != unshifted.cend(); ++it) {
+        const RectMm expected = it.value().translated(Distance::mm(dx), Distance::mm(dy));
+        const RectMm got = shifted.value(it.key());
+        QVERIFY2(std::abs((got.left - expected.left).mm()) < 1e-9 && std::abs((got.top - expected.top).mm()) < 1e-9
+                     && got.width == expected.width && got.height == expected.height,
+                 qPrintable(it.key()));
+    }
+}
+
+void TstFrmReporte::exportPdfProposesTheSheetsName_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: the proposal accepted
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("proposal accepted") << QString() << QStringLiteral("Carnés 5 A.pdf");
+    QTest::newRow("name without extension") << QStringLiteral("tarjetas") << QStringLiteral("tarjetas.pdf");
+    QTest::newRow("name with .pdf") << QStringLiteral("tarjetas.pdf") << QStringLiteral("tarjetas.pdf");
+    QTest::newRow("other extension kept") << QStringLiteral("tarjetas.v2") << QStringLiteral("tarjetas.v2");
+}
+
+void TstFrmReporte::exportPdfProposesTheSheetsName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    const FormsIn forms(folder);
+    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A"));
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    QFile::remove(documents.filePath(written));
+
+    FrmReporte->QuickRep1Preview->preview();
+    QWidget *window = FrmReporte->QuickRep1Preview->previewWindow();
+    QVERIFY(window);
+    QString proposed;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        driver.stop();
+        proposed = dialog->selectedFiles().value(0);
+        if (!typed.isEmpty())
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    driver.start(10);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Export PDF…")), Qt::LeftButton);
+    window->close();
+
+    QCOMPARE(proposed, documents.filePath(QStringLiteral("Carnés 5 A.pdf")));
+    QVERIFY2(QFile::exists(documents.filePath(written)), qPrintable(documents.entryList().join(u' ')));
+    const QString info = run(QStringLiteral("pdfinfo"), {documents.filePath(written)});
+    QVERIFY2(info.contains(QStringLiteral("Title:           Carnés 5 A\n")), qPrintable(info));
+}
+
+int main(int argc, char **argv)
+{
+    // The documents folder of a home of the test's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qunsetenv("XDG_CONFIG_HOME");
+    QApplication app(argc, argv);
+    TstFrmReporte test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_frmreporte.moc"

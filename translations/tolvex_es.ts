@@ -1,0 +1,361 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>BatchExport</name>
+    <message>
+        <source>The register has no student; no file was written</source>
+        <translation>El registro no tiene estudiantes; no se escribió ningún archivo</translation>
+    </message>
+    <message>
+        <source>Grade %1, group %2 has no student; no file was written</source>
+        <translation>El grado %1, grupo %2 no tiene estudiantes; no se escribió ningún archivo</translation>
+    </message>
+    <message>
+        <source>--grade and --group are given together or not at all</source>
+        <translation>--grade y --group se dan juntos o ninguno de los dos</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Student identity cards. Run it in the folder that holds Estudiantes.DB.
+With no options the main window opens; with --export-pdf the card sheet is
+written to a PDF file without showing a window.</source>
+        <translation>Carnés estudiantiles. Ejecútelo en la carpeta que contiene Estudiantes.DB.
+Sin opciones se abre la ventana principal; con --export-pdf la hoja de carnés
+se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
+    </message>
+    <message>
+        <source>Write the card sheet to &lt;file&gt; as PDF and exit.</source>
+        <translation>Escribe la hoja de carnés en &lt;file&gt; como PDF y termina.</translation>
+    </message>
+    <message>
+        <source>Only the students of this grade (needs --group).</source>
+        <translation>Solo los estudiantes de este grado (requiere --group).</translation>
+    </message>
+    <message>
+        <source>Only the students of this group; a final * matches groups that begin with the rest (needs --grade).</source>
+        <translation>Solo los estudiantes de este grupo; un * final abarca los grupos que empiezan por el resto (requiere --grade).</translation>
+    </message>
+    <message>
+        <source>The campus printed after &quot;Sede:&quot;.</source>
+        <translation>La sede que se imprime después de &quot;Sede:&quot;.</translation>
+    </message>
+    <message>
+        <source>Print the cards without the school crest.</source>
+        <translation>Imprime los carnés sin el escudo del colegio.</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutLoader</name>
+    <message>
+        <source>&quot;%1&quot; is missing or not an object</source>
+        <translation>&quot;%1&quot; falta o no es un objeto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing or not a number</source>
+        <translation>&quot;%1&quot; falta o no es un número</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is negative</source>
+        <translation>&quot;%1&quot; es negativo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not true or false</source>
+        <translation>&quot;%1&quot; no es true ni false</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a text</source>
+        <translation>&quot;%1&quot; no es un texto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a colour: %2</source>
+        <translation>&quot;%1&quot; no es un color: %2</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>línea %1, columna %2</translation>
+    </message>
+    <message>
+        <source>unknown font &quot;%1&quot;</source>
+        <translation>fuente desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>font size %1 is not positive</source>
+        <translation>el tamaño de fuente %1 no es positivo</translation>
+    </message>
+    <message>
+        <source>print handler %1 without an object to call it on</source>
+        <translation>manejador de impresión %1 sin un objeto al que llamarlo</translation>
+    </message>
+    <message>
+        <source>%1 has no print handler %2(QObject *, QString &amp;)</source>
+        <translation>%1 no tiene el manejador de impresión %2(QObject *, QString &amp;)</translation>
+    </message>
+    <message>
+        <source>a field element without &quot;field&quot;</source>
+        <translation>un elemento de campo sin &quot;field&quot;</translation>
+    </message>
+    <message>
+        <source>unknown shape &quot;%1&quot;</source>
+        <translation>forma desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unknown element kind &quot;%1&quot;</source>
+        <translation>tipo de elemento desconocido &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>element %1</source>
+        <translation>elemento %1</translation>
+    </message>
+    <message>
+        <source>element %1 (%2)</source>
+        <translation>elemento %1 (%2)</translation>
+    </message>
+    <message>
+        <source>an element is not an object</source>
+        <translation>un elemento no es un objeto</translation>
+    </message>
+    <message>
+        <source>an element without a name</source>
+        <translation>un elemento sin nombre</translation>
+    </message>
+    <message>
+        <source>two elements named %1</source>
+        <translation>dos elementos llamados %1</translation>
+    </message>
+    <message>
+        <source>the file does not hold one object</source>
+        <translation>el archivo no contiene un único objeto</translation>
+    </message>
+    <message>
+        <source>unknown orientation &quot;%1&quot;</source>
+        <translation>orientación desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;penWidthDpi&quot; is not positive</source>
+        <translation>&quot;penWidthDpi&quot; no es positivo</translation>
+    </message>
+    <message>
+        <source>&quot;elements&quot; is missing or not a list</source>
+        <translation>&quot;elements&quot; falta o no es una lista</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPreviewer</name>
+    <message>
+        <source>Printing…</source>
+        <translation>Imprimiendo…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Impresión</translation>
+    </message>
+    <message>
+        <source>Cannot print on the printer %1</source>
+        <translation>No se puede imprimir en la impresora %1</translation>
+    </message>
+    <message>
+        <source>The printer %1 stopped at page %2</source>
+        <translation>La impresora %1 se detuvo en la página %2</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the pages</source>
+        <translation>La impresora %1 no recibió las páginas</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmReporte</name>
+    <message>
+        <source>The report layout %1 is not valid: it has no picture element %2</source>
+        <translation>El diseño del informe %1 no es válido: no tiene el elemento de imagen %2</translation>
+    </message>
+    <message>
+        <source>%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20</source>
+        <translation>%1=%2 en tolvex.ini no es un desplazamiento en milímetros entre -20 y 20</translation>
+    </message>
+</context>
+<context>
+    <name>TQRPreview</name>
+    <message>
+        <source>Print preview</source>
+        <translation>Vista previa de impresión</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Whole page</source>
+        <translation>Página entera</translation>
+    </message>
+    <message>
+        <source>Zoom to show the whole page</source>
+        <translation>Ajustar para ver la página entera</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Show the page at its true size</source>
+        <translation>Mostrar la página en su tamaño real</translation>
+    </message>
+    <message>
+        <source>Page width</source>
+        <translation>Ancho de página</translation>
+    </message>
+    <message>
+        <source>Zoom to the width of the page</source>
+        <translation>Ajustar al ancho de la página</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Primera página</translation>
+    </message>
+    <message>
+        <source>Go to the first page</source>
+        <translation>Ir a la primera página</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Página anterior</translation>
+    </message>
+    <message>
+        <source>Go to the previous page</source>
+        <translation>Ir a la página anterior</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Página siguiente</translation>
+    </message>
+    <message>
+        <source>Go to the next page</source>
+        <translation>Ir a la página siguiente</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Última página</translation>
+    </message>
+    <message>
+        <source>Go to the last page</source>
+        <translation>Ir a la última página</translation>
+    </message>
+    <message>
+        <source>Printer set-up</source>
+        <translation>Configurar impresora</translation>
+    </message>
+    <message>
+        <source>Choose the printer, copies, pages and orientation</source>
+        <translation>Elegir la impresora, las copias, las páginas y la orientación</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Print the report</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Save the report to a file</source>
+        <translation>Guardar el informe en un archivo</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Open a saved report file</source>
+        <translation>Abrir un informe guardado</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Exportar PDF…</translation>
+    </message>
+    <message>
+        <source>Write the report to a PDF file</source>
+        <translation>Escribir el informe en un archivo PDF</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Close the preview</source>
+        <translation>Cerrar la vista previa</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Guardar informe</translation>
+    </message>
+    <message>
+        <source>Open report</source>
+        <translation>Abrir informe</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Exportar PDF</translation>
+    </message>
+    <message>
+        <source>Report files (*.qrp)</source>
+        <translation>Informes (*.qrp)</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>TQuickRep</name>
+    <message>
+        <source>The report layout %1 is not valid: %2</source>
+        <translation>El diseño del informe %1 no es válido: %2</translation>
+    </message>
+    <message>
+        <source>The report&apos;s data set was removed while the report was laid out</source>
+        <translation>El conjunto de datos del informe se eliminó mientras se componía el informe</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>No se puede crear el archivo %1</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1</source>
+        <translation>No se puede escribir el archivo %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid report file</source>
+        <translation>%1 no es un archivo de informe válido</translation>
+    </message>
+    <message>
+        <source>Cannot call the print handler %1 of %2</source>
+        <translation>No se puede llamar al manejador de impresión %1 de %2</translation>
+    </message>
+    <message>
+        <source>The report is already being laid out</source>
+        <translation>El informe ya se está componiendo</translation>
+    </message>
+</context>
+</TS>
