@@ -3,12 +3,18 @@
 // the peak memory of the whole run (no page is kept as a bitmap, so it grows with the
 // page model only); and the preview of a 40-student class, shown and filled (baseline:
 // the 300 ms an operator accepts, reported as "vs_300ms_budget").
+//
+// BM_PdfMemoryPerCard: the peak memory of writing the PDF of 1,000 and of 10,000 cards
+// (100 and 1,000 with TOLVEX_BENCH_QUICK), each measured from a reset of the peak;
+// "KB_per_card" is the growth between the two per card added (baseline: 12.7 KB per
+// card when the whole page model was kept until the end; target: flat, near 0).
 #include "previewfixture.h"
 #include "base/memoryreuse.h"
 #include "controls/tqrpreview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -93,11 +99,58 @@ void BM_PreviewOfAClass(benchmark::State &state)
     state.counters["vs_300ms_budget"] = ms / 300.0;
 }
 
+// The peak resident memory since the last reset, in KB; -1 where it cannot be read.
+long peakSinceResetKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+void BM_PdfMemoryPerCard(benchmark::State &state)
+{
+    const int small = quick() ? 100 : 1000;
+    const int large = quick() ? 1000 : 10000;
+    PreviewFixture f;
+    f.setUp(small);
+    const QString pdf = f.dir.filePath(QStringLiteral("cards.pdf"));
+    long smallKb = 0, largeKb = 0;
+    for (auto _ : state) {
+        f.data.setRows(FakeDataSet::students(large)); // the rows themselves before either peak
+        f.data.setRows(FakeDataSet::students(small));
+        if (!resetPeak()) {
+            state.SkipWithError("the peak memory cannot be reset here (/proc/self/clear_refs)");
+            return;
+        }
+        f.report.exportPdf(pdf);
+        smallKb = peakSinceResetKb();
+        f.data.setRows(FakeDataSet::students(large));
+        resetPeak();
+        f.report.exportPdf(pdf);
+        largeKb = peakSinceResetKb();
+    }
+    state.counters["peak_MiB_small"] = double(smallKb) / 1024.0;
+    state.counters["peak_MiB_large"] = double(largeKb) / 1024.0;
+    state.counters["KB_per_card"] = double(largeKb - smallKb) / double(large - small);
+}
+
 } // namespace
 
 BENCHMARK(BM_LayoutSheet)->Arg(sheetSize())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutAndPdf)->Arg(sheetSize())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewOfAClass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfMemoryPerCard)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

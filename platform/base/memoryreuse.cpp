@@ -4,9 +4,9 @@
 
 namespace {
 // Blocks below this size come from the heap, not from a mapping of their own.
-constexpr int MappedBlockThreshold = 32 * 1024 * 1024;
+constexpr int MappedBlockThreshold = 4 * 1024 * 1024;
 // Free memory at the top of the heap is returned only above this size.
-constexpr int HeapTrimThreshold = 64 * 1024 * 1024;
+constexpr int HeapTrimThreshold = 8 * 1024 * 1024;
 } // namespace
 
 void keepLargeBlocksForReuse()

@@ -7,9 +7,13 @@
 
 PaintPacer::PaintPacer(const QList<QWidget *> &widgets, int intervalMs)
 {
+    // A widget repaints its parts (a grid's cells, its headers) on their own: each is
+    // watched, and holds the whole widget back.
     for (QWidget *widget : widgets) {
         m_widgets.append(widget);
         widget->installEventFilter(this);
+        for (QWidget *part : widget->findChildren<QWidget *>())
+            part->installEventFilter(this);
     }
     m_frame.setInterval(std::max(intervalMs, FrameMs));
     connect(&m_frame, &QTimer::timeout, this, &PaintPacer::releaseAll);
@@ -22,6 +26,8 @@ PaintPacer::~PaintPacer()
         if (!widget)
             continue;
         widget->removeEventFilter(this);
+        for (QWidget *part : widget->findChildren<QWidget *>())
+            part->removeEventFilter(this);
         widget->setUpdatesEnabled(true);
     }
 }
@@ -30,11 +36,27 @@ bool PaintPacer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint) {
         // Held back from now on until the next frame; updates asked for meanwhile are
-        // made whole when they are released.
-        auto *widget = static_cast<QWidget *>(watched);
-        QMetaObject::invokeMethod(widget, [widget] { widget->setUpdatesEnabled(false); }, Qt::QueuedConnection);
+        // made whole when they are released. The pacer is the call's context, so a call
+        // still queued when it ends is dropped and never holds a widget back for good.
+        QPointer<QWidget> widget = pacedWidgetOf(static_cast<QWidget *>(watched));
+        QMetaObject::invokeMethod(
+            this,
+            [widget] {
+                if (widget)
+                    widget->setUpdatesEnabled(false);
+            },
+            Qt::QueuedConnection);
     }
     return false;
+}
+
+QWidget *PaintPacer::pacedWidgetOf(QWidget *painted) const
+{
+    for (QWidget *w = painted; w; w = w->parentWidget()) {
+        if (m_widgets.contains(w))
+            return w;
+    }
+    return painted;
 }
 
 void PaintPacer::releaseAll()

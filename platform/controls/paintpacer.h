@@ -25,6 +25,8 @@ protected:
 
 private:
     void releaseAll();
+    // The paced widget that the painted widget is part of.
+    QWidget *pacedWidgetOf(QWidget *painted) const;
 
     QList<QPointer<QWidget>> m_widgets;
     QTimer m_frame;
