@@ -6,8 +6,8 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QImageReader>
 #include <QHash>
+#include <QImageReader>
 #include <QSaveFile>
 #include <cmath>
 
