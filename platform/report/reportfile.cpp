@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QDataStream>
-#include <QImageReader>
 #include <QHash>
+#include <QImageReader>
 #include <QSaveFile>
 #include <cmath>
 

@@ -1,5 +1,6 @@
 // Start-up in a prepared school folder, each case in a child process that runs the real
 // start-up sequence and reports the error boxes it met and whether the window was shown.
+#include "oddfiles.h"
 #include "schoolfolder.h"
 #include "startupprobe.h"
 
@@ -102,6 +103,33 @@ void TstStartup::startup_data()
                crest.write("GIF89a");
            })
         << false << QStringLiteral("JPEG error #") << false;
+    // Names that lead to a pipe nobody writes to or to an endless device: each is a file
+    // that cannot be opened, at once.
+    QTest::newRow("first photo a FIFO: empty box, no message")
+        << Setup([](SchoolFolder &f) {
+               f.writeComplete(classOfThree());
+               makeOddFile(f.tables() + QStringLiteral("/imagenes/ana.jpg"), OddFile::Fifo);
+           })
+        << false << QString() << true;
+    QTest::newRow("first photo a link to /dev/zero: empty box, no message")
+        << Setup([](SchoolFolder &f) {
+               f.writeComplete(classOfThree());
+               makeOddFile(f.tables() + QStringLiteral("/imagenes/ana.jpg"), OddFile::LinkToDevZero);
+           })
+        << false << QString() << true;
+    QTest::newRow("settings file a FIFO: the defaults, no message")
+        << Setup([](SchoolFolder &f) {
+               f.writeComplete(classOfThree());
+               makeOddFile(f.tables() + QStringLiteral("/tolvex.ini"), OddFile::Fifo);
+           })
+        << false << QString() << true;
+    QTest::newRow("crest a FIFO")
+        << Setup([](SchoolFolder &f) {
+               f.writeTable(classOfThree());
+               f.writeSignature();
+               makeOddFile(f.root() + QStringLiteral("/images/ESCUDONUEVO.jpg"), OddFile::Fifo);
+           })
+        << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.") << false;
 }
 
 void TstStartup::startup()

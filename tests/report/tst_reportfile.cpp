@@ -3,7 +3,9 @@
 #include "base/exception.h"
 #include "oddfiles.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,15 +104,22 @@ void writeBand(QDataStream &out, quint32 items)
     out << QString() << 7.0 << 10.0 << 198.97 << 51.59 << items;
 }
 
-// Pictures of 'side' x 'side' pixels, one grey: the compressed file is small, the
-// decoded picture is not.
+// Pictures of 'side' x 'side' pixels, one grey, in the stream's form of a picture (a
+// marker, then the PNG file): the compressed file is small, the decoded picture is not.
 void writePictures(QDataStream &out, int count, int side)
 {
     QImage grey(side, side, QImage::Format_Grayscale8);
     grey.fill(128);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    writer.setQuality(80); // the fastest compression: the test needs no small file
+    QVERIFY(writer.write(grey));
     out << quint32(count);
-    for (int n = 0; n < count; ++n)
-        out << grey;
+    for (int n = 0; n < count; ++n) {
+        out << qint32(1);
+        out.writeRawData(png.data().constData(), int(png.data().size()));
+    }
 }
 
 } // namespace
