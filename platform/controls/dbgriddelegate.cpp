@@ -95,4 +95,3 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
-
