@@ -5,6 +5,7 @@
 
 #include "cardfonts.h"
 #include "controls/focuskeeper.h"
+#include "controls/lockwaitnotice.h"
 
 #include <algorithm>
 
@@ -79,6 +80,15 @@ TApplication::TApplication(int &argc, char **argv)
     chooseWindowFont();
     registerCardFonts();
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });
+    // While the table is locked by another program, the windows stay painted and say so.
+    m_lockWaitNotice = std::make_unique<LockWaitNotice>(
+        QString::fromUtf8("Esperando a que otro programa libere la tabla\u2026"));
+    LockWait::setObserver(m_lockWaitNotice.get());
+}
+
+TApplication::~TApplication()
+{
+    LockWait::setObserver(nullptr);
 }
 
 QString TApplication::titleFromProgramName(const QString &programPath)

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QString>
 
+#include <memory>
+
 class Exception;
+class LockWaitNotice;
 
 // The application object: its title, taken from the program file's name, and the error
 // box in which every failure that leaves a handler, or start-up, is shown.
@@ -11,6 +14,7 @@ class TApplication : public QApplication {
     Q_OBJECT
 public:
     TApplication(int &argc, char **argv);
+    ~TApplication() override;
 
     QString title() const { return m_title; }
 
@@ -26,4 +30,5 @@ public:
 
 private:
     QString m_title;
+    std::unique_ptr<LockWaitNotice> m_lockWaitNotice;
 };

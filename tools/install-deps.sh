@@ -23,7 +23,8 @@ build_packages=(
 test_packages=(
   qt6-base-private-dev qt6-qpa-plugins
   libbenchmark-dev clang clang-format
-  xvfb xauth xdotool imagemagick poppler-utils
+  xvfb xauth xdotool imagemagick poppler-utils x11-utils
+  openbox dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   cups-client cups-daemon
   desktop-file-utils appstream lintian
 )

@@ -126,10 +126,26 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     if (orientation == Qt::Vertical)
-        return QString();
+        return role == Qt::AccessibleTextRole ? markerText(section) : QString();
     if (TField *f = columnField(section))
         return f->fieldName();
     return columnName(section);
+}
+
+// What the record marker shows, in words: on the current record only.
+QString DBGridModel::markerText(int row) const
+{
+    TTable *t = table();
+    if (!t || !t->active() || row != t->recNo())
+        return {};
+    switch (t->state()) {
+    case DataSetState::Edit:
+        return QStringLiteral("current record, editing");
+    case DataSetState::Insert:
+        return QStringLiteral("current record, new");
+    default:
+        return QStringLiteral("current record");
+    }
 }
 
 Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const

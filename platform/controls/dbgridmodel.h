@@ -37,6 +37,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
+    QString markerText(int row) const;
     int tableColumnCount() const;
     QString columnName(int column) const;
 

@@ -13,10 +13,10 @@ FocusKeeper::~FocusKeeper()
     for (const QPointer<QWidget> &w : m_chain) {
         if (!w || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
             continue;
-        if (QWidget *window = w->window(); window != QApplication::activeWindow() && window->isVisible())
-            window->activateWindow();
-        // The window's own focus control, which Qt gives the focus to when the window
-        // is active again, is set as well, for a window system that activates it later.
+        // The window system may not give the window back its activation by itself. The
+        // control is also made the window's own focus control, which Qt gives the focus
+        // to when the activation comes.
+        w->window()->activateWindow();
         w->setFocus(Qt::OtherFocusReason);
         return;
     }

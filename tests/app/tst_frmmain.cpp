@@ -19,6 +19,8 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QHeaderView>
 #include <QFile>
 #include <QLabel>
@@ -143,6 +145,7 @@ private slots:
     void numberingShowsItsCount();
     void numberingEmptyTable();
     void numberingStopsAtALockedTable();
+    void lockWaitShowsANoticeThatCancels();
     void accessibleTexts_data();
     void accessibleTexts();
     void printOpensPreviewAndReturnsToFirstStudent();
@@ -529,6 +532,62 @@ void TstFrmMain::numberingStopsAtALockedTable()
     holder.waitForFinished();
     table->next();
     QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"1", ""}));
+}
+
+void TstFrmMain::lockWaitShowsANoticeThatCancels()
+{
+    RunningProgram program({{"B", 5, "A", "b"}, {"A", 5, "B", "a"}});
+    BoxCloser boxes;
+    TFrmMain *w = program.main();
+    QProcess holder;
+    holder.start("flock", {"-s", "-o", program.folder().tables() + "/Estudiantes.DB", "sleep", "60"});
+    QVERIFY(holder.waitForStarted());
+    QTest::qWait(200);
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 2));
+    typeAtFocus("nueva");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    // Watched from inside the wait, whose rounds run the timers.
+    QElapsedTimer clock;
+    qint64 noticeAt = -1;
+    bool waitCursor = false;
+    bool inputDropped = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &watch, [&] {
+        QWidget *notice = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->findChild<QPushButton *>("cancel"))
+                notice = top;
+        }
+        if (QApplication::overrideCursor())
+            waitCursor = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        if (!notice)
+            return;
+        noticeAt = clock.elapsed();
+        watch.stop();
+        const QString before = w->EdIGrado->text();
+        QTest::keyClick(w->EdIGrado, '7');
+        inputDropped = w->EdIGrado->text() == before;
+        QVERIFY(notice->findChild<QLabel *>()->text().startsWith("Esperando a que otro programa libere la tabla"));
+        QTest::mouseClick(notice->findChild<QPushButton *>("cancel"), Qt::LeftButton);
+    });
+    watch.start(20);
+    clock.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // writes the record: waits for the lock
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
+    QVERIFY(waitCursor);
+    QVERIFY(inputDropped);
+    QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
+    QCOMPARE(boxes.boxes().size(), 1);
+    QVERIFY2(boxes.boxes().first().text.contains("locked by another user"), qPrintable(boxes.texts().join('\n')));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w->TblEstudiantes->state(), DataSetState::Edit);
+    QCOMPARE(w->TblEstudiantes->recNo(), 0);
+    holder.kill();
+    holder.waitForFinished();
 }
 
 void TstFrmMain::accessibleTexts_data()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -311,10 +312,15 @@ void TstOperatorWindow::upperCaseWithinTheCodePage()
 
 void TstOperatorWindow::messageShownAsTyped()
 {
-    w()->EdIGrupo->setText("A");
+    // With the group box empty nothing is converted; the last key brings the one box.
     w()->EdIGrado->setFocus();
-    QTest::keyClicks(w()->EdIGrado, "<b>7</b>");
-    QVERIFY(!m_boxes->boxes().isEmpty());
+    QTest::keyClicks(w()->EdIGrado, "<b>7</b");
+    {
+        const QSignalBlocker quiet(w()->EdIGrupo);
+        w()->EdIGrupo->setText("A");
+    }
+    QTest::keyClick(w()->EdIGrado, '>');
+    QCOMPARE(m_boxes->boxes().size(), 1);
     const BoxCloser::Box box = m_boxes->boxes().last();
     QCOMPARE(box.text, QStringLiteral("'<b>7</b>' is not a valid integer value."));
     QCOMPARE(box.format, Qt::PlainText);

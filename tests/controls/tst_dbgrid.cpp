@@ -6,6 +6,7 @@
 #include "db/tdatasource.h"
 #include "db/tfield.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QHeaderView>
@@ -123,6 +124,7 @@ private slots:
     void readOnlyTableSaysSoOnce();
     void conflictKeepsTheTypedText();
     void failureAfterAMoveLeavesTheGridOnTheRecord();
+    void assistiveToolsHearTheRecordMarker();
 };
 
 void TstDBGrid::columnsTitlesAndCells()
@@ -498,6 +500,25 @@ void TstDBGrid::failureAfterAMoveLeavesTheGridOnTheRecord()
     w.key(Qt::Key_Up);
     QCOMPARE(w.table.recNo(), 1);
     QCOMPARE(w.grid->currentIndex(), w.cell(1, kPhotoColumn));
+}
+
+// The record marker says, in words, what state the current record is in.
+void TstDBGrid::assistiveToolsHearTheRecordMarker()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(1, kPhotoColumn);
+    const auto marker = [&w](int row) {
+        return w.grid->model()->headerData(row, Qt::Vertical, Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(marker(1), QStringLiteral("current record"));
+    QCOMPARE(marker(0), QString());
+    w.type(QStringLiteral("q"));
+    QCOMPARE(marker(1), QStringLiteral("current record, editing"));
+    w.key(Qt::Key_Return);
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Down);
+    QCOMPARE(marker(3), QStringLiteral("current record, new"));
+    QCOMPARE(marker(1), QString());
 }
 
 QTEST_MAIN(TstDBGrid)

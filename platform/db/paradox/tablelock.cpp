@@ -1,6 +1,7 @@
 #include "tablelock.h"
 
 #include "base/exception.h"
+#include "base/lockwait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -27,6 +28,7 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
 {
     const QByteArray native = QFile::encodeName(path);
     const QDeadlineTimer deadline(LockTimeoutMs);
+    LockWait::Scope wait;
     for (;;) {
         // Without blocking: a name that leads to a pipe must not make the program wait.
         const int fd = ::open(native.constData(), (mode == Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
@@ -38,7 +40,8 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
         }
         int waitMs = 1;
         while (flock(fd, (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()
+                || wait.round(LockTimeoutMs - deadline.remainingTime())) {
                 ::close(fd);
                 throw EDatabaseError(QStringLiteral("Table '%1' is locked by another user").arg(displayName));
             }
