@@ -1,10 +1,13 @@
 // The main window driven as an operator drives it: typing, clicking, activations.
 #include "boxcloser.h"
+#include "programforms.h"
 #include "runningprogram.h"
 
 #include "main.h"
 #include "reporte.h"
 #include "tapplication.h"
+
+#include "base/exception.h"
 
 #include "controls/dbgrid.h"
 #include "controls/formactivation.h"
@@ -19,6 +22,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QHeaderView>
@@ -127,6 +131,7 @@ private slots:
     void numberingEmptyTable();
     void numberingStopsAtALockedTable();
     void lockWaitShowsANoticeThatCancels();
+    void lockWaitAtStartUpShowsTheNotice();
     void accessibleTexts_data();
     void accessibleTexts();
     void printOpensPreviewAndReturnsToFirstStudent();
@@ -544,6 +549,47 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
     QCOMPARE(w->TblEstudiantes->recNo(), 0);
     holder.kill();
     holder.waitForFinished();
+}
+
+// Before any window of the program is shown, the notice is the one sign that it waits.
+void TstFrmMain::lockWaitAtStartUpShowsTheNotice()
+{
+    SchoolFolder folder;
+    folder.writeComplete(classes());
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(folder.tables());
+    QProcess holder;
+    holder.start("flock", {"-x", "-o", folder.tables() + "/Estudiantes.DB", "sleep", "60"});
+    QVERIFY(holder.waitForStarted());
+    QTest::qWait(200);
+    QElapsedTimer clock;
+    qint64 noticeAt = -1;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &watch, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *cancel = top->findChild<QPushButton *>("cancel"); cancel && top->isVisible()) {
+                noticeAt = clock.elapsed();
+                watch.stop();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    watch.start(20);
+    clock.start();
+    QString failure;
+    try {
+        ProgramForms forms;
+    } catch (const Exception &e) {
+        failure = e.message();
+    }
+    const qint64 waited = clock.elapsed();
+    QDir::setCurrent(previousDir);
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
+    QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
+    QVERIFY2(failure.contains("locked by another user"), qPrintable(failure));
 }
 
 void TstFrmMain::accessibleTexts_data()
