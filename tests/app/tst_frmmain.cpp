@@ -93,6 +93,16 @@ void typeAtFocus(const QString &text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
+// Runs 'check' from the event loop until it returns true, by posted events, which a
+// lock wait delivers (it runs no timers).
+void pollByPostedEvents(QObject *context, std::function<bool()> check)
+{
+    QMetaObject::invokeMethod(context, [context, check] {
+        if (!check())
+            pollByPostedEvents(context, check);
+    }, Qt::QueuedConnection);
+}
+
 // Runs 'ready' once the preview is open and its cards are laid out, from the event
 // loop (the report lets it run while it lays out, so a test must not wait inside).
 void whenPreviewReady(ReportPreviewer *report, std::function<void()> ready)
@@ -515,8 +525,14 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
     qint64 noticeAt = -1;
     bool waitCursor = false;
     bool inputDropped = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, &watch, [&] {
+    QString noticeText;
+    // No timer runs inside the wait: no handler starts on the table halfway a write.
+    int ticks = 0;
+    int ticksInWait = -1;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+    QObject watch;
+    pollByPostedEvents(&watch, [&] {
         QWidget *notice = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (top->isVisible() && top->findChild<QPushButton *>("cancel"))
@@ -525,22 +541,25 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
         if (QApplication::overrideCursor())
             waitCursor = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         if (!notice)
-            return;
+            return false;
         noticeAt = clock.elapsed();
-        watch.stop();
+        ticksInWait = ticks;
         const QString before = w->EdIGrado->text();
         QTest::keyClick(w->EdIGrado, '7');
         inputDropped = w->EdIGrado->text() == before;
-        QVERIFY(notice->findChild<QLabel *>()->text().startsWith("Esperando a que otro programa libere la tabla"));
+        noticeText = notice->findChild<QLabel *>()->text();
         QTest::mouseClick(notice->findChild<QPushButton *>("cancel"), Qt::LeftButton);
+        return true;
     });
-    watch.start(20);
+    ticker.start(5);
     clock.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // writes the record: waits for the lock
     const qint64 waited = clock.elapsed();
     QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
     QVERIFY(waitCursor);
     QVERIFY(inputDropped);
+    QCOMPARE(ticksInWait, 0);
+    QCOMPARE(noticeText, QString::fromUtf8("Esperando a que otro programa libere la tabla\u2026"));
     QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY2(boxes.boxes().first().text.contains("locked by another user"), qPrintable(boxes.texts().join('\n')));
@@ -564,18 +583,17 @@ void TstFrmMain::lockWaitAtStartUpShowsTheNotice()
     QTest::qWait(200);
     QElapsedTimer clock;
     qint64 noticeAt = -1;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, &watch, [&] {
+    QObject watch;
+    pollByPostedEvents(&watch, [&] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (auto *cancel = top->findChild<QPushButton *>("cancel"); cancel && top->isVisible()) {
                 noticeAt = clock.elapsed();
-                watch.stop();
                 QTest::mouseClick(cancel, Qt::LeftButton);
-                return;
+                return true;
             }
         }
+        return false;
     });
-    watch.start(20);
     clock.start();
     QString failure;
     try {
