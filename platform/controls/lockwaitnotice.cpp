@@ -54,15 +54,16 @@ void LockWaitNotice::waitStarted()
     qApp->installEventFilter(this);
 }
 
-// The windows are painted and timers run; the input for them is dropped. A wait that
-// begins inside a round (a repaint that reads the table) waits without a round of its own.
+// The windows are painted; the input for them is dropped, and no timer runs, so no
+// handler that works on the table starts inside the wait. A wait that begins inside a
+// round (a repaint that reads the table) waits without a round of its own.
 bool LockWaitNotice::waitRound(qint64 elapsedMs)
 {
     if (elapsedMs >= NoticeDelayMs && !m_notice)
         showNotice();
     if (!m_inRound) {
         m_inRound = true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         m_inRound = false;
     }
     return m_cancelled;

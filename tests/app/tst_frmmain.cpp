@@ -1,10 +1,13 @@
 // The main window driven as an operator drives it: typing, clicking, activations.
 #include "boxcloser.h"
+#include "programforms.h"
 #include "runningprogram.h"
 
 #include "main.h"
 #include "reporte.h"
 #include "tapplication.h"
+
+#include "base/exception.h"
 
 #include "controls/dbgrid.h"
 #include "controls/formactivation.h"
@@ -19,6 +22,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QHeaderView>
@@ -92,6 +96,16 @@ void typeAtFocus(const QString &text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
+// Runs 'check' from the event loop until it returns true, by posted events, which a
+// lock wait delivers (it runs no timers).
+void pollByPostedEvents(QObject *context, std::function<bool()> check)
+{
+    QMetaObject::invokeMethod(context, [context, check] {
+        if (!check())
+            pollByPostedEvents(context, check);
+    }, Qt::QueuedConnection);
+}
+
 // Runs 'ready' once the preview is open and its cards are laid out, from the event
 // loop (the report lets it run while it lays out, so a test must not wait inside).
 void whenPreviewReady(ReportPreviewer *report, std::function<void()> ready)
@@ -146,6 +160,7 @@ private slots:
     void numberingEmptyTable();
     void numberingStopsAtALockedTable();
     void lockWaitShowsANoticeThatCancels();
+    void lockWaitAtStartUpShowsTheNotice();
     void accessibleTexts_data();
     void accessibleTexts();
     void printOpensPreviewAndReturnsToFirstStudent();
@@ -554,8 +569,14 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
     qint64 noticeAt = -1;
     bool waitCursor = false;
     bool inputDropped = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, &watch, [&] {
+    QString noticeText;
+    // No timer runs inside the wait: no handler starts on the table halfway a write.
+    int ticks = 0;
+    int ticksInWait = -1;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+    QObject watch;
+    pollByPostedEvents(&watch, [&] {
         QWidget *notice = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (top->isVisible() && top->findChild<QPushButton *>("cancel"))
@@ -564,22 +585,25 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
         if (QApplication::overrideCursor())
             waitCursor = QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         if (!notice)
-            return;
+            return false;
         noticeAt = clock.elapsed();
-        watch.stop();
+        ticksInWait = ticks;
         const QString before = w->EdIGrado->text();
         QTest::keyClick(w->EdIGrado, '7');
         inputDropped = w->EdIGrado->text() == before;
-        QVERIFY(notice->findChild<QLabel *>()->text().startsWith("Esperando a que otro programa libere la tabla"));
+        noticeText = notice->findChild<QLabel *>()->text();
         QTest::mouseClick(notice->findChild<QPushButton *>("cancel"), Qt::LeftButton);
+        return true;
     });
-    watch.start(20);
+    ticker.start(5);
     clock.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // writes the record: waits for the lock
     const qint64 waited = clock.elapsed();
     QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
     QVERIFY(waitCursor);
     QVERIFY(inputDropped);
+    QCOMPARE(ticksInWait, 0);
+    QCOMPARE(noticeText, QString::fromUtf8("Esperando a que otro programa libere la tabla\u2026"));
     QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY2(boxes.boxes().first().text.contains("locked by another user"), qPrintable(boxes.texts().join('\n')));
@@ -588,6 +612,46 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
     QCOMPARE(w->TblEstudiantes->recNo(), 0);
     holder.kill();
     holder.waitForFinished();
+}
+
+// Before any window of the program is shown, the notice is the one sign that it waits.
+void TstFrmMain::lockWaitAtStartUpShowsTheNotice()
+{
+    SchoolFolder folder;
+    folder.writeComplete(classes());
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(folder.tables());
+    QProcess holder;
+    holder.start("flock", {"-x", "-o", folder.tables() + "/Estudiantes.DB", "sleep", "60"});
+    QVERIFY(holder.waitForStarted());
+    QTest::qWait(200);
+    QElapsedTimer clock;
+    qint64 noticeAt = -1;
+    QObject watch;
+    pollByPostedEvents(&watch, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *cancel = top->findChild<QPushButton *>("cancel"); cancel && top->isVisible()) {
+                noticeAt = clock.elapsed();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    });
+    clock.start();
+    QString failure;
+    try {
+        ProgramForms forms;
+    } catch (const Exception &e) {
+        failure = e.message();
+    }
+    const qint64 waited = clock.elapsed();
+    QDir::setCurrent(previousDir);
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
+    QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
+    QVERIFY2(failure.contains("locked by another user"), qPrintable(failure));
 }
 
 void TstFrmMain::accessibleTexts_data()
