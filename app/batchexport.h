@@ -4,8 +4,8 @@
 
 struct BatchExportRequest {
     QString pdfFile;
-    QString grade;      // the grade box's text; empty when not given
-    QString group;      // the group box's text; empty when not given
+    QString grade; // the grade box's text; empty when not given
+    QString group; // the group box's text; empty when not given
     QString campus;
     bool crest = true;
 };

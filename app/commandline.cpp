@@ -10,28 +10,27 @@ const QString programName = QStringLiteral("tolvex");
 
 // The options every run knows, and those that only mean something with --export-pdf.
 struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-        QStringLiteral("Show this help and exit.")};
-    QCommandLineOption version{QStringLiteral("version"),
-        QStringLiteral("Show the version and exit.")};
-    QCommandLineOption chooseFolder{QStringLiteral("choose-folder"),
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version and exit.")};
+    QCommandLineOption chooseFolder{
+        QStringLiteral("choose-folder"),
         QStringLiteral("When the current folder holds no Estudiantes.DB, open the folder used last, "
                        "or ask for one (the menu entry starts the program so).")};
     QCommandLineOption exportPdf{QStringLiteral("export-pdf"),
-        QStringLiteral("Write the card sheet to <file> as PDF and exit, without a window."),
-        QStringLiteral("file")};
+                                 QStringLiteral("Write the card sheet to <file> as PDF and exit, without a window."),
+                                 QStringLiteral("file")};
     QCommandLineOption grade{QStringLiteral("grade"),
-        QStringLiteral("With --export-pdf: only the students of this grade (needs --group)."),
-        QStringLiteral("N")};
+                             QStringLiteral("With --export-pdf: only the students of this grade (needs --group)."),
+                             QStringLiteral("N")};
     QCommandLineOption group{QStringLiteral("group"),
-        QStringLiteral("With --export-pdf: only the students of this group; a final * matches "
-                       "groups that begin with the rest (needs --grade)."),
-        QStringLiteral("G")};
+                             QStringLiteral("With --export-pdf: only the students of this group; a final * matches "
+                                            "groups that begin with the rest (needs --grade)."),
+                             QStringLiteral("G")};
     QCommandLineOption campus{QStringLiteral("campus"),
-        QStringLiteral("With --export-pdf: the campus printed after \"Sede:\"."),
-        QStringLiteral("text")};
+                              QStringLiteral("With --export-pdf: the campus printed after \"Sede:\"."),
+                              QStringLiteral("text")};
     QCommandLineOption noCrest{QStringLiteral("no-crest"),
-        QStringLiteral("With --export-pdf: print the cards without the school crest.")};
+                               QStringLiteral("With --export-pdf: print the cards without the school crest.")};
     QCommandLineOption quitWhenShown{QStringLiteral("quit-when-shown")};
 
     Options() { quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp); }
@@ -42,16 +41,16 @@ struct Options {
 
 void describe(QCommandLineParser &parser, const Options &o)
 {
-    parser.setApplicationDescription(QStringLiteral(
-        "Student identity cards. Run it in the folder that holds Estudiantes.DB, or name that\n"
-        "folder. With no options the main window opens; with --export-pdf the card sheet is\n"
-        "written to a PDF file without showing a window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Student identity cards. Run it in the folder that holds Estudiantes.DB, or name that\n"
+                       "folder. With no options the main window opens; with --export-pdf the card sheet is\n"
+                       "written to a PDF file without showing a window."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus,
-                       o.noCrest, o.quitWhenShown});
+    parser.addOptions(
+        {o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest, o.quitWhenShown});
     parser.addPositionalArgument(QStringLiteral("folder"),
-        QStringLiteral("The folder that holds the tables; the current folder when left out."),
-        QStringLiteral("[folder]"));
+                                 QStringLiteral("The folder that holds the tables; the current folder when left out."),
+                                 QStringLiteral("[folder]"));
 }
 
 QString helpText(const QCommandLineParser &parser)
@@ -80,8 +79,8 @@ CommandLine finish(int exitCode, const QString &output, const QString &errors)
 CommandLine mistake(const QString &message)
 {
     return finish(1, QString(),
-                  programName + QStringLiteral(": ") + message + QStringLiteral("\nRun '") + programName
-                      + QStringLiteral(" --help' for the options.\n"));
+                  programName + QStringLiteral(": ") + message + QStringLiteral("\nRun '") + programName +
+                      QStringLiteral(" --help' for the options.\n"));
 }
 
 // The parser takes the argument after an option that needs a value even when that
@@ -103,7 +102,8 @@ QStringList unknownOptions(const QCommandLineParser &parser)
 {
     QStringList options;
     for (const QString &name : parser.unknownOptionNames())
-        options << QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+        options << QStringLiteral("unknown option '%1%2'")
+                       .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
     return options;
 }
 
@@ -145,7 +145,7 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
 
 CommandLine windowRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
-    QStringList ignored;   // each line's text after "ignored"
+    QStringList ignored; // each line's text after "ignored"
     for (const QString &option : unknownOptions(parser))
         ignored << QLatin1Char(' ') + option;
     if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
@@ -182,7 +182,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(o.help))
         return finish(0, helpText(parser), QString());
     if (parser.isSet(o.version))
-        return finish(0, programName + QLatin1Char(' ') + QStringLiteral(TOLVEX_VERSION) + QLatin1Char('\n'), QString());
+        return finish(0, programName + QLatin1Char(' ') + QStringLiteral(TOLVEX_VERSION) + QLatin1Char('\n'),
+                      QString());
     if (parser.isSet(o.exportPdf))
         return exportRequest(parser, o, parsed);
     return windowRequest(parser, o, parsed);

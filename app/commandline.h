@@ -9,18 +9,18 @@
 // that --help, --version and every mistake are answered on the terminal without a display.
 struct CommandLine {
     enum class Run {
-        Window,      // the main window, as a start without arguments
-        ExportPdf,   // --export-pdf: the card sheet written without a window
-        Finish,      // --help, --version or a mistake: print and end with exitCode
+        Window,    // the main window, as a start without arguments
+        ExportPdf, // --export-pdf: the card sheet written without a window
+        Finish,    // --help, --version or a mistake: print and end with exitCode
     };
 
     Run run = Run::Window;
     int exitCode = 0;
-    QString output;               // for standard output: the help or the version
-    QString errors;               // for standard error: the mistake, or what was ignored
-    QString folder;               // FOLDER: the folder to start in; empty: the current one
-    bool chooseFolder = false;    // --choose-folder: find the tables' folder, asking if need be
-    bool quitWhenShown = false;   // for start-up timing: quit once the window is shown
+    QString output;             // for standard output: the help or the version
+    QString errors;             // for standard error: the mistake, or what was ignored
+    QString folder;             // FOLDER: the folder to start in; empty: the current one
+    bool chooseFolder = false;  // --choose-folder: find the tables' folder, asking if need be
+    bool quitWhenShown = false; // for start-up timing: quit once the window is shown
     BatchExportRequest exportRequest;
 };
 

@@ -66,8 +66,7 @@ int runProgram(TApplication &app, bool quitWhenShown, const std::function<void()
     return 0;
 }
 
-int runWindow(TApplication &app, const CommandLine &command, QSettings &settings,
-              const StartFolder::Chooser &choose)
+int runWindow(TApplication &app, const CommandLine &command, QSettings &settings, const StartFolder::Chooser &choose)
 {
     if (!command.chooseFolder)
         return runProgram(app, command.quitWhenShown);

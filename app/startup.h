@@ -18,8 +18,7 @@ int runProgram(TApplication &app, bool quitWhenShown, const std::function<void()
 // with 'choose') and made the working folder before the forms are created; a cancelled
 // choice ends the program with 0 and nothing shown. The folder is remembered once the
 // program has started in it.
-int runWindow(TApplication &app, const CommandLine &command, QSettings &settings,
-              const StartFolder::Chooser &choose);
+int runWindow(TApplication &app, const CommandLine &command, QSettings &settings, const StartFolder::Chooser &choose);
 
 // The program as started from a shell or a launcher: reads the command line before any
 // application object exists, prints what it has to say, enters the folder it names, and

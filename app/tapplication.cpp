@@ -70,8 +70,7 @@ void installTranslations(QCoreApplication &app)
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv),
-      m_title(titleFromProgramName(QString::fromLocal8Bit(argv[0])))
+    : QApplication(argc, argv), m_title(titleFromProgramName(QString::fromLocal8Bit(argv[0])))
 {
     // The task bar and window managers group the program's windows under this name.
     setApplicationName(m_title);
@@ -81,8 +80,8 @@ TApplication::TApplication(int &argc, char **argv)
     registerCardFonts();
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });
     // While the table is locked by another program, the windows stay painted and say so.
-    m_lockWaitNotice = std::make_unique<LockWaitNotice>(
-        QString::fromUtf8("Esperando a que otro programa libere la tabla\u2026"));
+    m_lockWaitNotice =
+        std::make_unique<LockWaitNotice>(QString::fromUtf8("Esperando a que otro programa libere la tabla\u2026"));
     LockWait::setObserver(m_lockWaitNotice.get());
 }
 
@@ -112,8 +111,7 @@ QString TApplication::withFullStop(const QString &message)
 void TApplication::showException(const Exception &failure) const
 {
     const FocusKeeper focus;
-    QMessageBox box(QMessageBox::Critical, m_title, withFullStop(failure.message()), QMessageBox::Ok,
-                    activeWindow());
+    QMessageBox box(QMessageBox::Critical, m_title, withFullStop(failure.message()), QMessageBox::Ok, activeWindow());
     // The message may quote what the operator typed, which is shown as typed.
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -8,14 +8,14 @@
 #include "controls/busynotice.h"
 #include "controls/formactivation.h"
 #include "controls/paintpacer.h"
+#include "controls/reportpreviewer.h"
 #include "controls/workarea.h"
 #include "db/filtercondition.h"
+#include "db/paradox/paradoxstore.h"
 #include "db/tdatasource.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
-#include "controls/reportpreviewer.h"
-#include "db/paradox/paradoxstore.h"
 #include "report/tqrimage.h"
 
 #include <QAccessible>
@@ -177,7 +177,8 @@ void TFrmMain::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     keepInWorkArea(this);
-    QMetaObject::invokeMethod(this, [this] { keepInWorkArea(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { keepInWorkArea(this); }, Qt::QueuedConnection);
 }
 
 void TFrmMain::showClass(const QString &grade, const QString &group)
@@ -219,8 +220,8 @@ void TFrmMain::applyFilter(QObject *)
     const qint32 gradeNumber = strToInt(grade);
     CurGrado = gradeNumber;
     CurGrupo = group;
-    TblEstudiantes->setFilter(allOf({fieldEqualsNumber(QStringLiteral("IGrado"), CurGrado),
-                                     fieldEqualsText(QStringLiteral("IGrupo"), CurGrupo)}));
+    TblEstudiantes->setFilter(allOf(
+        {fieldEqualsNumber(QStringLiteral("IGrado"), CurGrado), fieldEqualsText(QStringLiteral("IGrupo"), CurGrupo)}));
     TblEstudiantes->setFiltered(true);
 }
 

@@ -121,8 +121,8 @@ Distance TFrmReporte::shiftSetting(const TIniFile &ini, const QString &key)
     bool ok = false;
     const double mm = QString(written).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (!ok || !std::isfinite(mm) || std::abs(mm) > MaxShiftMm)
-        throw EConvertError(tr("%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20")
-                                .arg(key, written));
+        throw EConvertError(
+            tr("%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20").arg(key, written));
     return Distance::mm(mm);
 }
 

@@ -22,8 +22,8 @@ public:
 
     TQuickRep *QuickRep1 = nullptr;
     ReportPreviewer *QuickRep1Preview = nullptr; // its preview window and printer
-    TQRImage *QRImage1 = nullptr;   // the school crest
-    TQRImage *QRImage2 = nullptr;   // the principal's signature
+    TQRImage *QRImage1 = nullptr;                // the school crest
+    TQRImage *QRImage2 = nullptr;                // the principal's signature
 
     // The crest, the signature and the settings file.
     QStringList filesRead() const;

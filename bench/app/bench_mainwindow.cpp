@@ -37,8 +37,8 @@
 #include "controls/tqrpreview.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
-#include "reporte.h"
 #include "report/tquickrep.h"
+#include "reporte.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,9 +47,9 @@
 #include <QFile>
 #include <QMap>
 #include <QPair>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QPrintPreviewWidget>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -66,7 +66,10 @@ constexpr int paintTimeoutMs = 5000;
 constexpr double keystrokeBudgetMs = 20;
 constexpr int numberingPhotoKb = 100;
 
-bool quickRun() { return qEnvironmentVariableIsSet("TOLVEX_BENCH_QUICK"); }
+bool quickRun()
+{
+    return qEnvironmentVariableIsSet("TOLVEX_BENCH_QUICK");
+}
 
 double secondsSince(Clock::time_point start)
 {
@@ -90,10 +93,7 @@ struct Timing {
 class Stopwatch {
 public:
     Stopwatch() : m_start(Clock::now()), m_cpuStart(std::clock()) {}
-    Timing elapsed() const
-    {
-        return {secondsSince(m_start), double(std::clock() - m_cpuStart) / CLOCKS_PER_SEC};
-    }
+    Timing elapsed() const { return {secondsSince(m_start), double(std::clock() - m_cpuStart) / CLOCKS_PER_SEC}; }
 
 private:
     Clock::time_point m_start;
@@ -127,7 +127,7 @@ QString schoolFolder(benchmark::State &state, int students, int photoKb)
     generator.start(QStringLiteral(MAKE_SAMPLE_SCHOOL_APP), arguments);
     if (!generator.waitForFinished(generatorTimeoutMs) || generator.exitCode() != 0) {
         state.SkipWithError(qPrintable(QStringLiteral("make-sample-school failed: %1")
-                                            .arg(QString::fromLocal8Bit(generator.readAllStandardError()))));
+                                           .arg(QString::fromLocal8Bit(generator.readAllStandardError()))));
         return {};
     }
     const QString folder = QString::fromLocal8Bit(generator.readAllStandardOutput()).trimmed();
@@ -141,10 +141,7 @@ QString schoolFolder(benchmark::State &state, int students, int photoKb)
 // The current directory set to a folder for as long as the object lives.
 class WorkingDirectory {
 public:
-    explicit WorkingDirectory(const QString &folder) : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(folder);
-    }
+    explicit WorkingDirectory(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
     ~WorkingDirectory() { QDir::setCurrent(m_previous); }
 
 private:
@@ -247,8 +244,8 @@ void BM_GroupKeystroke(benchmark::State &state, int students)
             return;
         }
         if (!lastFailure().isEmpty() || w->CurGrupo != QString(QLatin1Char(group))) {
-            state.SkipWithError(qPrintable(QStringLiteral("the filter was not set to 5 %1: %2")
-                                               .arg(QLatin1Char(group)).arg(lastFailure())));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("the filter was not set to 5 %1: %2").arg(QLatin1Char(group)).arg(lastFailure())));
             return;
         }
         state.SetIterationTime(seconds);
@@ -539,16 +536,23 @@ int main(int argc, char **argv)
     const int numberingRuns = 2;
 
     benchmark::RegisterBenchmark("BM_GroupKeystroke", BM_GroupKeystroke, keystrokeStudents)
-        ->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_NumberingEngineOnly", BM_NumberingEngineOnly, numberingStudents)
-        ->UseManualTime()->Iterations(numberingRuns)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(numberingRuns)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Numbering", BM_Numbering, numberingStudents)
-        ->UseManualTime()->Iterations(numberingRuns)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(numberingRuns)
+        ->Unit(benchmark::kMillisecond);
     const QList<int> previewStudents = quickRun() ? QList<int>{100, 1000} : QList<int>{1000, 10000};
     for (const int students : previewStudents)
         benchmark::RegisterBenchmark(("BM_PreviewVsLayout/" + std::to_string(students)).c_str(), BM_PreviewVsLayout,
                                      students)
-            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -24,7 +24,7 @@ constexpr int exitTimeoutMs = 30000;
 
 struct Run {
     double seconds = 0;
-    QString error;   // empty when the program ran and exited with code 0
+    QString error; // empty when the program ran and exited with code 0
 };
 
 Run runToExit(const QString &program, const QStringList &arguments, const QString &folder)
@@ -47,7 +47,8 @@ Run runToExit(const QString &program, const QStringList &arguments, const QStrin
         process.kill();
         process.waitForFinished();
         return {0, QStringLiteral("%1 did not quit within %2 s (a start-up error box?)")
-                       .arg(program).arg(exitTimeoutMs / 1000)};
+                       .arg(program)
+                       .arg(exitTimeoutMs / 1000)};
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -80,8 +81,16 @@ QString schoolFolder(int students, QString *error)
     return folder;
 }
 
-const QString &bareWindow() { static const QString p = QStringLiteral(BARE_WINDOW_APP); return p; }
-const QString &tolvex() { static const QString p = QStringLiteral(TOLVEX_APP); return p; }
+const QString &bareWindow()
+{
+    static const QString p = QStringLiteral(BARE_WINDOW_APP);
+    return p;
+}
+const QString &tolvex()
+{
+    static const QString p = QStringLiteral(TOLVEX_APP);
+    return p;
+}
 const QStringList quitWhenShown{QStringLiteral("--quit-when-shown")};
 
 void BM_BareWindow(benchmark::State &state)
@@ -135,12 +144,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int largeStudents = qEnvironmentVariableIsSet("TOLVEX_BENCH_QUICK") ? 10000 : 100000;
 
-    benchmark::RegisterBenchmark("BM_BareWindow", BM_BareWindow)
-        ->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareWindow", BM_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
     for (const int students : {sampleStudents, largeStudents}) {
-        benchmark::RegisterBenchmark(("BM_TolvexStartup/" + std::to_string(students)).c_str(),
-                                     BM_TolvexStartup, students)
-            ->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_TolvexStartup/" + std::to_string(students)).c_str(), BM_TolvexStartup,
+                                     students)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

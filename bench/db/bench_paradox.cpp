@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,11 +33,10 @@ int tableSize()
 
 QVector<FieldDef> studentFields()
 {
-    return {{"NEstudiante", FieldType::Alpha, 40}, {"Situacion", FieldType::Alpha, 10},
-            {"IdFoto", FieldType::Alpha, 30},      {"DocIdent", FieldType::Alpha, 15},
-            {"NumMatr", FieldType::Long, 4},       {"NumCarnet", FieldType::Long, 4},
-            {"RH", FieldType::Alpha, 5},           {"IGrado", FieldType::Short, 2},
-            {"IGrupo", FieldType::Alpha, 5}};
+    return {
+        {"NEstudiante", FieldType::Alpha, 40}, {"Situacion", FieldType::Alpha, 10}, {"IdFoto", FieldType::Alpha, 30},
+        {"DocIdent", FieldType::Alpha, 15},    {"NumMatr", FieldType::Long, 4},     {"NumCarnet", FieldType::Long, 4},
+        {"RH", FieldType::Alpha, 5},           {"IGrado", FieldType::Short, 2},     {"IGrupo", FieldType::Alpha, 5}};
 }
 
 // The table every benchmark reads, made once per run.
@@ -51,8 +50,8 @@ const QString &tablePath()
         records.reserve(n);
         for (int i = 0; i < n; ++i)
             records.append({QStringLiteral("Estudiante Número %1").arg(i), QStringLiteral("Activo"),
-                            QStringLiteral("%1.jpg").arg(100000 + i), QStringLiteral("%1").arg(1000000000 + i),
-                            i + 1, i % 3 ? QVariant(i) : QVariant(), QStringLiteral("O+"), i % 12,
+                            QStringLiteral("%1.jpg").arg(100000 + i), QStringLiteral("%1").arg(1000000000 + i), i + 1,
+                            i % 3 ? QVariant(i) : QVariant(), QStringLiteral("O+"), i % 12,
                             QString(QChar('A' + i % 4))});
         createParadoxTable(p, studentFields(), records);
         return p;
@@ -129,7 +128,8 @@ void BM_Filter(benchmark::State &state)
     t.start();
     qint64 decodedMatches = 0;
     for (int r = 0; r < store->rowCount(); ++r)
-        decodedMatches += store->value(r, grado).toInt() == 5 && store->value(r, grupo).toString() == QLatin1String("B");
+        decodedMatches +=
+            store->value(r, grado).toInt() == 5 && store->value(r, grupo).toString() == QLatin1String("B");
     const double decodedNs = double(t.nsecsElapsed());
 
     qint64 matches = 0;

@@ -8,9 +8,9 @@
 // (100 and 1,000 with TOLVEX_BENCH_QUICK), each measured from a reset of the peak;
 // "KB_per_card" is the growth between the two per card added (baseline: 12.7 KB per
 // card when the whole page model was kept until the end; target: flat, near 0).
-#include "previewfixture.h"
 #include "base/memoryreuse.h"
 #include "controls/tqrpreview.h"
+#include "previewfixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,8 @@ void BM_LayoutSheet(benchmark::State &state)
     }
     g_layoutSeconds = double(total) / 1e9 / double(state.iterations());
     state.counters["pages"] = double(pages);
-    state.counters["cards_per_s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cards_per_s"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_LayoutAndPdf(benchmark::State &state)

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         openParadoxStore(path);
     } catch (const Exception &) {
-        std::abort();   // a write left a table that no longer opens
+        std::abort(); // a write left a table that no longer opens
     }
     return 0;
 }

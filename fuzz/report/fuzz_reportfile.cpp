@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
         for (const PlacedBand &band : page.bands)
             for (const PlacedItem &item : band.items)
-                if (const auto *image = std::get_if<PlacedImage>(&item); image && pictures.insert(image->image.cacheKey()).second)
+                if (const auto *image = std::get_if<PlacedImage>(&item);
+                    image && pictures.insert(image->image.cacheKey()).second)
                     pixels += qint64(image->image.width()) * image->image.height();
     }
     if (pixels > MaxPicturePixels)

@@ -15,8 +15,8 @@ int main(int argc, char **argv)
     PageModel model;
     model.pageWidth = Distance::mm(215.9);
     model.pageHeight = Distance::mm(279.4);
-    PlacedBand band{QStringLiteral("QRBand3"),
-                    {Distance::mm(7), Distance::mm(10), Distance::mm(198.97), Distance::mm(51.59)}, {}};
+    PlacedBand band{
+        QStringLiteral("QRBand3"), {Distance::mm(7), Distance::mm(10), Distance::mm(198.97), Distance::mm(51.59)}, {}};
     PlacedText text;
     text.name = QStringLiteral("QRDBText7");
     text.box = band.box.translated(Distance::mm(17.2), Distance::mm(21.96));

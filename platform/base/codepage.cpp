@@ -30,16 +30,15 @@ char32_t decodeByte(iconv_t cd, unsigned char b)
     char *outPtr = reinterpret_cast<char *>(out);
     size_t outLeft = sizeof(out);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0
-        || outLeft != sizeof(out) - sizeof(char32_t))
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0 ||
+        outLeft != sizeof(out) - sizeof(char32_t))
         return Replacement;
     return out[0];
 }
 
 } // namespace
 
-CodePage::CodePage(int number)
-    : m_number(number), m_converters(new Converters)
+CodePage::CodePage(int number) : m_number(number), m_converters(new Converters)
 {
     const QByteArray name = "CP" + QByteArray::number(number);
     iconv_t cd = iconv_open("UTF-32LE", name.constData());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 // The one base class of every failure the program reports to the operator.
@@ -18,14 +18,26 @@ private:
 };
 
 // A text that is not a valid number ("'%s' is not a valid integer value").
-class EConvertError : public Exception { using Exception::Exception; };
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
 // A table that cannot be opened, read or written; a key violation; a locked record.
-class EDatabaseError : public Exception { using Exception::Exception; };
+class EDatabaseError : public Exception {
+    using Exception::Exception;
+};
 // A file that cannot be opened ("Cannot open file %s").
-class EFOpenError : public Exception { using Exception::Exception; };
+class EFOpenError : public Exception {
+    using Exception::Exception;
+};
 // A picture that cannot be loaded: unknown extension or a file of the wrong kind.
-class EInvalidGraphic : public Exception { using Exception::Exception; };
+class EInvalidGraphic : public Exception {
+    using Exception::Exception;
+};
 // A JPEG decoder failure ("JPEG error #%d").
-class EJPEG : public EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
+class EJPEG : public EInvalidGraphic {
+    using EInvalidGraphic::EInvalidGraphic;
+};
 // A failure of the report engine or the printer.
-class EReportError : public Exception { using Exception::Exception; };
+class EReportError : public Exception {
+    using Exception::Exception;
+};

@@ -29,8 +29,8 @@ std::optional<qint32> parse(const QString &text)
     int hexStart = -1;
     if (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))
         hexStart = i + 1;
-    else if (text[i] == QLatin1Char('0') && i + 1 < n
-             && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X')))
+    else if (text[i] == QLatin1Char('0') && i + 1 < n &&
+             (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X')))
         hexStart = i + 2;
 
     if (hexStart >= 0) {

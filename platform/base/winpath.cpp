@@ -55,13 +55,13 @@ FolderNames namesOf(const QString &dir)
 {
     static QMutex lock;
     static QHash<QString, FolderNames> folders;
-    struct stat info{};
+    struct stat info {};
     if (::stat(QFile::encodeName(dir).constData(), &info) != 0)
         return {};
     const QMutexLocker locked(&lock);
     FolderNames &names = folders[dir];
-    if (names.trusted && names.device == info.st_dev && names.inode == info.st_ino
-        && sameTime(names.modified, info.st_mtim))
+    if (names.trusted && names.device == info.st_dev && names.inode == info.st_ino &&
+        sameTime(names.modified, info.st_mtim))
         return names;
 
     names.device = info.st_dev;
@@ -70,8 +70,8 @@ FolderNames namesOf(const QString &dir)
     names.trusted = info.st_mtim.tv_sec + UntrustedAgeSeconds < ::time(nullptr);
     names.exact.clear();
     names.byFoldedName.clear();
-    const QStringList entries = QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries) {
         names.exact.insert(entry);
         const QString folded = entry.toCaseFolded();

@@ -1,20 +1,20 @@
 #include "dbgrid.h"
 
 #include "base/exceptionguard.h"
+#include "db/tdatasource.h"
+#include "db/tfield.h"
+#include "db/ttable.h"
 #include "dbgriddelegate.h"
 #include "dbgridindicator.h"
 #include "dbgridmodel.h"
 #include "focuskeeper.h"
-#include "db/tdatasource.h"
-#include "db/tfield.h"
-#include "db/ttable.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -36,8 +36,8 @@ TDBGrid::TDBGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(true);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::DoubleClicked);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::DoubleClicked);
     connect(m_delegate, &DBGridDelegate::textEdited, this, &TDBGrid::startEditing);
     connect(m_delegate, &DBGridDelegate::commandKey, this, &TDBGrid::handleCommandKey);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::fitColumns);
@@ -52,8 +52,7 @@ void TDBGrid::setDataSource(TDataSource *source)
     m_source = source;
     m_model->setDataSource(source);
     if (source) {
-        connect(source, &TDataSource::dataChange, this,
-                [this](QObject *, TField *field) { tableChanged(field); });
+        connect(source, &TDataSource::dataChange, this, [this](QObject *, TField *field) { tableChanged(field); });
         connect(source, &TDataSource::stateChange, this, [this](QObject *) { tableChanged(nullptr); });
     }
     followTable();
@@ -338,17 +337,38 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     std::optional<CursorAction> action;
     switch (event->key()) {
-    case Qt::Key_Up: action = MoveUp; break;
-    case Qt::Key_Down: action = MoveDown; break;
-    case Qt::Key_Left: action = MoveLeft; break;
-    case Qt::Key_Right: action = MoveRight; break;
-    case Qt::Key_PageUp: action = MovePageUp; break;
-    case Qt::Key_PageDown: action = MovePageDown; break;
-    case Qt::Key_Home: action = MoveHome; break;
-    case Qt::Key_End: action = MoveEnd; break;
-    case Qt::Key_Tab: action = MoveNext; break;
-    case Qt::Key_Backtab: action = MovePrevious; break;
-    default: break;
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_Left:
+        action = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        action = MoveRight;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        action = MoveHome;
+        break;
+    case Qt::Key_End:
+        action = MoveEnd;
+        break;
+    case Qt::Key_Tab:
+        action = MoveNext;
+        break;
+    case Qt::Key_Backtab:
+        action = MovePrevious;
+        break;
+    default:
+        break;
     }
     event->accept();
     if (action) {
@@ -363,14 +383,13 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    if (event->key() == Qt::Key_Escape
-        && (t->state() == DataSetState::Edit || t->state() == DataSetState::Insert)) {
+    if (event->key() == Qt::Key_Escape && (t->state() == DataSetState::Edit || t->state() == DataSetState::Insert)) {
         guarded([&] { t->cancel(); });
         return;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))
-        && !(m_model->flags(currentIndex()) & Qt::ItemIsEditable)) {
+    if (!text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !(m_model->flags(currentIndex()) & Qt::ItemIsEditable)) {
         // Typing in the editable column of a table that cannot be written says why
         // nothing happens; in a column that takes no text it does nothing (no jumping
         // to a matching row).
@@ -483,8 +502,8 @@ void TDBGrid::wheelEvent(QWheelEvent *event)
 bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     TTable *t = table();
-    if (t && t->state() == DataSetState::Browse && m_source && !m_source->autoEdit()
-        && (m_model->flags(index) & Qt::ItemIsEditable))
+    if (t && t->state() == DataSetState::Browse && m_source && !m_source->autoEdit() &&
+        (m_model->flags(index) & Qt::ItemIsEditable))
         return false;
     return QTableView::edit(index, trigger, event);
 }
@@ -499,5 +518,6 @@ void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
     // handling (accessibility, code): the table follows, or the grid goes back.
     ExceptionGuard::guard([&] { t->moveTo(current.row()); });
     if (t->recNo() != current.row())
-        QMetaObject::invokeMethod(this, [this] { followTable(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { followTable(); }, Qt::QueuedConnection);
 }

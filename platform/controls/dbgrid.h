@@ -63,5 +63,5 @@ private:
     DBGridModel *m_model;
     DBGridDelegate *m_delegate;
     bool m_following = false;
-    int m_wheelAngle = 0;   // wheel turn not yet making a whole notch
+    int m_wheelAngle = 0; // wheel turn not yet making a whole notch
 };

@@ -1,8 +1,8 @@
 #include "dbgriddelegate.h"
 
+#include "db/tfield.h"
 #include "dbgridmodel.h"
 #include "singlelinevalidator.h"
-#include "db/tfield.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -27,13 +27,10 @@ bool isCommandKey(const QKeyEvent &key)
 
 } // namespace
 
-DBGridDelegate::DBGridDelegate(DBGridModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
-{
-}
+DBGridDelegate::DBGridDelegate(DBGridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model)
+{}
 
-QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                      const QModelIndex &index) const
+QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
@@ -64,8 +61,7 @@ void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
     line->setText(index.data(Qt::EditRole).toString());
 }
 
-void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                  const QModelIndex &index) const
+void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
     if (!line || editor != m_editor || !m_typed)
@@ -86,8 +82,7 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
     // The focus going to another window (a message box shown while the record goes into
     // editing, or another program) neither puts the text into the field nor closes the
     // editor: the editor gets the focus back, with what was typed, when the window goes.
-    if (event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
         return false;
     if (event->type() == QEvent::KeyPress && isCommandKey(*static_cast<QKeyEvent *>(event))) {
         emit commandKey(static_cast<QKeyEvent *>(event));

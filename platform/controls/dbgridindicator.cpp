@@ -1,7 +1,7 @@
 #include "dbgridindicator.h"
 
-#include "dbgridmodel.h"
 #include "db/ttable.h"
+#include "dbgridmodel.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -48,8 +48,8 @@ void DBGridIndicator::paintSection(QPainter *painter, const QRect &rect, int log
         painter->drawText(rect, Qt::AlignCenter, QStringLiteral("*"));
         break;
     default: {
-        const QPolygonF triangle({QPointF(c.x() - s / 2, c.y() - s), QPointF(c.x() + s / 2, c.y()),
-                                  QPointF(c.x() - s / 2, c.y() + s)});
+        const QPolygonF triangle(
+            {QPointF(c.x() - s / 2, c.y() - s), QPointF(c.x() + s / 2, c.y()), QPointF(c.x() - s / 2, c.y() + s)});
         painter->setPen(Qt::NoPen);
         painter->setBrush(ink);
         painter->drawPolygon(triangle);

@@ -5,7 +5,8 @@
 #include "db/tfield.h"
 #include "db/ttable.h"
 
-DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent)
+{}
 
 void DBGridModel::setDataSource(TDataSource *source)
 {

@@ -46,5 +46,5 @@ private:
     QStringList m_editable;
     int m_rows = 0;
     int m_columns = 0;
-    bool m_bound = false;      // the table was open at the last sync
+    bool m_bound = false; // the table was open at the last sync
 };

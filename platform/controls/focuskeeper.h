@@ -15,5 +15,5 @@ public:
     FocusKeeper &operator=(const FocusKeeper &) = delete;
 
 private:
-    QList<QPointer<QWidget>> m_chain;   // the focused control, then its parents
+    QList<QPointer<QWidget>> m_chain; // the focused control, then its parents
 };

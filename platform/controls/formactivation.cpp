@@ -18,8 +18,7 @@ FormActivation::FormActivation(QWidget *form) : QObject(form), m_form(form)
 bool FormActivation::isNonModalWindow(const QWindow *window)
 {
     const Qt::WindowType type = window->type();
-    return window->modality() == Qt::NonModal
-        && (type == Qt::Window || type == Qt::Dialog);
+    return window->modality() == Qt::NonModal && (type == Qt::Window || type == Qt::Dialog);
 }
 
 void FormActivation::focusWindowChanged(QWindow *now)

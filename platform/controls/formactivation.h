@@ -30,9 +30,9 @@ private:
     static bool isNonModalWindow(const QWindow *window);
 
     QWidget *m_form;
-    QPointer<QWindow> m_lastFocus;   // the last of our windows that had the focus
+    QPointer<QWindow> m_lastFocus; // the last of our windows that had the focus
     bool m_lastWasNonModalOther = false;
-    bool m_wentAway = false;         // the focus left the program since m_lastFocus had it
+    bool m_wentAway = false; // the focus left the program since m_lastFocus had it
     bool m_activatedOnce = false;
-    bool m_returnPending = false;    // an other window closed; the form is not active yet
+    bool m_returnPending = false; // an other window closed; the form is not active yet
 };

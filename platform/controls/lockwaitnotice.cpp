@@ -37,7 +37,8 @@ bool isUserInput(QEvent::Type type)
 
 } // namespace
 
-LockWaitNotice::LockWaitNotice(const QString &text, QObject *parent) : QObject(parent), m_text(text) {}
+LockWaitNotice::LockWaitNotice(const QString &text, QObject *parent) : QObject(parent), m_text(text)
+{}
 
 LockWaitNotice::~LockWaitNotice()
 {

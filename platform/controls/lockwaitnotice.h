@@ -35,7 +35,7 @@ private:
 
     QString m_text;
     QPointer<QWidget> m_notice;
-    QPointer<QWidget> m_activeBefore;   // the active window when the wait began
+    QPointer<QWidget> m_activeBefore; // the active window when the wait began
     int m_depth = 0;
     bool m_inRound = false;
     bool m_cancelled = false;

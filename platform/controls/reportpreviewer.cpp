@@ -21,7 +21,8 @@ namespace {
 constexpr qint64 ProgressFrameMs = 16;
 } // namespace
 
-ReportPreviewer::ReportPreviewer(TQuickRep *report, QObject *parent) : QObject(parent), m_report(report) {}
+ReportPreviewer::ReportPreviewer(TQuickRep *report, QObject *parent) : QObject(parent), m_report(report)
+{}
 
 ReportPreviewer::~ReportPreviewer()
 {
@@ -119,17 +120,16 @@ void ReportPreviewer::print(QWidget *progressParent)
     sinceShown.start();
 
     const std::shared_ptr<PageModel> pages = emptyPages();
-    const bool laidOut = m_report->layoutPages([&](ReportPage &&page) { pages->pages.append(std::move(page)); },
-                                               [&](int done) {
-                                                   if (sinceShown.elapsed() >= ProgressFrameMs) {
-                                                       sinceShown.restart();
-                                                       progress.setLabelText(tr("Preparing %1 of %2")
-                                                                                 .arg(locale.toString(done),
-                                                                                      locale.toString(records)));
-                                                       progress.setValue(std::min(done, progress.maximum()));
-                                                   }
-                                                   return !progress.wasCanceled();
-                                               });
+    const bool laidOut = m_report->layoutPages(
+        [&](ReportPage &&page) { pages->pages.append(std::move(page)); },
+        [&](int done) {
+            if (sinceShown.elapsed() >= ProgressFrameMs) {
+                sinceShown.restart();
+                progress.setLabelText(tr("Preparing %1 of %2").arg(locale.toString(done), locale.toString(records)));
+                progress.setValue(std::min(done, progress.maximum()));
+            }
+            return !progress.wasCanceled();
+        });
     if (!laidOut || progress.wasCanceled())
         return;
     printPages(*pages, progress);
@@ -190,8 +190,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     }
     if (run.refusedPage) {
         painter.end();
-        throw EReportError(
-            tr("The printer %1 stopped at page %2").arg(target->printerName()).arg(run.refusedPage));
+        throw EReportError(tr("The printer %1 stopped at page %2").arg(target->printerName()).arg(run.refusedPage));
     }
     progress.setValue(last - first + 1);
     if (!painter.end())

@@ -2,7 +2,8 @@
 
 #include <QKeyEvent>
 
-TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent) {}
+TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
+{}
 
 void TBitBtn::keyPressEvent(QKeyEvent *event)
 {

@@ -15,7 +15,8 @@ namespace {
 class CaseValidator : public SingleLineValidator {
 public:
     CaseValidator(TEdit::CharCase charCase, int codePage, QObject *parent)
-        : SingleLineValidator(parent), m_charCase(charCase), m_codePage(std::make_unique<CodePage>(codePage)) {}
+        : SingleLineValidator(parent), m_charCase(charCase), m_codePage(std::make_unique<CodePage>(codePage))
+    {}
 
     State validate(QString &input, int &pos) const override
     {

@@ -87,7 +87,7 @@ void TImage::paintEvent(QPaintEvent *event)
         m_picture.draw(painter, target);
     } catch (const Exception &failure) {
         const QString message = failure.message();
-        QMetaObject::invokeMethod(this, [message] { ExceptionGuard::report(Exception(message)); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [message] { ExceptionGuard::report(Exception(message)); }, Qt::QueuedConnection);
     }
 }

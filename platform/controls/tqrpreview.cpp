@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -19,11 +20,10 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QStyle>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -157,8 +157,8 @@ void TQRPreview::startLayout(std::shared_ptr<const PageModel> pages, int records
 void TQRPreview::pageAdded()
 {
     const bool firstPage = pageCount() == 1;
-    const bool due = m_sinceRefresh.isValid()
-                     && m_sinceRefresh.elapsed() >= std::max(MinRefreshIntervalMs, RefreshCostFactor * m_refreshCostMs);
+    const bool due = m_sinceRefresh.isValid() &&
+                     m_sinceRefresh.elapsed() >= std::max(MinRefreshIntervalMs, RefreshCostFactor * m_refreshCostMs);
     if (firstPage || due)
         refreshPages();
     updatePageCounter();
@@ -301,21 +301,24 @@ void TQRPreview::printReport()
 
 void TQRPreview::save()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save report"), QString(), tr("Report files (*.qrp)"));
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, tr("Save report"), QString(), tr("Report files (*.qrp)"));
     if (!fileName.isEmpty())
         saveReport(fileName);
 }
 
 void TQRPreview::open()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open report"), QString(), tr("Report files (*.qrp)"));
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, tr("Open report"), QString(), tr("Report files (*.qrp)"));
     if (!fileName.isEmpty())
         openReport(fileName);
 }
 
 void TQRPreview::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), proposedPdfName(), tr("PDF files (*.pdf)"));
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, tr("Export PDF"), proposedPdfName(), tr("PDF files (*.pdf)"));
     if (!fileName.isEmpty())
         exportPdfTo(withPdfExtension(fileName));
 }
@@ -324,8 +327,7 @@ QString TQRPreview::proposedPdfName() const
 {
     QString name = m_pages && !m_pages->title.isEmpty() ? m_pages->title : m_previewer->report()->title();
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(withPdfExtension(name));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(withPdfExtension(name));
 }
 
 QString TQRPreview::withPdfExtension(const QString &fileName)

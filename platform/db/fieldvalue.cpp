@@ -41,13 +41,16 @@ bool isBlobType(FieldType type)
 
 QVariant checkedWholeNumber(const FieldDef &def, qint64 value)
 {
-    const qint64 low = def.type == FieldType::Short ? std::numeric_limits<qint16>::min()
-                                                    : std::numeric_limits<qint32>::min();
-    const qint64 high = def.type == FieldType::Short ? std::numeric_limits<qint16>::max()
-                                                     : std::numeric_limits<qint32>::max();
+    const qint64 low =
+        def.type == FieldType::Short ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
+    const qint64 high =
+        def.type == FieldType::Short ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
     if (value < low || value > high)
         refuse(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                   .arg(value).arg(def.name).arg(low).arg(high));
+                   .arg(value)
+                   .arg(def.name)
+                   .arg(low)
+                   .arg(high));
     return QVariant(int(value));
 }
 
@@ -58,14 +61,15 @@ QVariant checkedAlpha(const FieldDef &def, const QString &text)
     // Alpha fields hold single-byte text, so the field size is also its length in characters.
     if (text.size() > def.size)
         refuse(QStringLiteral("Value '%1' is too long for field '%2' (at most %3 characters)")
-                   .arg(text, def.name).arg(def.size));
+                   .arg(text, def.name)
+                   .arg(def.size));
     return QVariant(text);
 }
 
 QDate parseDate(const QString &text)
 {
-    for (const QString &format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("d/M/yyyy"),
-                                  QStringLiteral("d.M.yyyy")}) {
+    for (const QString &format :
+         {QStringLiteral("yyyy-MM-dd"), QStringLiteral("d/M/yyyy"), QStringLiteral("d.M.yyyy")}) {
         const QDate date = QDate::fromString(text, format);
         if (date.isValid())
             return date;
@@ -75,8 +79,7 @@ QDate parseDate(const QString &text)
 
 QTime parseTime(const QString &text)
 {
-    for (const QString &format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"),
-                                  QStringLiteral("H:mm:ss.zzz")}) {
+    for (const QString &format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss.zzz")}) {
         const QTime time = QTime::fromString(text, format);
         if (time.isValid())
             return time;
@@ -186,11 +189,21 @@ QVariant fromVariant(const FieldDef &def, const QVariant &value)
     QMetaType wanted;
     switch (def.type) {
     case FieldType::Number:
-    case FieldType::Currency: wanted = QMetaType::fromType<double>(); break;
-    case FieldType::Logical: wanted = QMetaType::fromType<bool>(); break;
-    case FieldType::Date: wanted = QMetaType::fromType<QDate>(); break;
-    case FieldType::Time: wanted = QMetaType::fromType<QTime>(); break;
-    case FieldType::Timestamp: wanted = QMetaType::fromType<QDateTime>(); break;
+    case FieldType::Currency:
+        wanted = QMetaType::fromType<double>();
+        break;
+    case FieldType::Logical:
+        wanted = QMetaType::fromType<bool>();
+        break;
+    case FieldType::Date:
+        wanted = QMetaType::fromType<QDate>();
+        break;
+    case FieldType::Time:
+        wanted = QMetaType::fromType<QTime>();
+        break;
+    case FieldType::Timestamp:
+        wanted = QMetaType::fromType<QDateTime>();
+        break;
     default:
         if (isBlobType(def.type))
             wanted = QMetaType::fromType<QByteArray>();

@@ -3,10 +3,8 @@
 #include "fieldvalue.h"
 #include "ttable.h"
 
-TField::TField(TTable *table, int index, const FieldDef &def)
-    : m_table(table), m_index(index), m_def(def)
-{
-}
+TField::TField(TTable *table, int index, const FieldDef &def) : m_table(table), m_index(index), m_def(def)
+{}
 
 bool TField::isNull() const
 {

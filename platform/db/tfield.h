@@ -19,7 +19,7 @@ public:
     int size() const { return m_def.size; }
     bool isNull() const;
     QVariant value() const;
-    QString asString() const;                // display text; empty for a null
+    QString asString() const; // display text; empty for a null
 
     // Assignments need the record in edit or insert state; they raise
     // EConvertError for a text the field cannot take.

@@ -2,9 +2,9 @@
 
 #include "base/exception.h"
 #include "base/winpath.h"
+#include "data/recordstore.h"
 #include "fieldvalue.h"
 #include "filteredview.h"
-#include "data/recordstore.h"
 #include "tfield.h"
 
 #include <algorithm>
@@ -45,13 +45,13 @@ struct TTable::Private {
     bool filtered = false;
     FilteredView view;
     DataSetState state = DataSetState::Inactive;
-    int cur = 0;            // current row of the view, counting a record being inserted
+    int cur = 0; // current row of the view, counting a record being inserted
     bool bof = true;
     bool eof = true;
     Record buffer;          // the edit buffer in Edit and Insert state
     QVector<bool> assigned; // fields of the buffer assigned since edit()/insert()
     bool modified = false;
-    int insertAt = -1;      // row of the view that a record being inserted occupies
+    int insertAt = -1; // row of the view that a record being inserted occupies
 
     bool editing() const { return state == DataSetState::Edit || state == DataSetState::Insert; }
     int rowCount() const { return view.count() + (state == DataSetState::Insert ? 1 : 0); }
@@ -102,8 +102,8 @@ struct TTable::Private {
         const QVector<FieldDef> &defs = store->fields();
         bool same = int(defs.size()) == int(fields.size());
         for (int i = 0; same && i < defs.size(); ++i)
-            same = defs[i].name == fields[size_t(i)]->fieldName() && defs[i].type == fields[size_t(i)]->dataType()
-                && defs[i].size == fields[size_t(i)]->size();
+            same = defs[i].name == fields[size_t(i)]->fieldName() && defs[i].type == fields[size_t(i)]->dataType() &&
+                   defs[i].size == fields[size_t(i)]->size();
         if (same)
             return;
         fields.clear();
@@ -131,8 +131,7 @@ struct TTable::Private {
     void placeOn(int storeRow)
     {
         const int index = view.indexOf(storeRow);
-        cur = std::clamp(index >= 0 ? index : view.lowerBound(storeRow), 0,
-                         std::max(0, view.count() - 1));
+        cur = std::clamp(index >= 0 ? index : view.lowerBound(storeRow), 0, std::max(0, view.count() - 1));
     }
 
     void setBrowse()
@@ -311,7 +310,8 @@ struct TTable::Private {
     }
 };
 
-TTable::TTable(QObject *parent) : TDataSet(parent), d(std::make_unique<Private>(this)) {}
+TTable::TTable(QObject *parent) : TDataSet(parent), d(std::make_unique<Private>(this))
+{}
 
 TTable::~TTable() = default;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/fielddef.h"
-#include "filtercondition.h"
 #include "data/tdataset.h"
+#include "filtercondition.h"
 
 #include <QObject>
 #include <QString>
@@ -21,12 +21,12 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // What changed, for the data sources bound to the table.
 enum class DataEvent {
-    Opened,          // the view was opened
-    DataSetChanged,  // refiltered, positioned on its first record, or re-read after a
-                     // post, cancel or delete
-    RecordMoved,     // the current record changed
-    StateChanged,    // the current record went into (or out of) editing
-    FieldChanged,    // a field of the current record changed (field passed)
+    Opened,         // the view was opened
+    DataSetChanged, // refiltered, positioned on its first record, or re-read after a
+                    // post, cancel or delete
+    RecordMoved,    // the current record changed
+    StateChanged,   // the current record went into (or out of) editing
+    FieldChanged,   // a field of the current record changed (field passed)
     Closed
 };
 
@@ -56,7 +56,7 @@ public:
     int fieldCount() const;
     TField *field(int index) const;
     TField *findField(const QString &name) const;   // case-insensitive; nullptr if none
-    TField *fieldByName(const QString &name) const;  // throws "<name>: Field 'x' not found"
+    TField *fieldByName(const QString &name) const; // throws "<name>: Field 'x' not found"
     QString fieldText(const QString &fieldName) const override;
 
     // Filter condition and switch, with the rule that every call writes an edit in
@@ -73,18 +73,18 @@ public:
     bool bof() const;
     bool isEmpty() const override;
     int recordCount() const override; // rows in the view, a record being inserted included
-    int recNo() const;              // current row of the view, -1 when empty
-    void moveTo(int row);           // moves like next()/prior() do, writing an edit first
+    int recNo() const;                // current row of the view, -1 when empty
+    void moveTo(int row);             // moves like next()/prior() do, writing an edit first
 
     // Display text of a row of the view (the edit buffer for the current row while it
     // is being edited or inserted). For the grid, which reads rows on demand.
     QString displayText(int row, int field) const;
 
     DataSetState state() const;
-    bool modified() const;          // a field of the edit buffer was assigned
+    bool modified() const; // a field of the edit buffer was assigned
     void edit();
-    void insert();                  // new empty record at the current row
-    void append();                  // new empty record after the last
+    void insert(); // new empty record at the current row
+    void append(); // new empty record after the last
     void post();
     void cancel();
     void deleteRecord();

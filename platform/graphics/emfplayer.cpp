@@ -76,7 +76,7 @@ std::vector<QPolygonF> figures(const RecordReader &r, bool small)
 
 QBrush brushFrom(quint32 style, const QColor &color, quint32 hatch)
 {
-    static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+    static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                              Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     if (style == 1)
         return QBrush(Qt::NoBrush);
@@ -155,25 +155,49 @@ QTransform xform(const RecordReader &r, qsizetype offset)
 
 bool finiteTransform(const QTransform &t)
 {
-    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22())
-        && std::isfinite(t.dx()) && std::isfinite(t.dy());
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
+           std::isfinite(t.dx()) && std::isfinite(t.dy());
 }
 
 void playRecord(GdiState &gdi, quint32 type, const RecordReader &r)
 {
     switch (type) {
-    case U_EMR_SETWINDOWEXTEX: gdi.setWindowExt(QSizeF(r.i32(8), r.i32(12))); break;
-    case U_EMR_SETWINDOWORGEX: gdi.setWindowOrg(pointL(r, 8)); break;
-    case U_EMR_SETVIEWPORTEXTEX: gdi.setViewportExt(QSizeF(r.i32(8), r.i32(12))); break;
-    case U_EMR_SETVIEWPORTORGEX: gdi.setViewportOrg(pointL(r, 8)); break;
-    case U_EMR_SETMAPMODE: gdi.setMapMode(int(r.u32(8))); break;
-    case U_EMR_SETBKMODE: gdi.setBkMode(int(r.u32(8))); break;
-    case U_EMR_SETPOLYFILLMODE: gdi.setPolyFillMode(int(r.u32(8))); break;
-    case U_EMR_SETTEXTALIGN: gdi.setTextAlign(r.u32(8)); break;
-    case U_EMR_SETTEXTCOLOR: gdi.setTextColor(colorRef(r, 8)); break;
-    case U_EMR_SETBKCOLOR: gdi.setBkColor(colorRef(r, 8)); break;
-    case U_EMR_SAVEDC: gdi.save(); break;
-    case U_EMR_RESTOREDC: gdi.restore(r.i32(8)); break;
+    case U_EMR_SETWINDOWEXTEX:
+        gdi.setWindowExt(QSizeF(r.i32(8), r.i32(12)));
+        break;
+    case U_EMR_SETWINDOWORGEX:
+        gdi.setWindowOrg(pointL(r, 8));
+        break;
+    case U_EMR_SETVIEWPORTEXTEX:
+        gdi.setViewportExt(QSizeF(r.i32(8), r.i32(12)));
+        break;
+    case U_EMR_SETVIEWPORTORGEX:
+        gdi.setViewportOrg(pointL(r, 8));
+        break;
+    case U_EMR_SETMAPMODE:
+        gdi.setMapMode(int(r.u32(8)));
+        break;
+    case U_EMR_SETBKMODE:
+        gdi.setBkMode(int(r.u32(8)));
+        break;
+    case U_EMR_SETPOLYFILLMODE:
+        gdi.setPolyFillMode(int(r.u32(8)));
+        break;
+    case U_EMR_SETTEXTALIGN:
+        gdi.setTextAlign(r.u32(8));
+        break;
+    case U_EMR_SETTEXTCOLOR:
+        gdi.setTextColor(colorRef(r, 8));
+        break;
+    case U_EMR_SETBKCOLOR:
+        gdi.setBkColor(colorRef(r, 8));
+        break;
+    case U_EMR_SAVEDC:
+        gdi.save();
+        break;
+    case U_EMR_RESTOREDC:
+        gdi.restore(r.i32(8));
+        break;
     case U_EMR_SETWORLDTRANSFORM: {
         const QTransform t = xform(r, 8);
         if (finiteTransform(t))
@@ -194,7 +218,9 @@ void playRecord(GdiState &gdi, quint32 type, const RecordReader &r)
             gdi.selectObject(index);
         break;
     }
-    case U_EMR_DELETEOBJECT: gdi.deleteObject(r.u32(8)); break;
+    case U_EMR_DELETEOBJECT:
+        gdi.deleteObject(r.u32(8));
+        break;
     case U_EMR_CREATEPEN: {
         GdiObject pen;
         pen.kind = GdiObject::Kind::Pen;
@@ -231,40 +257,100 @@ void playRecord(GdiState &gdi, quint32 type, const RecordReader &r)
     case U_EMR_EXTCREATEFONTINDIRECTW:
         gdi.setObject(r.u32(8), fontFrom(r));
         break;
-    case U_EMR_MOVETOEX: gdi.moveTo(pointL(r, 8)); break;
-    case U_EMR_LINETO: gdi.lineTo(pointL(r, 8)); break;
-    case U_EMR_RECTANGLE: gdi.rectangle(rectL(r, 8)); break;
-    case U_EMR_ELLIPSE: gdi.ellipse(rectL(r, 8)); break;
-    case U_EMR_ROUNDRECT: gdi.roundRect(rectL(r, 8), QSizeF(r.i32(24), r.i32(28))); break;
+    case U_EMR_MOVETOEX:
+        gdi.moveTo(pointL(r, 8));
+        break;
+    case U_EMR_LINETO:
+        gdi.lineTo(pointL(r, 8));
+        break;
+    case U_EMR_RECTANGLE:
+        gdi.rectangle(rectL(r, 8));
+        break;
+    case U_EMR_ELLIPSE:
+        gdi.ellipse(rectL(r, 8));
+        break;
+    case U_EMR_ROUNDRECT:
+        gdi.roundRect(rectL(r, 8), QSizeF(r.i32(24), r.i32(28)));
+        break;
     case U_EMR_ARC:
     case U_EMR_ARCTO:
         gdi.arc(GdiState::ArcKind::Arc, rectL(r, 8), pointL(r, 24), pointL(r, 32));
         break;
-    case U_EMR_CHORD: gdi.arc(GdiState::ArcKind::Chord, rectL(r, 8), pointL(r, 24), pointL(r, 32)); break;
-    case U_EMR_PIE: gdi.arc(GdiState::ArcKind::Pie, rectL(r, 8), pointL(r, 24), pointL(r, 32)); break;
-    case U_EMR_POLYGON: gdi.polygon(points(r, 28, r.u32(24), false)); break;
-    case U_EMR_POLYGON16: gdi.polygon(points(r, 28, r.u32(24), true)); break;
-    case U_EMR_POLYLINE: gdi.polyline(points(r, 28, r.u32(24), false)); break;
-    case U_EMR_POLYLINE16: gdi.polyline(points(r, 28, r.u32(24), true)); break;
-    case U_EMR_POLYLINETO: gdi.polylineTo(points(r, 28, r.u32(24), false)); break;
-    case U_EMR_POLYLINETO16: gdi.polylineTo(points(r, 28, r.u32(24), true)); break;
-    case U_EMR_POLYBEZIER: gdi.polyBezier(points(r, 28, r.u32(24), false)); break;
-    case U_EMR_POLYBEZIER16: gdi.polyBezier(points(r, 28, r.u32(24), true)); break;
-    case U_EMR_POLYBEZIERTO: gdi.polyBezierTo(points(r, 28, r.u32(24), false)); break;
-    case U_EMR_POLYBEZIERTO16: gdi.polyBezierTo(points(r, 28, r.u32(24), true)); break;
-    case U_EMR_POLYPOLYGON: gdi.polyPolygon(figures(r, false)); break;
-    case U_EMR_POLYPOLYGON16: gdi.polyPolygon(figures(r, true)); break;
-    case U_EMR_POLYPOLYLINE: gdi.polyPolyline(figures(r, false)); break;
-    case U_EMR_POLYPOLYLINE16: gdi.polyPolyline(figures(r, true)); break;
-    case U_EMR_BEGINPATH: gdi.beginPath(); break;
-    case U_EMR_ENDPATH: gdi.endPath(); break;
-    case U_EMR_ABORTPATH: gdi.abortPath(); break;
-    case U_EMR_CLOSEFIGURE: gdi.closeFigure(); break;
-    case U_EMR_FILLPATH: gdi.fillPath(); break;
-    case U_EMR_STROKEPATH: gdi.strokePath(); break;
-    case U_EMR_STROKEANDFILLPATH: gdi.strokeAndFillPath(); break;
-    case U_EMR_SELECTCLIPPATH: gdi.selectClipPath(); break;
-    case U_EMR_INTERSECTCLIPRECT: gdi.intersectClip(rectL(r, 8)); break;
+    case U_EMR_CHORD:
+        gdi.arc(GdiState::ArcKind::Chord, rectL(r, 8), pointL(r, 24), pointL(r, 32));
+        break;
+    case U_EMR_PIE:
+        gdi.arc(GdiState::ArcKind::Pie, rectL(r, 8), pointL(r, 24), pointL(r, 32));
+        break;
+    case U_EMR_POLYGON:
+        gdi.polygon(points(r, 28, r.u32(24), false));
+        break;
+    case U_EMR_POLYGON16:
+        gdi.polygon(points(r, 28, r.u32(24), true));
+        break;
+    case U_EMR_POLYLINE:
+        gdi.polyline(points(r, 28, r.u32(24), false));
+        break;
+    case U_EMR_POLYLINE16:
+        gdi.polyline(points(r, 28, r.u32(24), true));
+        break;
+    case U_EMR_POLYLINETO:
+        gdi.polylineTo(points(r, 28, r.u32(24), false));
+        break;
+    case U_EMR_POLYLINETO16:
+        gdi.polylineTo(points(r, 28, r.u32(24), true));
+        break;
+    case U_EMR_POLYBEZIER:
+        gdi.polyBezier(points(r, 28, r.u32(24), false));
+        break;
+    case U_EMR_POLYBEZIER16:
+        gdi.polyBezier(points(r, 28, r.u32(24), true));
+        break;
+    case U_EMR_POLYBEZIERTO:
+        gdi.polyBezierTo(points(r, 28, r.u32(24), false));
+        break;
+    case U_EMR_POLYBEZIERTO16:
+        gdi.polyBezierTo(points(r, 28, r.u32(24), true));
+        break;
+    case U_EMR_POLYPOLYGON:
+        gdi.polyPolygon(figures(r, false));
+        break;
+    case U_EMR_POLYPOLYGON16:
+        gdi.polyPolygon(figures(r, true));
+        break;
+    case U_EMR_POLYPOLYLINE:
+        gdi.polyPolyline(figures(r, false));
+        break;
+    case U_EMR_POLYPOLYLINE16:
+        gdi.polyPolyline(figures(r, true));
+        break;
+    case U_EMR_BEGINPATH:
+        gdi.beginPath();
+        break;
+    case U_EMR_ENDPATH:
+        gdi.endPath();
+        break;
+    case U_EMR_ABORTPATH:
+        gdi.abortPath();
+        break;
+    case U_EMR_CLOSEFIGURE:
+        gdi.closeFigure();
+        break;
+    case U_EMR_FILLPATH:
+        gdi.fillPath();
+        break;
+    case U_EMR_STROKEPATH:
+        gdi.strokePath();
+        break;
+    case U_EMR_STROKEANDFILLPATH:
+        gdi.strokeAndFillPath();
+        break;
+    case U_EMR_SELECTCLIPPATH:
+        gdi.selectClipPath();
+        break;
+    case U_EMR_INTERSECTCLIPRECT:
+        gdi.intersectClip(rectL(r, 8));
+        break;
     case U_EMR_EXTTEXTOUTA:
     case U_EMR_EXTTEXTOUTW: {
         const QPointF reference = pointL(r, 36);
@@ -305,24 +391,65 @@ void playRecord(GdiState &gdi, quint32 type, const RecordReader &r)
 bool isPlayed(quint32 type)
 {
     switch (type) {
-    case U_EMR_SETWINDOWEXTEX: case U_EMR_SETWINDOWORGEX: case U_EMR_SETVIEWPORTEXTEX:
-    case U_EMR_SETVIEWPORTORGEX: case U_EMR_SETMAPMODE: case U_EMR_SETBKMODE:
-    case U_EMR_SETPOLYFILLMODE: case U_EMR_SETTEXTALIGN: case U_EMR_SETTEXTCOLOR:
-    case U_EMR_SETBKCOLOR: case U_EMR_SAVEDC: case U_EMR_RESTOREDC: case U_EMR_SETWORLDTRANSFORM:
-    case U_EMR_MODIFYWORLDTRANSFORM: case U_EMR_SELECTOBJECT: case U_EMR_DELETEOBJECT:
-    case U_EMR_CREATEPEN: case U_EMR_EXTCREATEPEN: case U_EMR_CREATEBRUSHINDIRECT:
-    case U_EMR_CREATEDIBPATTERNBRUSHPT: case U_EMR_EXTCREATEFONTINDIRECTW: case U_EMR_MOVETOEX:
-    case U_EMR_LINETO: case U_EMR_RECTANGLE: case U_EMR_ELLIPSE: case U_EMR_ROUNDRECT:
-    case U_EMR_ARC: case U_EMR_ARCTO: case U_EMR_CHORD: case U_EMR_PIE:
-    case U_EMR_POLYGON: case U_EMR_POLYGON16: case U_EMR_POLYLINE: case U_EMR_POLYLINE16:
-    case U_EMR_POLYLINETO: case U_EMR_POLYLINETO16: case U_EMR_POLYBEZIER: case U_EMR_POLYBEZIER16:
-    case U_EMR_POLYBEZIERTO: case U_EMR_POLYBEZIERTO16: case U_EMR_POLYPOLYGON:
-    case U_EMR_POLYPOLYGON16: case U_EMR_POLYPOLYLINE: case U_EMR_POLYPOLYLINE16:
-    case U_EMR_BEGINPATH: case U_EMR_ENDPATH: case U_EMR_ABORTPATH: case U_EMR_CLOSEFIGURE:
-    case U_EMR_FILLPATH: case U_EMR_STROKEPATH: case U_EMR_STROKEANDFILLPATH:
-    case U_EMR_SELECTCLIPPATH: case U_EMR_INTERSECTCLIPRECT: case U_EMR_EXTTEXTOUTA:
-    case U_EMR_EXTTEXTOUTW: case U_EMR_STRETCHDIBITS: case U_EMR_SETDIBITSTODEVICE:
-    case U_EMR_BITBLT: case U_EMR_STRETCHBLT:
+    case U_EMR_SETWINDOWEXTEX:
+    case U_EMR_SETWINDOWORGEX:
+    case U_EMR_SETVIEWPORTEXTEX:
+    case U_EMR_SETVIEWPORTORGEX:
+    case U_EMR_SETMAPMODE:
+    case U_EMR_SETBKMODE:
+    case U_EMR_SETPOLYFILLMODE:
+    case U_EMR_SETTEXTALIGN:
+    case U_EMR_SETTEXTCOLOR:
+    case U_EMR_SETBKCOLOR:
+    case U_EMR_SAVEDC:
+    case U_EMR_RESTOREDC:
+    case U_EMR_SETWORLDTRANSFORM:
+    case U_EMR_MODIFYWORLDTRANSFORM:
+    case U_EMR_SELECTOBJECT:
+    case U_EMR_DELETEOBJECT:
+    case U_EMR_CREATEPEN:
+    case U_EMR_EXTCREATEPEN:
+    case U_EMR_CREATEBRUSHINDIRECT:
+    case U_EMR_CREATEDIBPATTERNBRUSHPT:
+    case U_EMR_EXTCREATEFONTINDIRECTW:
+    case U_EMR_MOVETOEX:
+    case U_EMR_LINETO:
+    case U_EMR_RECTANGLE:
+    case U_EMR_ELLIPSE:
+    case U_EMR_ROUNDRECT:
+    case U_EMR_ARC:
+    case U_EMR_ARCTO:
+    case U_EMR_CHORD:
+    case U_EMR_PIE:
+    case U_EMR_POLYGON:
+    case U_EMR_POLYGON16:
+    case U_EMR_POLYLINE:
+    case U_EMR_POLYLINE16:
+    case U_EMR_POLYLINETO:
+    case U_EMR_POLYLINETO16:
+    case U_EMR_POLYBEZIER:
+    case U_EMR_POLYBEZIER16:
+    case U_EMR_POLYBEZIERTO:
+    case U_EMR_POLYBEZIERTO16:
+    case U_EMR_POLYPOLYGON:
+    case U_EMR_POLYPOLYGON16:
+    case U_EMR_POLYPOLYLINE:
+    case U_EMR_POLYPOLYLINE16:
+    case U_EMR_BEGINPATH:
+    case U_EMR_ENDPATH:
+    case U_EMR_ABORTPATH:
+    case U_EMR_CLOSEFIGURE:
+    case U_EMR_FILLPATH:
+    case U_EMR_STROKEPATH:
+    case U_EMR_STROKEANDFILLPATH:
+    case U_EMR_SELECTCLIPPATH:
+    case U_EMR_INTERSECTCLIPRECT:
+    case U_EMR_EXTTEXTOUTA:
+    case U_EMR_EXTTEXTOUTW:
+    case U_EMR_STRETCHDIBITS:
+    case U_EMR_SETDIBITSTODEVICE:
+    case U_EMR_BITBLT:
+    case U_EMR_STRETCHBLT:
         return true;
     default:
         return false;
@@ -359,7 +486,8 @@ std::optional<EmfPlayer::Header> EmfPlayer::readHeader(const QByteArray &data)
     }
     header.devicePixelsPerMm = (ppmX + ppmY) / 2;
     // rclFrame is in hundredths of a millimetre.
-    const QRectF frameMm = QRectF(QPointF(r.i32(24), r.i32(28)) / 100.0, QPointF(r.i32(32), r.i32(36)) / 100.0).normalized();
+    const QRectF frameMm =
+        QRectF(QPointF(r.i32(24), r.i32(28)) / 100.0, QPointF(r.i32(32), r.i32(36)) / 100.0).normalized();
     if (frameMm.width() > 0 && frameMm.height() > 0) {
         header.frame = QRectF(frameMm.x() * ppmX, frameMm.y() * ppmY, frameMm.width() * ppmX, frameMm.height() * ppmY);
         header.naturalSize = QSize(toPixels(frameMm.width() * 96 / 25.4), toPixels(frameMm.height() * 96 / 25.4));

@@ -15,8 +15,8 @@ class QPainter;
 class EmfPlayer {
 public:
     struct Header {
-        QRectF frame;        // the picture's rectangle in reference-device pixels
-        QSize naturalSize;   // in pixels at 96 dots per inch
+        QRectF frame;      // the picture's rectangle in reference-device pixels
+        QSize naturalSize; // in pixels at 96 dots per inch
         qreal devicePixelsPerMm = 96.0 / 25.4;
     };
 

@@ -83,11 +83,26 @@ QTransform GdiState::logicalToDevice() const
     qreal sx = 1;
     qreal sy = 1;
     switch (dc.mapMode) {
-    case LoMetric: sx = 0.1 * m_pixelsPerMm; sy = -sx; break;
-    case HiMetric: sx = 0.01 * m_pixelsPerMm; sy = -sx; break;
-    case LoEnglish: sx = 0.254 * m_pixelsPerMm; sy = -sx; break;
-    case HiEnglish: sx = 0.0254 * m_pixelsPerMm; sy = -sx; break;
-    case Twips: sx = 25.4 / 1440.0 * m_pixelsPerMm; sy = -sx; break;
+    case LoMetric:
+        sx = 0.1 * m_pixelsPerMm;
+        sy = -sx;
+        break;
+    case HiMetric:
+        sx = 0.01 * m_pixelsPerMm;
+        sy = -sx;
+        break;
+    case LoEnglish:
+        sx = 0.254 * m_pixelsPerMm;
+        sy = -sx;
+        break;
+    case HiEnglish:
+        sx = 0.0254 * m_pixelsPerMm;
+        sy = -sx;
+        break;
+    case Twips:
+        sx = 25.4 / 1440.0 * m_pixelsPerMm;
+        sy = -sx;
+        break;
     case Isotropic:
     case Anisotropic:
         if (dc.windowExt.width() != 0 && dc.windowExt.height() != 0) {
@@ -100,7 +115,8 @@ QTransform GdiState::logicalToDevice() const
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QTransform t;
     t.translate(dc.viewportOrg.x(), dc.viewportOrg.y());
@@ -112,8 +128,8 @@ QTransform GdiState::logicalToDevice() const
 void GdiState::applyTransform()
 {
     const QTransform full = m_dc.world * logicalToDevice() * m_deviceToTarget * m_base;
-    if (full.isInvertible() && std::isfinite(full.m11()) && std::isfinite(full.m22()) && std::isfinite(full.dx())
-        && std::isfinite(full.dy()) && std::isfinite(full.m12()) && std::isfinite(full.m21()))
+    if (full.isInvertible() && std::isfinite(full.m11()) && std::isfinite(full.m22()) && std::isfinite(full.dx()) &&
+        std::isfinite(full.dy()) && std::isfinite(full.m12()) && std::isfinite(full.m21()))
         m_painter.setTransform(full);
 }
 
@@ -162,11 +178,20 @@ void GdiState::setWorldTransform(const QTransform &transform)
 void GdiState::modifyWorldTransform(const QTransform &transform, int mode)
 {
     switch (mode) {
-    case 1: m_dc.world = QTransform(); break;
-    case 2: m_dc.world = transform * m_dc.world; break;
-    case 3: m_dc.world = m_dc.world * transform; break;
-    case 4: m_dc.world = transform; break;
-    default: return;
+    case 1:
+        m_dc.world = QTransform();
+        break;
+    case 2:
+        m_dc.world = transform * m_dc.world;
+        break;
+    case 3:
+        m_dc.world = m_dc.world * transform;
+        break;
+    case 4:
+        m_dc.world = transform;
+        break;
+    default:
+        return;
     }
     applyTransform();
 }
@@ -195,14 +220,19 @@ void GdiState::setObject(quint32 index, const GdiObject &object)
 void GdiState::select(const GdiObject &object)
 {
     switch (object.kind) {
-    case GdiObject::Kind::Pen: m_dc.pen = object.pen; break;
-    case GdiObject::Kind::Brush: m_dc.brush = object.brush; break;
+    case GdiObject::Kind::Pen:
+        m_dc.pen = object.pen;
+        break;
+    case GdiObject::Kind::Brush:
+        m_dc.brush = object.brush;
+        break;
     case GdiObject::Kind::Font:
         m_dc.font = object.font;
         m_dc.fontHeight = object.fontHeight;
         m_dc.escapement = object.escapement;
         break;
-    case GdiObject::Kind::Other: break;
+    case GdiObject::Kind::Other:
+        break;
     }
 }
 
@@ -216,21 +246,57 @@ void GdiState::selectStockObject(quint32 stock)
 {
     GdiObject object;
     switch (stock) {
-    case 0: object.kind = GdiObject::Kind::Brush; object.brush = QBrush(Qt::white); break;
-    case 1: object.kind = GdiObject::Kind::Brush; object.brush = QBrush(QColor(0xC0, 0xC0, 0xC0)); break;
-    case 2: object.kind = GdiObject::Kind::Brush; object.brush = QBrush(QColor(0x80, 0x80, 0x80)); break;
-    case 3: object.kind = GdiObject::Kind::Brush; object.brush = QBrush(QColor(0x40, 0x40, 0x40)); break;
-    case 4: object.kind = GdiObject::Kind::Brush; object.brush = QBrush(Qt::black); break;
-    case 5: object.kind = GdiObject::Kind::Brush; object.brush = QBrush(Qt::NoBrush); break;
-    case 6: object.kind = GdiObject::Kind::Pen; object.pen = defaultPen(); object.pen.setColor(Qt::white); break;
-    case 7: object.kind = GdiObject::Kind::Pen; object.pen = defaultPen(); break;
-    case 8: object.kind = GdiObject::Kind::Pen; object.pen = QPen(Qt::NoPen); break;
-    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
+    case 0:
+        object.kind = GdiObject::Kind::Brush;
+        object.brush = QBrush(Qt::white);
+        break;
+    case 1:
+        object.kind = GdiObject::Kind::Brush;
+        object.brush = QBrush(QColor(0xC0, 0xC0, 0xC0));
+        break;
+    case 2:
+        object.kind = GdiObject::Kind::Brush;
+        object.brush = QBrush(QColor(0x80, 0x80, 0x80));
+        break;
+    case 3:
+        object.kind = GdiObject::Kind::Brush;
+        object.brush = QBrush(QColor(0x40, 0x40, 0x40));
+        break;
+    case 4:
+        object.kind = GdiObject::Kind::Brush;
+        object.brush = QBrush(Qt::black);
+        break;
+    case 5:
+        object.kind = GdiObject::Kind::Brush;
+        object.brush = QBrush(Qt::NoBrush);
+        break;
+    case 6:
+        object.kind = GdiObject::Kind::Pen;
+        object.pen = defaultPen();
+        object.pen.setColor(Qt::white);
+        break;
+    case 7:
+        object.kind = GdiObject::Kind::Pen;
+        object.pen = defaultPen();
+        break;
+    case 8:
+        object.kind = GdiObject::Kind::Pen;
+        object.pen = QPen(Qt::NoPen);
+        break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
         object.kind = GdiObject::Kind::Font;
         object.font = QFont(QStringLiteral("Liberation Sans"));
         object.fontHeight = -12 / std::max<qreal>(1e-9, std::abs(logicalToDevice().m22()));
         break;
-    default: return;
+    default:
+        return;
     }
     select(object);
 }
@@ -485,11 +551,19 @@ void GdiState::image(const QRectF &dest, const QImage &picture, const QRectF &so
         return;
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {
-    case RopSrcCopy: break;
-    case RopSrcAnd: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case RopSrcPaint: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case RopSrcInvert: mode = QPainter::RasterOp_SourceXorDestination; break;
-    default: return;
+    case RopSrcCopy:
+        break;
+    case RopSrcAnd:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case RopSrcPaint:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case RopSrcInvert:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    default:
+        return;
     }
     if (mode != QPainter::CompositionMode_SourceOver && !m_rasterOps)
         return;
@@ -564,14 +638,26 @@ QPen penFromStyle(quint32 style, qreal width, const QColor &color)
                                           Qt::DashDotDotLine};
     pen.setStyle((style & 0x0F) < 5 ? styles[style & 0x0F] : Qt::SolidLine);
     switch (style & 0x0F00) {
-    case 0x0100: pen.setCapStyle(Qt::SquareCap); break;
-    case 0x0200: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(Qt::RoundCap); break;
+    case 0x0100:
+        pen.setCapStyle(Qt::SquareCap);
+        break;
+    case 0x0200:
+        pen.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        pen.setCapStyle(Qt::RoundCap);
+        break;
     }
     switch (style & 0xF000) {
-    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
-    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
-    default: pen.setJoinStyle(Qt::RoundJoin); break;
+    case 0x1000:
+        pen.setJoinStyle(Qt::BevelJoin);
+        break;
+    case 0x2000:
+        pen.setJoinStyle(Qt::MiterJoin);
+        break;
+    default:
+        pen.setJoinStyle(Qt::RoundJoin);
+        break;
     }
     return pen;
 }

@@ -27,8 +27,8 @@ struct GdiObject {
     QPen pen;
     QBrush brush;
     QFont font;
-    qreal fontHeight = 0;  // negative: character height; positive: cell height
-    qreal escapement = 0;  // tenths of a degree, counter-clockwise
+    qreal fontHeight = 0; // negative: character height; positive: cell height
+    qreal escapement = 0; // tenths of a degree, counter-clockwise
 };
 
 // The drawing state a metafile's records work on, as a Windows device context holds it

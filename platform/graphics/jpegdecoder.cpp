@@ -29,8 +29,7 @@ struct ErrorManager {
 }
 
 void outputMessage(j_common_ptr)
-{
-}
+{}
 
 // A decompressor with the jumping error handler, reading from memory. Its members are
 // plain C data, so a longjmp out of libjpeg leaves nothing undestroyed.

@@ -12,7 +12,10 @@ constexpr qint64 MaxPictureFileBytes = 64ll << 20;
 // Throws EInvalidGraphic when a picture of 'width' x 'height' pixels is larger than
 // MaxPicturePixels.
 void checkPictureSize(qint64 width, qint64 height);
-inline void checkPictureSize(const QSize &size) { checkPictureSize(size.width(), size.height()); }
+inline void checkPictureSize(const QSize &size)
+{
+    checkPictureSize(size.width(), size.height());
+}
 
 // A length in pixels computed from a file's values, rounded and kept within what a
 // QSize can hold, so that an absurd header yields a size checkPictureSize() refuses.

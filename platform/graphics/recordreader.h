@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    template <typename T>
+    template<typename T>
     T read(qsizetype offset) const
     {
         if (!has(offset, qsizetype(sizeof(T))))

@@ -76,7 +76,7 @@ struct TPicture::Private {
     Kind kind = Kind::None;
     QString fileName;
     QSize size;
-    QByteArray data;                    // the file's bytes, for JPEG and metafile pictures
+    QByteArray data; // the file's bytes, for JPEG and metafile pictures
     std::optional<WmfPlayer::Header> wmf;
     std::optional<EmfPlayer::Header> emf;
 
@@ -85,7 +85,8 @@ struct TPicture::Private {
     mutable bool decodeFailed = false;
 };
 
-TPicture::TPicture() : d(std::make_unique<Private>()) {}
+TPicture::TPicture() : d(std::make_unique<Private>())
+{}
 
 TPicture::~TPicture() = default;
 

@@ -55,7 +55,7 @@ QPolygonF points(const RecordReader &r, qsizetype offset, qsizetype count)
 
 QBrush hatchBrush(quint32 hatch, const QColor &color)
 {
-    static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+    static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                              Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     return QBrush(color, hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
 }
@@ -316,8 +316,8 @@ std::optional<WmfPlayer::Header> WmfPlayer::readHeader(const QByteArray &data)
     const quint16 type = file.u16(meta);
     const quint16 headerWords = file.u16(meta + 2);
     const quint16 version = file.u16(meta + 4);
-    if (!file.has(meta, MetaHeaderSize) || (type != 1 && type != 2) || headerWords != MetaHeaderSize / 2
-        || (version != 0x0100 && version != 0x0300))
+    if (!file.has(meta, MetaHeaderSize) || (type != 1 && type != 2) || headerWords != MetaHeaderSize / 2 ||
+        (version != 0x0100 && version != 0x0300))
         return std::nullopt;
     header.firstRecord = meta + MetaHeaderSize;
 

@@ -15,8 +15,8 @@ class QPainter;
 class WmfPlayer {
 public:
     struct Header {
-        QRectF window;       // the logical rectangle the picture covers
-        QSize naturalSize;   // in pixels at 96 dots per inch
+        QRectF window;     // the logical rectangle the picture covers
+        QSize naturalSize; // in pixels at 96 dots per inch
         qsizetype firstRecord = 0;
     };
 

@@ -151,8 +151,7 @@ std::optional<QString> findValue(const QString &text, const QString &section, co
             if (sectionSeen)
                 return std::nullopt;
             const qsizetype close = line.lastIndexOf(QLatin1Char(']'));
-            const QString name =
-                (close > 0 ? line.mid(1, close - 1) : line.mid(1)).trimmed();
+            const QString name = (close > 0 ? line.mid(1, close - 1) : line.mid(1)).trimmed();
             inSection = name.compare(wantedSection, Qt::CaseInsensitive) == 0;
             sectionSeen = inSection;
             continue;
@@ -170,10 +169,8 @@ std::optional<QString> findValue(const QString &text, const QString &section, co
 
 } // namespace
 
-TIniFile::TIniFile(const QString &fileName)
-    : m_fileName(fileName)
-{
-}
+TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName)
+{}
 
 QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
 {

@@ -29,8 +29,16 @@ public:
     constexpr Distance operator*(double f) const { return Distance(m_mm * f); }
     constexpr Distance operator/(double f) const { return Distance(m_mm / f); }
     constexpr double operator/(Distance o) const { return m_mm / o.m_mm; }
-    constexpr Distance &operator+=(Distance o) { m_mm += o.m_mm; return *this; }
-    constexpr Distance &operator-=(Distance o) { m_mm -= o.m_mm; return *this; }
+    constexpr Distance &operator+=(Distance o)
+    {
+        m_mm += o.m_mm;
+        return *this;
+    }
+    constexpr Distance &operator-=(Distance o)
+    {
+        m_mm -= o.m_mm;
+        return *this;
+    }
     constexpr auto operator<=>(const Distance &) const = default;
 
 private:
@@ -38,4 +46,7 @@ private:
     double m_mm = 0.0;
 };
 
-constexpr Distance operator*(double f, Distance d) { return d * f; }
+constexpr Distance operator*(double f, Distance d)
+{
+    return d * f;
+}

@@ -34,7 +34,8 @@ QJsonObject object(const QJsonObject &parent, const char *key)
 {
     const QJsonValue v = parent.value(QLatin1String(key));
     if (!v.isObject())
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"%1\" is missing or not an object").arg(QLatin1String(key)));
+        throw LayoutError(
+            QCoreApplication::translate("LayoutLoader", "\"%1\" is missing or not an object").arg(QLatin1String(key)));
     return v.toObject();
 }
 
@@ -42,7 +43,8 @@ double number(const QJsonObject &parent, const char *key)
 {
     const QJsonValue v = parent.value(QLatin1String(key));
     if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"%1\" is missing or not a number").arg(QLatin1String(key)));
+        throw LayoutError(
+            QCoreApplication::translate("LayoutLoader", "\"%1\" is missing or not a number").arg(QLatin1String(key)));
     return v.toDouble();
 }
 
@@ -60,7 +62,8 @@ bool flag(const QJsonObject &parent, const char *key, bool fallback)
     if (v.isUndefined())
         return fallback;
     if (!v.isBool())
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"%1\" is not true or false").arg(QLatin1String(key)));
+        throw LayoutError(
+            QCoreApplication::translate("LayoutLoader", "\"%1\" is not true or false").arg(QLatin1String(key)));
     return v.toBool();
 }
 
@@ -79,7 +82,8 @@ QColor colour(const QJsonObject &parent, const char *key, const QColor &fallback
         return fallback;
     QColor c = QColor::fromString(name);
     if (!c.isValid())
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"%1\" is not a colour: %2").arg(QLatin1String(key), name));
+        throw LayoutError(
+            QCoreApplication::translate("LayoutLoader", "\"%1\" is not a colour: %2").arg(QLatin1String(key), name));
     return c;
 }
 
@@ -131,17 +135,18 @@ RectMm box(const QJsonObject &element)
 QMetaMethod hook(const QString &name, QObject *target)
 {
     if (!target)
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "print handler %1 without an object to call it on").arg(name));
+        throw LayoutError(
+            QCoreApplication::translate("LayoutLoader", "print handler %1 without an object to call it on").arg(name));
     const QByteArray signature = name.toLatin1() + "(QObject*,QString&)";
     const int index = target->metaObject()->indexOfMethod(signature.constData());
     if (index < 0)
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "%1 has no print handler %2(QObject *, QString &)")
-                              .arg(QString::fromLatin1(target->metaObject()->className()), name));
+        throw LayoutError(
+            QCoreApplication::translate("LayoutLoader", "%1 has no print handler %2(QObject *, QString &)")
+                .arg(QString::fromLatin1(target->metaObject()->className()), name));
     return target->metaObject()->method(index);
 }
 
-TQRPrintable *textElement(const QJsonObject &entry, const QString &kind, const QFont &reportFont,
-                          QObject *hookTarget)
+TQRPrintable *textElement(const QJsonObject &entry, const QString &kind, const QFont &reportFont, QObject *hookTarget)
 {
     TQRCustomLabel *label = nullptr;
     if (kind == QLatin1String("label")) {
@@ -246,7 +251,8 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     try {
         if (parseError.error != QJsonParseError::NoError)
-            throw LayoutError(QStringLiteral("%1: %2").arg(placeOf(bytes, parseError.offset), parseError.errorString()));
+            throw LayoutError(
+                QStringLiteral("%1: %2").arg(placeOf(bytes, parseError.offset), parseError.errorString()));
         if (!doc.isObject())
             throw LayoutError(QCoreApplication::translate("LayoutLoader", "the file does not hold one object"));
         const QJsonObject root = doc.object();
@@ -261,7 +267,8 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         else if (orientation.isEmpty() || orientation == QLatin1String("portrait"))
             setup.orientation = QPageLayout::Portrait;
         else
-            throw LayoutError(QCoreApplication::translate("LayoutLoader", "unknown orientation \"%1\"").arg(orientation));
+            throw LayoutError(
+                QCoreApplication::translate("LayoutLoader", "unknown orientation \"%1\"").arg(orientation));
         const QJsonObject margins = object(page, "margins");
         setup.marginTop = length(margins, "top");
         setup.marginBottom = length(margins, "bottom");
@@ -307,6 +314,7 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         for (TQRPrintable *e : built)
             band->addElement(e);
     } catch (const LayoutError &error) {
-        throw EReportError(QCoreApplication::translate("TQuickRep", "The report layout %1 is not valid: %2").arg(path, error.message));
+        throw EReportError(
+            QCoreApplication::translate("TQuickRep", "The report layout %1 is not valid: %2").arg(path, error.message));
     }
 }

@@ -15,8 +15,7 @@ const Distance PositionStep = Distance::mm(0.1);
 
 PageLayouter::PageLayouter(const PageSetup &setup, const TQRBand &band, TDataSet *data)
     : m_setup(setup), m_band(band), m_data(data)
-{
-}
+{}
 
 std::shared_ptr<PageModel> PageLayouter::run()
 {
@@ -45,7 +44,8 @@ bool PageLayouter::run(const PageSink &sink)
         while (true) {
             QCoreApplication::processEvents();
             if (m_data.isNull())
-                throw EReportError(QCoreApplication::translate("TQuickRep", "The report's data set was removed while the report was laid out"));
+                throw EReportError(QCoreApplication::translate(
+                    "TQuickRep", "The report's data set was removed while the report was laid out"));
             if (m_data->eof())
                 break;
             placeBand(m_data.data(), pictures, sink);
@@ -82,16 +82,18 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
 
     PlacedBand placed;
     placed.name = m_band.objectName();
-    placed.box = RectMm{m_setup.marginLeft, m_position, m_band.width(), bandHeight}.translated(m_setup.shiftX,
-                                                                                                m_setup.shiftY);
+    placed.box =
+        RectMm{m_setup.marginLeft, m_position, m_band.width(), bandHeight}.translated(m_setup.shiftX, m_setup.shiftY);
     const Distance dx = m_setup.shiftX;
     const Distance dy = m_position + m_setup.shiftY;
     for (PlacedItem &item : context.items) {
-        std::visit([dx, dy](auto &i) {
-            i.box = i.box.translated(dx, dy);
-            if constexpr (requires { i.imageRect; })
-                i.imageRect = i.imageRect.translated(dx, dy);
-        }, item);
+        std::visit(
+            [dx, dy](auto &i) {
+                i.box = i.box.translated(dx, dy);
+                if constexpr (requires { i.imageRect; })
+                    i.imageRect = i.imageRect.translated(dx, dy);
+            },
+            item);
     }
     placed.items = std::move(context.items);
     m_page.bands.append(std::move(placed));

@@ -76,15 +76,17 @@ void PageRenderer::draw(QPainter &painter, const ReportPage &page)
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const PlacedBand &band : page.bands) {
         for (const PlacedItem &item : band.items) {
-            std::visit([&](const auto &i) {
-                using T = std::decay_t<decltype(i)>;
-                if constexpr (std::is_same_v<T, PlacedText>)
-                    drawText(painter, i);
-                else if constexpr (std::is_same_v<T, PlacedShape>)
-                    drawShape(painter, scale, i);
-                else
-                    drawImage(painter, scale, i);
-            }, item);
+            std::visit(
+                [&](const auto &i) {
+                    using T = std::decay_t<decltype(i)>;
+                    if constexpr (std::is_same_v<T, PlacedText>)
+                        drawText(painter, i);
+                    else if constexpr (std::is_same_v<T, PlacedShape>)
+                        drawShape(painter, scale, i);
+                    else
+                        drawImage(painter, scale, i);
+                },
+                item);
         }
     }
     painter.restore();

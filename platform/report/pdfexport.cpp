@@ -65,7 +65,8 @@ void PdfStream::addPage(const ReportPage &page)
     m_out->renderer.draw(m_out->painter, page);
     ++m_pages;
     if (m_out->file.error() != QFileDevice::NoError)
-        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, m_out->file.errorString()));
+        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2")
+                               .arg(m_fileName, m_out->file.errorString()));
 }
 
 void PdfStream::commit()
@@ -76,11 +77,14 @@ void PdfStream::commit()
     if (!flushed || file.error() != QFileDevice::NoError) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
         file.cancelWriting();
-        throw EReportError(reason.isEmpty() ? QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName)
-                                            : QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, reason));
+        throw EReportError(
+            reason.isEmpty()
+                ? QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName)
+                : QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, reason));
     }
     if (!file.commit())
-        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, file.errorString()));
+        throw EReportError(
+            QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, file.errorString()));
     syncFolder(m_fileName);
 }
 

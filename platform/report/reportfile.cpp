@@ -6,8 +6,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDataStream>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QSaveFile>
@@ -47,7 +47,10 @@ enum ItemTag : quint8 { TextTag = 1, ShapeTag = 2, ImageTag = 3 };
 
 class FormatError {};
 
-void write(QDataStream &out, Distance d) { out << d.mm(); }
+void write(QDataStream &out, Distance d)
+{
+    out << d.mm();
+}
 void write(QDataStream &out, const RectMm &r)
 {
     write(out, r.left);
@@ -129,8 +132,8 @@ QStringList readStringList(QDataStream &in)
 // carries lists whose counts a damaged file could make huge.
 void writeFont(QDataStream &out, const QFont &font)
 {
-    out << font.family() << font.pointSizeF() << qint32(font.weight()) << font.italic()
-        << font.underline() << font.strikeOut();
+    out << font.family() << font.pointSizeF() << qint32(font.weight()) << font.italic() << font.underline()
+        << font.strikeOut();
 }
 
 QFont readFont(QDataStream &in)
@@ -157,7 +160,8 @@ void writeModel(QDataStream &out, const PageModel &pages)
     for (const ReportPage &page : pages.pages)
         for (const PlacedBand &band : page.bands)
             for (const PlacedItem &item : band.items)
-                if (const auto *image = std::get_if<PlacedImage>(&item); image && !imageIndex.contains(image->image.cacheKey())) {
+                if (const auto *image = std::get_if<PlacedImage>(&item);
+                    image && !imageIndex.contains(image->image.cacheKey())) {
                     imageIndex.insert(image->image.cacheKey(), quint32(images.size()));
                     images.append(image->image);
                 }

@@ -4,7 +4,10 @@
 
 namespace {
 
-constexpr int dotsPerMetre(double dpi) { return int(dpi / 0.0254 + 0.5); }
+constexpr int dotsPerMetre(double dpi)
+{
+    return int(dpi / 0.0254 + 0.5);
+}
 
 // Widths kept per font; past this many the kept widths start over, so texts that
 // never repeat (names, documents) cannot grow the memory of a long run.
@@ -64,8 +67,7 @@ Cell textCell(const QFont &font, const QFont &layout, const QFontMetricsF &metri
 
 class TextMeasure::FontMetrics {
 public:
-    FontMetrics(const QFont &font, const QImage &device)
-        : m_metrics(TextMeasure::layoutFont(font), &device)
+    FontMetrics(const QFont &font, const QImage &device) : m_metrics(TextMeasure::layoutFont(font), &device)
     {
         const Cell cell = textCell(font, TextMeasure::layoutFont(font), m_metrics, TextMeasure::Dpi);
         m_ascent = cell.ascent;

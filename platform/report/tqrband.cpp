@@ -2,7 +2,8 @@
 
 #include "tqrprintable.h"
 
-TQRBand::TQRBand(QObject *parent) : QObject(parent) {}
+TQRBand::TQRBand(QObject *parent) : QObject(parent)
+{}
 
 void TQRBand::addElement(TQRPrintable *element)
 {

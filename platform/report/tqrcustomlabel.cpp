@@ -24,8 +24,7 @@ QString TQRCustomLabel::textToPrint(const TDataSet *record) const
     if (text.isEmpty() || !hasPrintHook())
         return text;
     auto *sender = const_cast<TQRCustomLabel *>(this);
-    if (!m_hook.invoke(m_hookTarget.data(), Qt::DirectConnection, Q_ARG(QObject *, sender),
-                       Q_ARG(QString &, text)))
+    if (!m_hook.invoke(m_hookTarget.data(), Qt::DirectConnection, Q_ARG(QObject *, sender), Q_ARG(QString &, text)))
         throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot call the print handler %1 of %2")
                                .arg(QString::fromLatin1(m_hook.name()), objectName()));
     return text;

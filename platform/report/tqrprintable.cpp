@@ -2,7 +2,8 @@
 
 #include "bandcontext.h"
 
-TQRPrintable::TQRPrintable(QObject *parent) : QObject(parent) {}
+TQRPrintable::TQRPrintable(QObject *parent) : QObject(parent)
+{}
 
 RectMm TQRPrintable::placedBox(const BandContext &context) const
 {

@@ -17,9 +17,10 @@ namespace {
 // Both names lead to the same file on disk (through links or other spellings too).
 bool sameFile(const QString &a, const QString &b)
 {
-    struct stat sa{}, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Sets the flag for the lifetime of the guard, even when the layout throws.
@@ -36,7 +37,8 @@ private:
 
 } // namespace
 
-TQuickRep::TQuickRep(QObject *parent) : QObject(parent), m_band(new TQRBand(this)) {}
+TQuickRep::TQuickRep(QObject *parent) : QObject(parent), m_band(new TQRBand(this))
+{}
 
 TQuickRep::~TQuickRep() = default;
 
@@ -87,7 +89,8 @@ void TQuickRep::checkExportTarget(const QString &fileName) const
     const QStringList files = m_protectedFiles();
     for (const QString &file : files) {
         if (sameFile(fileName, file))
-            throw EReportError(QStringLiteral("Cannot write the PDF over %1, a file that the program reads").arg(fileName));
+            throw EReportError(
+                QStringLiteral("Cannot write the PDF over %1, a file that the program reads").arg(fileName));
     }
 }
 

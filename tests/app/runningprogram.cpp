@@ -10,8 +10,7 @@
 #include <QDir>
 #include <QTest>
 
-RunningProgram::RunningProgram(const QVector<Student> &students, bool show)
-    : m_previousDir(QDir::currentPath())
+RunningProgram::RunningProgram(const QVector<Student> &students, bool show) : m_previousDir(QDir::currentPath())
 {
     m_folder.writeComplete(students);
     for (const Student &s : students) {

@@ -37,14 +37,10 @@ QString SchoolFolder::tables() const
 QVector<FieldDef> SchoolFolder::studentFields()
 {
     return {
-        {QStringLiteral("NumMatr"), FieldType::Long, 4},
-        {QStringLiteral("NEstudiante"), FieldType::Alpha, 40},
-        {QStringLiteral("Situacion"), FieldType::Alpha, 10},
-        {QStringLiteral("IdFoto"), FieldType::Alpha, 30},
-        {QStringLiteral("DocIdent"), FieldType::Alpha, 15},
-        {QStringLiteral("NumCarnet"), FieldType::Long, 4},
-        {QStringLiteral("RH"), FieldType::Alpha, 5},
-        {QStringLiteral("IGrado"), FieldType::Short, 2},
+        {QStringLiteral("NumMatr"), FieldType::Long, 4},     {QStringLiteral("NEstudiante"), FieldType::Alpha, 40},
+        {QStringLiteral("Situacion"), FieldType::Alpha, 10}, {QStringLiteral("IdFoto"), FieldType::Alpha, 30},
+        {QStringLiteral("DocIdent"), FieldType::Alpha, 15},  {QStringLiteral("NumCarnet"), FieldType::Long, 4},
+        {QStringLiteral("RH"), FieldType::Alpha, 5},         {QStringLiteral("IGrado"), FieldType::Short, 2},
         {QStringLiteral("IGrupo"), FieldType::Alpha, 5},
     };
 }
@@ -54,9 +50,8 @@ void SchoolFolder::writeTable(const QVector<Student> &students)
     QVector<Record> records;
     int key = 1;
     for (const Student &s : students) {
-        records.append({key++, s.name, QStringLiteral("Activo"),
-                        s.photoId.isEmpty() ? QVariant() : QVariant(s.photoId), s.document,
-                        QVariant(), QStringLiteral("O+"), s.grade, s.group});
+        records.append({key++, s.name, QStringLiteral("Activo"), s.photoId.isEmpty() ? QVariant() : QVariant(s.photoId),
+                        s.document, QVariant(), QStringLiteral("O+"), s.grade, s.group});
     }
     createParadoxTable(tables() + QStringLiteral("/Estudiantes.DB"), studentFields(), records, 1);
 }

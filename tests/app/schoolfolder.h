@@ -14,7 +14,7 @@ struct Student {
     QString name;
     int grade = 0;
     QString group;
-    QString photoId;       // IdFoto
+    QString photoId; // IdFoto
     QString document = QStringLiteral("1000");
 };
 
@@ -23,7 +23,7 @@ public:
     SchoolFolder();
 
     QString root() const { return m_root.path(); }
-    QString tables() const;   // the folder the program runs in
+    QString tables() const; // the folder the program runs in
 
     void writeTable(const QVector<Student> &students);
     // A table with the given fields and no records (for a table that lacks a field).

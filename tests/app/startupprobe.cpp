@@ -7,13 +7,12 @@
 #include <QApplication>
 #include <QEvent>
 
-StartupProbe::StartupProbe(QObject *parent)
-    : QObject(parent), m_out(stdout), m_closer(new BoxCloser(this))
+StartupProbe::StartupProbe(QObject *parent) : QObject(parent), m_out(stdout), m_closer(new BoxCloser(this))
 {
     qApp->installEventFilter(this);
     connect(m_closer, &BoxCloser::closed, this, [this](const BoxCloser::Box &box) {
-        m_out << "BOX|" << box.title << '|' << box.icon << '|' << box.text << '|'
-              << box.buttons.join(QLatin1Char(',')) << '\n'
+        m_out << "BOX|" << box.title << '|' << box.icon << '|' << box.text << '|' << box.buttons.join(QLatin1Char(','))
+              << '\n'
               << Qt::flush;
     });
 }

@@ -2,8 +2,8 @@
 #include "schoolfolder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -48,28 +48,23 @@ void TstBatchExport::exportPdf_data()
     QTest::addColumn<QStringList>("notPrinted");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("whole table")
-        << QStringList{"--campus", "Principal"} << 0
-        << QStringList{"Berta Peña", "Andrés Muñoz", "Carla Díaz", "Elena Gil", "Principal"}
-        << QStringList{} << QString();
-    QTest::newRow("one class")
-        << QStringList{"--grade", "5", "--group", "a"} << 0
-        << QStringList{"Berta Peña"} << QStringList{"Andrés Muñoz", "Carla Díaz", "Elena Gil"} << QString();
-    QTest::newRow("group prefix")
-        << QStringList{"--grade", "05", "--group", "A*"} << 0
-        << QStringList{"Berta Peña", "Carla Díaz"} << QStringList{"Andrés Muñoz", "Elena Gil"} << QString();
-    QTest::newRow("grade without group")
-        << QStringList{"--grade", "4"} << 1
-        << QStringList{} << QStringList{} << QStringLiteral("--grade and --group are given together or not at all.");
-    QTest::newRow("group without grade")
-        << QStringList{"--group", "A"} << 1
-        << QStringList{} << QStringList{} << QStringLiteral("--grade and --group are given together or not at all.");
+    QTest::newRow("whole table") << QStringList{"--campus", "Principal"} << 0
+                                 << QStringList{"Berta Peña", "Andrés Muñoz", "Carla Díaz", "Elena Gil", "Principal"}
+                                 << QStringList{} << QString();
+    QTest::newRow("one class") << QStringList{"--grade", "5", "--group", "a"} << 0 << QStringList{"Berta Peña"}
+                               << QStringList{"Andrés Muñoz", "Carla Díaz", "Elena Gil"} << QString();
+    QTest::newRow("group prefix") << QStringList{"--grade", "05", "--group", "A*"} << 0
+                                  << QStringList{"Berta Peña", "Carla Díaz"} << QStringList{"Andrés Muñoz", "Elena Gil"}
+                                  << QString();
+    QTest::newRow("grade without group") << QStringList{"--grade", "4"} << 1 << QStringList{} << QStringList{}
+                                         << QStringLiteral("--grade and --group are given together or not at all.");
+    QTest::newRow("group without grade") << QStringList{"--group", "A"} << 1 << QStringList{} << QStringList{}
+                                         << QStringLiteral("--grade and --group are given together or not at all.");
     QTest::newRow("class without students")
-        << QStringList{"--grade", "7", "--group", "C"} << 1
-        << QStringList{} << QStringList{} << QStringLiteral("Grade 7, group C has no student; no file was written.");
-    QTest::newRow("bad grade")
-        << QStringList{"--grade", "5x", "--group", "A"} << 1
-        << QStringList{} << QStringList{} << QStringLiteral("'5x' is not a valid integer value.");
+        << QStringList{"--grade", "7", "--group", "C"} << 1 << QStringList{} << QStringList{}
+        << QStringLiteral("Grade 7, group C has no student; no file was written.");
+    QTest::newRow("bad grade") << QStringList{"--grade", "5x", "--group", "A"} << 1 << QStringList{} << QStringList{}
+                               << QStringLiteral("'5x' is not a valid integer value.");
 }
 
 void TstBatchExport::exportPdf()
@@ -164,13 +159,20 @@ void TstBatchExport::help_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("--help") << QStringList{"--help"} << "en_US.UTF-8" << "stdout"
-                            << QStringList{"--export-pdf", "--grade", "--group", "--campus", "--no-crest", "--version",
+    QTest::newRow("--help") << QStringList{"--help"} << "en_US.UTF-8"
+                            << "stdout"
+                            << QStringList{"--export-pdf",
+                                           "--grade",
+                                           "--group",
+                                           "--campus",
+                                           "--no-crest",
+                                           "--version",
                                            "Write the card sheet to <file> as PDF and exit"};
-    QTest::newRow("--version") << QStringList{"--version"} << "es_CO.UTF-8" << "stdout" << QStringList{"tolvex 0.1"};
+    QTest::newRow("--version") << QStringList{"--version"} << "es_CO.UTF-8"
+                               << "stdout" << QStringList{"tolvex 0.1"};
     QTest::newRow("batch message, Spanish desktop")
-        << QStringList{"--export-pdf", "x.pdf", "--group", "A"} << "es_CO.UTF-8" << "stderr"
-        << QStringList{"--grade y --group se dan juntos o ninguno de los dos."};
+        << QStringList{"--export-pdf", "x.pdf", "--group", "A"} << "es_CO.UTF-8"
+        << "stderr" << QStringList{"--grade y --group se dan juntos o ninguno de los dos."};
 }
 
 // Help, version and messages in the desktop's language, where there is no display at all.
@@ -194,8 +196,8 @@ void TstBatchExport::help()
     run.start(program, arguments);
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitCode(), output == QLatin1String("stdout") ? 0 : 1);
-    const QString text = QString::fromUtf8(output == QLatin1String("stdout") ? run.readAllStandardOutput()
-                                                                              : run.readAllStandardError());
+    const QString text =
+        QString::fromUtf8(output == QLatin1String("stdout") ? run.readAllStandardOutput() : run.readAllStandardError());
     for (const QString &expected : shown)
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY(!text.contains(QLatin1String("quit-when-shown")));

@@ -68,8 +68,8 @@ void TstCommandLine::parse_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("chooseFolder");
-    QTest::addColumn<QStringList>("output");   // fragments of standard output
-    QTest::addColumn<QStringList>("errors");   // fragments of standard error; none: it stays empty
+    QTest::addColumn<QStringList>("output"); // fragments of standard output
+    QTest::addColumn<QStringList>("errors"); // fragments of standard error; none: it stays empty
 
     const QStringList none;
     QTest::newRow("no arguments") << QStringList{} << Run::Window << 0 << "" << false << none << none;
@@ -77,42 +77,44 @@ void TstCommandLine::parse_data()
     QTest::newRow("folder") << QStringList{"@DIR@"} << Run::Window << 0 << "@DIR@" << false << none << none;
     QTest::newRow("folder and menu entry")
         << QStringList{"--choose-folder", "@DIR@"} << Run::Window << 0 << "@DIR@" << true << none << none;
-    QTest::newRow("a launcher's file name")
-        << QStringList{"@FILE@"} << Run::Window << 0 << "" << false << none
-        << QStringList{"tolvex: ignored '@FILE@', which is not a folder"};
-    QTest::newRow("a second folder")
-        << QStringList{"@DIR@", "/"} << Run::Window << 0 << "@DIR@" << false << none
-        << QStringList{"tolvex: ignored '/': one folder is opened, '@DIR@'"};
-    QTest::newRow("unknown options")
-        << QStringList{"--bogus", "-x", "--choose-folder"} << Run::Window << 0 << "" << true << none
-        << QStringList{"tolvex: ignored unknown option '--bogus'\n", "tolvex: ignored unknown option '-x'\n"};
+    QTest::newRow("a launcher's file name") << QStringList{"@FILE@"} << Run::Window << 0 << "" << false << none
+                                            << QStringList{"tolvex: ignored '@FILE@', which is not a folder"};
+    QTest::newRow("a second folder") << QStringList{"@DIR@", "/"} << Run::Window << 0 << "@DIR@" << false << none
+                                     << QStringList{"tolvex: ignored '/': one folder is opened, '@DIR@'"};
+    QTest::newRow("unknown options") << QStringList{"--bogus", "-x", "--choose-folder"} << Run::Window << 0 << ""
+                                     << true << none
+                                     << QStringList{"tolvex: ignored unknown option '--bogus'\n",
+                                                    "tolvex: ignored unknown option '-x'\n"};
     QTest::newRow("an export option alone")
         << QStringList{"--grade", "5", "--no-crest"} << Run::Window << 0 << "" << false << none
         << QStringList{"ignored --grade, which needs --export-pdf", "ignored --no-crest, which needs --export-pdf"};
-    QTest::newRow("an option without its value")
-        << QStringList{"--campus"} << Run::Window << 0 << "" << false << none
-        << QStringList{"tolvex: ignored: Missing value after '--campus'.\n"};
+    QTest::newRow("an option without its value") << QStringList{"--campus"} << Run::Window << 0 << "" << false << none
+                                                 << QStringList{"tolvex: ignored: Missing value after '--campus'.\n"};
 
     QTest::newRow("help") << QStringList{"--help"} << Run::Finish << 0 << "" << false
-        << QStringList{"Usage: tolvex [options] [folder]", "--export-pdf <file>", "--grade <N>",
-                       "--group <G>", "--campus <text>", "--no-crest", "--choose-folder", "--version"}
-        << none;
-    QTest::newRow("help before mistakes")
-        << QStringList{"--bogus", "-h", "--export-pdf"} << Run::Finish << 0 << "" << false
-        << QStringList{"Usage: tolvex"} << none;
+                          << QStringList{"Usage: tolvex [options] [folder]",
+                                         "--export-pdf <file>",
+                                         "--grade <N>",
+                                         "--group <G>",
+                                         "--campus <text>",
+                                         "--no-crest",
+                                         "--choose-folder",
+                                         "--version"}
+                          << none;
+    QTest::newRow("help before mistakes") << QStringList{"--bogus", "-h", "--export-pdf"} << Run::Finish << 0 << ""
+                                          << false << QStringList{"Usage: tolvex"} << none;
     QTest::newRow("version") << QStringList{"--version", "--export-pdf"} << Run::Finish << 0 << "" << false
-        << QStringList{QStringLiteral("tolvex " TOLVEX_EXPECTED_VERSION "\n")} << none;
+                             << QStringList{QStringLiteral("tolvex " TOLVEX_EXPECTED_VERSION "\n")} << none;
 
-    QTest::newRow("export") << QStringList{"--export-pdf", "a.pdf"} << Run::ExportPdf << 0 << "" << false << none << none;
-    QTest::newRow("export in a folder")
-        << QStringList{"--export-pdf=a.pdf", "@DIR@"} << Run::ExportPdf << 0 << "@DIR@" << false << none << none;
+    QTest::newRow("export") << QStringList{"--export-pdf", "a.pdf"} << Run::ExportPdf << 0 << "" << false << none
+                            << none;
+    QTest::newRow("export in a folder") << QStringList{"--export-pdf=a.pdf", "@DIR@"} << Run::ExportPdf << 0 << "@DIR@"
+                                        << false << none << none;
     const QStringList help{"\nRun 'tolvex --help' for the options.\n"};
-    QTest::newRow("export without its file")
-        << QStringList{"--export-pdf"} << Run::Finish << 1 << "" << false << none
-        << QStringList{"tolvex: Missing value after '--export-pdf'."} + help;
-    QTest::newRow("export with an empty file name")
-        << QStringList{"--export-pdf="} << Run::Finish << 1 << "" << false << none
-        << QStringList{"tolvex: --export-pdf needs a value"} + help;
+    QTest::newRow("export without its file") << QStringList{"--export-pdf"} << Run::Finish << 1 << "" << false << none
+                                             << QStringList{"tolvex: Missing value after '--export-pdf'."} + help;
+    QTest::newRow("export with an empty file name") << QStringList{"--export-pdf="} << Run::Finish << 1 << "" << false
+                                                    << none << QStringList{"tolvex: --export-pdf needs a value"} + help;
     QTest::newRow("export file taken by the next option")
         << QStringList{"--export-pdf", "--grade", "5", "--group", "A"} << Run::Finish << 1 << "" << false << none
         << QStringList{"tolvex: --export-pdf needs a value"} + help;
@@ -122,15 +124,13 @@ void TstCommandLine::parse_data()
     QTest::newRow("export group taken by the next option")
         << QStringList{"--export-pdf", "a.pdf", "--group", "--no-crest"} << Run::Finish << 1 << "" << false << none
         << QStringList{"tolvex: --group needs a value"} + help;
-    QTest::newRow("export unknown option")
-        << QStringList{"--export-pdf", "a.pdf", "--colour"} << Run::Finish << 1 << "" << false << none
-        << QStringList{"tolvex: unknown option '--colour'"} + help;
+    QTest::newRow("export unknown option") << QStringList{"--export-pdf", "a.pdf", "--colour"} << Run::Finish << 1 << ""
+                                           << false << none << QStringList{"tolvex: unknown option '--colour'"} + help;
     QTest::newRow("export with the folder chooser")
         << QStringList{"--choose-folder", "--export-pdf", "a.pdf"} << Run::Finish << 1 << "" << false << none
         << QStringList{"--choose-folder asks in a window"} + help;
-    QTest::newRow("export in a file")
-        << QStringList{"--export-pdf", "a.pdf", "@FILE@"} << Run::Finish << 1 << "" << false << none
-        << QStringList{"tolvex: '@FILE@' is not a folder"} + help;
+    QTest::newRow("export in a file") << QStringList{"--export-pdf", "a.pdf", "@FILE@"} << Run::Finish << 1 << ""
+                                      << false << none << QStringList{"tolvex: '@FILE@' is not a folder"} + help;
     QTest::newRow("export in two folders")
         << QStringList{"--export-pdf", "a.pdf", "@DIR@", "@DIR@"} << Run::Finish << 1 << "" << false << none
         << QStringList{"tolvex: one folder at most, not 2"} + help;
@@ -146,8 +146,8 @@ void TstCommandLine::parse()
     QFETCH(QStringList, output);
     QFETCH(QStringList, errors);
 
-    const CommandLine c = parseCommandLine(QStringList{QStringLiteral("tolvex")}
-                                           + expanded(arguments, m_dir.path(), m_file));
+    const CommandLine c =
+        parseCommandLine(QStringList{QStringLiteral("tolvex")} + expanded(arguments, m_dir.path(), m_file));
     QCOMPARE(c.run, run);
     QCOMPARE(c.exitCode, exitCode);
     QCOMPARE(c.folder, expanded({folder}, m_dir.path(), m_file).first());
@@ -167,8 +167,8 @@ void TstCommandLine::exportRequest()
 {
     const QString here = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir.path()));
-    const CommandLine c = parseCommandLine({"tolvex", "--export-pdf", "out/5A.pdf", "--grade", "5",
-                                            "--group", "A*", "--campus", "Sede Norte", "--no-crest"});
+    const CommandLine c = parseCommandLine({"tolvex", "--export-pdf", "out/5A.pdf", "--grade", "5", "--group", "A*",
+                                            "--campus", "Sede Norte", "--no-crest"});
     const CommandLine crest = parseCommandLine({"tolvex", "--export-pdf", "/tmp/all.pdf"});
     QDir::setCurrent(here);
 
@@ -190,13 +190,13 @@ void TstCommandLine::answeredWithoutDisplay_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("version") << QStringList{"--version"} << 0
-        << QStringLiteral("tolvex " TOLVEX_EXPECTED_VERSION "\n") << QString();
+    QTest::newRow("version") << QStringList{"--version"} << 0 << QStringLiteral("tolvex " TOLVEX_EXPECTED_VERSION "\n")
+                             << QString();
     QTest::newRow("help") << QStringList{"--help"} << 0 << QStringLiteral("--export-pdf <file>") << QString();
     QTest::newRow("incomplete export") << QStringList{"--export-pdf"} << 1 << QString()
-        << QStringLiteral("tolvex: Missing value after '--export-pdf'.\n");
+                                       << QStringLiteral("tolvex: Missing value after '--export-pdf'.\n");
     QTest::newRow("unknown export option") << QStringList{"--export-pdf", "a.pdf", "--bogus"} << 1 << QString()
-        << QStringLiteral("tolvex: unknown option '--bogus'\n");
+                                           << QStringLiteral("tolvex: unknown option '--bogus'\n");
 }
 
 void TstCommandLine::answeredWithoutDisplay()
@@ -243,8 +243,9 @@ void TstCommandLine::ignoredArgumentsDoNotStopTheStart()
     const QStringList err = QString::fromUtf8(run.readAllStandardError()).split(QLatin1Char('\n'));
     QCOMPARE(err.filter(QRegularExpression(QStringLiteral("^tolvex: "))).join(QLatin1Char('\n')) + QLatin1Char('\n'),
              QStringLiteral("tolvex: ignored unknown option '--bogus'\n"
-                                 "tolvex: ignored --grade, which needs --export-pdf\n"
-                                 "tolvex: ignored '%1', which is not a folder\n").arg(m_file));
+                            "tolvex: ignored --grade, which needs --export-pdf\n"
+                            "tolvex: ignored '%1', which is not a folder\n")
+                 .arg(m_file));
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

@@ -44,10 +44,10 @@ QByteArray hugeBitmap()
 }
 
 struct PhotoFailure {
-    QString id;          // IdFoto of the student whose photo fails
-    QString file;        // the file in imagenes/ (empty: none)
+    QString id;   // IdFoto of the student whose photo fails
+    QString file; // the file in imagenes/ (empty: none)
     QByteArray bytes;
-    QString message;     // the start of the message shown
+    QString message; // the start of the message shown
 };
 
 PhotoFailure failureOfKind(const QString &kind)
@@ -114,7 +114,7 @@ void TstEditPhotoError::editingAStudentWhosePhotoFails()
 
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, kPhotoColumn));
-    QTest::keyClick(grid, Qt::Key_Down);   // onto the student whose photo fails
+    QTest::keyClick(grid, Qt::Key_Down); // onto the student whose photo fails
     QTRY_COMPARE(boxes.boxes().size(), 1);
     QVERIFY2(lastMessage().startsWith(failure.message), qPrintable(lastMessage()));
     QCOMPARE(table->recNo(), 1);
@@ -161,8 +161,7 @@ void TstEditPhotoError::editingAStudentWhosePhotoFails()
         QTRY_COMPARE(table->recNo(), 2);
         QCOMPARE(program.fieldOnDisk("IdFoto").at(1), QStringLiteral("n"));
     } else {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(0, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
         QTRY_COMPARE(table->recNo(), 0);
         QCOMPARE(program.fieldOnDisk("IdFoto").at(1), QStringLiteral("n"));
     }

@@ -24,17 +24,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QLabel>
 #include <QProcess>
-#include <QTimer>
-#include <QTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <qpa/qwindowsysteminterface.h>
@@ -100,10 +97,13 @@ void typeAtFocus(const QString &text)
 // lock wait delivers (it runs no timers).
 void pollByPostedEvents(QObject *context, std::function<bool()> check)
 {
-    QMetaObject::invokeMethod(context, [context, check] {
-        if (!check())
-            pollByPostedEvents(context, check);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context,
+        [context, check] {
+            if (!check())
+                pollByPostedEvents(context, check);
+        },
+        Qt::QueuedConnection);
 }
 
 // Runs 'ready' once the preview is open and its cards are laid out, from the event
@@ -132,8 +132,8 @@ void drainEvents()
 // Another process holds a lock on the file: a non-blocking exclusive lock fails.
 bool lockedByAnother(const QString &file)
 {
-    return QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-x"), file,
-                                                        QStringLiteral("true")}) == 1;
+    return QProcess::execute(QStringLiteral("flock"),
+                             {QStringLiteral("-n"), QStringLiteral("-x"), file, QStringLiteral("true")}) == 1;
 }
 
 } // namespace
@@ -228,9 +228,9 @@ void TstFrmMain::startState()
         next = next->nextInFocusChain();
     } while (next != w->EdIGrado);
     tabOrder.removeAll(QString());
-    const QStringList designed = {"EdIGrado", "EdIGrupo", "DBGrid1", "BtnSalir", "BtnImprimir",
-                                  "chBEscudo", "btnNumerar", "chBAutomaticSize", "chBFrontal",
-                                  "chBPosterior", "Memo1", "edSede"};
+    const QStringList designed = {"EdIGrado",    "EdIGrupo",     "DBGrid1",    "BtnSalir",
+                                  "BtnImprimir", "chBEscudo",    "btnNumerar", "chBAutomaticSize",
+                                  "chBFrontal",  "chBPosterior", "Memo1",      "edSede"};
     QStringList ours;
     for (const QString &n : tabOrder) {
         if (designed.contains(n))
@@ -260,8 +260,8 @@ void TstFrmMain::gridColumns()
         titles << grid->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titles, (QStringList{"NEstudiante", "Situacion", "IdFoto", "DocIdent", "NumMatr", "NumCarnet", "RH"}));
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        QVERIFY2(grid->columnWidth(c) > 20 && grid->columnWidth(c) < 300
-                     && grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(titles.at(c)),
+        QVERIFY2(grid->columnWidth(c) > 20 && grid->columnWidth(c) < 300 &&
+                     grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(titles.at(c)),
                  qPrintable(titles.at(c) + QString::number(grid->columnWidth(c))));
         QVERIFY(!grid->isColumnHidden(c));
     }
@@ -291,17 +291,28 @@ void TstFrmMain::filter_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("gradeValue");
     const QStringList fiveA = {"Berta Peña", "Inés Rey"};
-    QTest::newRow("5 A") << "5" << "A" << fiveA << 5;
-    QTest::newRow("leading zero") << "05" << "A" << fiveA << 5;
-    QTest::newRow("leading space") << " 5" << "A" << fiveA << 5;
-    QTest::newRow("plus sign") << "+5" << "A" << fiveA << 5;
-    QTest::newRow("hexadecimal") << "$5" << "A" << fiveA << 5;
-    QTest::newRow("typed lower case matches upper only") << "5" << "a" << fiveA << 5;
-    QTest::newRow("prefix") << "5" << "A*" << QStringList{"Berta Peña", "Carla Díaz", "Diego Ruiz", "Inés Rey"} << 5;
-    QTest::newRow("single asterisk is literal") << "5" << "*" << QStringList{"Hugo Vera"} << 5;
-    QTest::newRow("quote is literal") << "5" << "'Q" << QStringList{"Gloria Sanz"} << 5;
-    QTest::newRow("other grade") << "4" << "A" << QStringList{"Elena Gil"} << 4;
-    QTest::newRow("no such class") << "9" << "Z" << QStringList{} << 9;
+    QTest::newRow("5 A") << "5"
+                         << "A" << fiveA << 5;
+    QTest::newRow("leading zero") << "05"
+                                  << "A" << fiveA << 5;
+    QTest::newRow("leading space") << " 5"
+                                   << "A" << fiveA << 5;
+    QTest::newRow("plus sign") << "+5"
+                               << "A" << fiveA << 5;
+    QTest::newRow("hexadecimal") << "$5"
+                                 << "A" << fiveA << 5;
+    QTest::newRow("typed lower case matches upper only") << "5"
+                                                         << "a" << fiveA << 5;
+    QTest::newRow("prefix") << "5"
+                            << "A*" << QStringList{"Berta Peña", "Carla Díaz", "Diego Ruiz", "Inés Rey"} << 5;
+    QTest::newRow("single asterisk is literal") << "5"
+                                                << "*" << QStringList{"Hugo Vera"} << 5;
+    QTest::newRow("quote is literal") << "5"
+                                      << "'Q" << QStringList{"Gloria Sanz"} << 5;
+    QTest::newRow("other grade") << "4"
+                                 << "A" << QStringList{"Elena Gil"} << 4;
+    QTest::newRow("no such class") << "9"
+                                   << "Z" << QStringList{} << 9;
 }
 
 void TstFrmMain::filter()
@@ -313,7 +324,7 @@ void TstFrmMain::filter()
     RunningProgram program(classes());
     BoxCloser boxes;
     typeInto(program.main()->EdIGrado, grade);
-    QCOMPARE(program.namesInGrid(), allNames());   // group still empty: nothing changes
+    QCOMPARE(program.namesInGrid(), allNames()); // group still empty: nothing changes
     typeInto(program.main()->EdIGrupo, group);
     QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.texts().join('\n')));
     QCOMPARE(program.namesInGrid(), names);
@@ -456,9 +467,9 @@ void TstFrmMain::photoFollowsTheCurrentStudent()
     const QColor green = centreOf(w->Image1);
     QVERIFY2(green.green() > 200 && green.red() < 60, qPrintable(green.name()));
 
-    QTest::keyClick(w->DBGrid1, Qt::Key_Down);   // no identifier
+    QTest::keyClick(w->DBGrid1, Qt::Key_Down); // no identifier
     QVERIFY(w->Image1->picture().isEmpty());
-    QTest::keyClick(w->DBGrid1, Qt::Key_Down);   // photo file missing
+    QTest::keyClick(w->DBGrid1, Qt::Key_Down); // photo file missing
     QVERIFY(w->Image1->picture().isEmpty());
     QTest::keyClick(w->DBGrid1, Qt::Key_Up);
     QTest::keyClick(w->DBGrid1, Qt::Key_Up);
@@ -597,7 +608,7 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
     });
     ticker.start(5);
     clock.start();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // writes the record: waits for the lock
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // writes the record: waits for the lock
     const qint64 waited = clock.elapsed();
     QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
     QVERIFY(waitCursor);
@@ -658,14 +669,22 @@ void TstFrmMain::accessibleTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
-    QTest::newRow("grade box") << "EdIGrado" << "Grado";
-    QTest::newRow("group box") << "EdIGrupo" << "Grupo";
-    QTest::newRow("campus box") << "edSede" << "Sede";
-    QTest::newRow("button") << "BtnImprimir" << "Imprimir";
-    QTest::newRow("check box") << "chBEscudo" << "Imprimir escudo";
-    QTest::newRow("label") << "Label6" << "Este programa debe ubicarse en la carpeta con las tablas";
-    QTest::newRow("grid") << "DBGrid1" << "Estudiantes";
-    QTest::newRow("photo") << "Image1" << "Foto";
+    QTest::newRow("grade box") << "EdIGrado"
+                               << "Grado";
+    QTest::newRow("group box") << "EdIGrupo"
+                               << "Grupo";
+    QTest::newRow("campus box") << "edSede"
+                                << "Sede";
+    QTest::newRow("button") << "BtnImprimir"
+                            << "Imprimir";
+    QTest::newRow("check box") << "chBEscudo"
+                               << "Imprimir escudo";
+    QTest::newRow("label") << "Label6"
+                           << "Este programa debe ubicarse en la carpeta con las tablas";
+    QTest::newRow("grid") << "DBGrid1"
+                          << "Estudiantes";
+    QTest::newRow("photo") << "Image1"
+                           << "Foto";
 }
 
 void TstFrmMain::accessibleTexts()
@@ -705,7 +724,7 @@ void TstFrmMain::printOpensPreviewAndReturnsToFirstStudent()
     QTest::mouseClick(program.main()->BtnImprimir, Qt::LeftButton);
     QVERIFY(sawPreview);
     QVERIFY(maximised);
-    QCOMPARE(lastRowDuringPreview, 1);   // the walk ended on the last student of the class
+    QCOMPARE(lastRowDuringPreview, 1); // the walk ended on the last student of the class
     QVERIFY(!report->previewOpen());
     focusComesTo(program.main());
     QCOMPARE(program.main()->TblEstudiantes->recNo(), 0);
@@ -721,7 +740,7 @@ void TstFrmMain::secondPrintOnlyAppliesTheCrest()
     whenPreviewReady(report, [&] {
         crestBefore = program.reporte()->QRImage1->isEnabled();
         program.main()->chBEscudo->setChecked(false);
-        QTest::mouseClick(program.main()->BtnImprimir, Qt::LeftButton);   // returns at once
+        QTest::mouseClick(program.main()->BtnImprimir, Qt::LeftButton); // returns at once
         previewsSeen = int(QApplication::topLevelWidgets().count(report->previewWindow()));
         crestAfter = program.reporte()->QRImage1->isEnabled();
         report->previewWindow()->close();
@@ -741,7 +760,7 @@ void TstFrmMain::closeDropsAnEditNotLeft()
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 2));
     typeAtFocus("nuevo");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();   // the editor hands its text over through the queue
+    QCoreApplication::processEvents(); // the editor hands its text over through the queue
     QCOMPARE(w->TblEstudiantes->fieldByName("IdFoto")->asString(), QStringLiteral("nuevo"));
     w->close();
     QCOMPARE(program.fieldOnDisk("IdFoto").first(), QStringLiteral("berta"));

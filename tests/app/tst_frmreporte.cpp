@@ -7,8 +7,8 @@
 #include "reporte.h"
 
 #include "base/exception.h"
-#include "report/pagemodel.h"
 #include "controls/reportpreviewer.h"
+#include "report/pagemodel.h"
 #include "report/tquickrep.h"
 
 #include <QApplication>
@@ -19,9 +19,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTest>
 #include <memory>
 
 namespace {
@@ -133,20 +133,22 @@ void TstFrmReporte::settingsPrintedOnTheCard_data()
                  {"QRLabel16", "Carrera 45 # 12-08"},
                  {"QRLabel1", "Barrio La Candelaria, Medellín"},
                  {"QRLabel17", "secretaría@colegio.edu.co"}};
-    QTest::newRow("no settings file: defaults, empty contact lines")
-        << false << QByteArray()
-        << Texts{{"QRLabel12", ""},
-                 {"QRLabel20", "Fecha de vencimiento: "},
-                 {"QRLabel5", "Nombre del colegio"},
-                 {"QRLabel18", "Nombre del rector"},
-                 {"QRLabel19", "RECTOR"},
-                 {"QRLabel15", "al teléfono "},
-                 {"QRLabel16", ""},
-                 {"QRLabel1", ""},
-                 {"QRLabel17", ""}};
+    QTest::newRow("no settings file: defaults, empty contact lines") << false << QByteArray()
+                                                                     << Texts{{"QRLabel12", ""},
+                                                                              {"QRLabel20", "Fecha de vencimiento: "},
+                                                                              {"QRLabel5", "Nombre del colegio"},
+                                                                              {"QRLabel18", "Nombre del rector"},
+                                                                              {"QRLabel19", "RECTOR"},
+                                                                              {"QRLabel15", "al teléfono "},
+                                                                              {"QRLabel16", ""},
+                                                                              {"QRLabel1", ""},
+                                                                              {"QRLabel17", ""}};
     QTest::newRow("empty keys are empty, not the defaults")
         << true << QByteArray("[ACTION]\nrector=\ncolegio=\ncargo=\ntelefono=\ncorreo=\n")
-        << Texts{{"QRLabel18", ""}, {"QRLabel5", ""}, {"QRLabel19", ""}, {"QRLabel15", "al teléfono "},
+        << Texts{{"QRLabel18", ""},
+                 {"QRLabel5", ""},
+                 {"QRLabel19", ""},
+                 {"QRLabel15", "al teléfono "},
                  {"QRLabel17", ""}};
     QTest::newRow("keys in any case, quoted values")
         << true << QByteArray("[action]\nTELEFONO=\"(604) 444 5566\"\nDireccion2='Sede Norte'\n")
@@ -190,9 +192,12 @@ void TstFrmReporte::pdfCarriesTheClassAsTitle_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("one class") << "5" << "A" << QStringLiteral("Carnés 5 A");
-    QTest::newRow("whole register") << "" << "" << QStringLiteral("Carnés");
-    QTest::newRow("grade alone: whole register") << "5" << "" << QStringLiteral("Carnés");
+    QTest::newRow("one class") << "5"
+                               << "A" << QStringLiteral("Carnés 5 A");
+    QTest::newRow("whole register") << ""
+                                    << "" << QStringLiteral("Carnés");
+    QTest::newRow("grade alone: whole register") << "5"
+                                                 << "" << QStringLiteral("Carnés");
 }
 
 void TstFrmReporte::pdfCarriesTheClassAsTitle()
@@ -238,18 +243,21 @@ void TstFrmReporte::schoolsOwnLayoutRefused_data()
     const QString refused = QStringLiteral("The report layout carnet.json is not valid: ");
     QTest::newRow("not JSON") << QByteArray(layout).replace("\"QRLabel6\",", "\"QRLabel6\"")
                               << refused + QStringLiteral("line 8, column");
-    QTest::newRow("unknown font")
-        << QByteArray(layout).replace("\"family\": \"Times New Roman\", \"size\": 7", "\"family\": \"Timez\", \"size\": 7")
-        << refused + QStringLiteral("element 24 (QRDBText7): unknown font \"Timez\"");
+    QTest::newRow("unknown font") << QByteArray(layout).replace("\"family\": \"Times New Roman\", \"size\": 7",
+                                                                "\"family\": \"Timez\", \"size\": 7")
+                                  << refused + QStringLiteral("element 24 (QRDBText7): unknown font \"Timez\"");
     QTest::newRow("unknown hook") << QByteArray(layout).replace("\"QRLabel17Print\"", "\"QRLabel99Print\"")
-                                  << refused + QStringLiteral("element 14 (QRLabel17): TFrmReporte has no print handler QRLabel99Print");
-    QTest::newRow("unknown kind")
-        << QByteArray(layout).replace("\"name\": \"QRShape1\", \"kind\": \"shape\"", "\"name\": \"QRShape1\", \"kind\": \"circle\"")
-        << refused + QStringLiteral("element 28 (QRShape1): unknown element kind \"circle\"");
+                                  << refused +
+                                         QStringLiteral(
+                                             "element 14 (QRLabel17): TFrmReporte has no print handler QRLabel99Print");
+    QTest::newRow("unknown kind") << QByteArray(layout).replace("\"name\": \"QRShape1\", \"kind\": \"shape\"",
+                                                                "\"name\": \"QRShape1\", \"kind\": \"circle\"")
+                                  << refused + QStringLiteral("element 28 (QRShape1): unknown element kind \"circle\"");
     QTest::newRow("no signature element") << QByteArray(layout).replace("\"QRImage2\"", "\"Firma\"")
                                           << refused + QStringLiteral("it has no picture element QRImage2");
     QTest::newRow("crest element of another kind")
-        << QByteArray(layout).replace("{\"name\": \"QRImage1\", \"kind\": \"image\"", "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
+        << QByteArray(layout).replace("{\"name\": \"QRImage1\", \"kind\": \"image\"",
+                                      "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
         << refused + QStringLiteral("it has no picture element QRImage1");
 }
 
@@ -272,8 +280,8 @@ void TstFrmReporte::calibrationShiftsEverything_data()
     QTest::addColumn<double>("dy");
     QTest::addColumn<QString>("failure");
 
-    QTest::newRow("decimal comma, negative") << QByteArray("desplazamientoX=1,5\ndesplazamientoY=-2\n") << 1.5 << -2.0
-                                             << QString();
+    QTest::newRow("decimal comma, negative")
+        << QByteArray("desplazamientoX=1,5\ndesplazamientoY=-2\n") << 1.5 << -2.0 << QString();
     QTest::newRow("decimal point, one key") << QByteArray("desplazamientoY= 0.75 \n") << 0.0 << 0.75 << QString();
     QTest::newRow("the limits") << QByteArray("desplazamientoX=20\ndesplazamientoY=-20,0\n") << 20.0 << -20.0
                                 << QString();
@@ -312,8 +320,8 @@ void TstFrmReporte::calibrationShiftsEverything()
     for (auto it = unshifted.cbegin(); it != unshifted.cend(); ++it) {
         const RectMm expected = it.value().translated(Distance::mm(dx), Distance::mm(dy));
         const RectMm got = shifted.value(it.key());
-        QVERIFY2(std::abs((got.left - expected.left).mm()) < 1e-9 && std::abs((got.top - expected.top).mm()) < 1e-9
-                     && got.width == expected.width && got.height == expected.height,
+        QVERIFY2(std::abs((got.left - expected.left).mm()) < 1e-9 && std::abs((got.top - expected.top).mm()) < 1e-9 &&
+                     got.width == expected.width && got.height == expected.height,
                  qPrintable(it.key()));
     }
 }

@@ -6,9 +6,9 @@
 #include "reporte.h"
 #include "tapplication.h"
 
+#include "base/exception.h"
 #include "controls/reportpreviewer.h"
 #include "controls/tqrpreview.h"
-#include "base/exception.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 
@@ -104,9 +104,11 @@ void TstLanguage::previewTools()
     RunningProgram program(sevenStudents());
     TQRPreview *window = openPreview();
     QVERIFY(window);
-    const QList<std::pair<const char *, const char *>> tools{
-        {"Imprimir", "Print"}, {"Exportar PDF…", "Export PDF…"}, {"Configurar impresora", "Printer set-up"},
-        {"Página siguiente", "Next page"}, {"Cerrar", "Close"}};
+    const QList<std::pair<const char *, const char *>> tools{{"Imprimir", "Print"},
+                                                             {"Exportar PDF…", "Export PDF…"},
+                                                             {"Configurar impresora", "Printer set-up"},
+                                                             {"Página siguiente", "Next page"},
+                                                             {"Cerrar", "Close"}};
     for (const auto &[es, en] : tools) {
         auto *button = window->findChild<QToolButton *>(expected(es, en));
         QVERIFY2(button, es);
@@ -184,7 +186,8 @@ void TstLanguage::fixedTextsStayAsGiven()
     const PlacedBand &card = pages->pages.at(0).bands.at(0);
     QCOMPARE(card.item<PlacedText>(QStringLiteral("QRLabel20"))->lines,
              QStringList{QStringLiteral("Fecha de vencimiento: ")});
-    QCOMPARE(card.item<PlacedText>(QStringLiteral("QRLabel5"))->lines, QStringList{QStringLiteral("Nombre del colegio")});
+    QCOMPARE(card.item<PlacedText>(QStringLiteral("QRLabel5"))->lines,
+             QStringList{QStringLiteral("Nombre del colegio")});
 }
 
 void TstLanguage::reportEngineErrors()

@@ -112,9 +112,11 @@ void TstOperatorWindow::windowInsideTheWorkArea()
 {
     const QRect area = w()->screen()->availableGeometry();
     const QPoint designed(90, 57);
-    QTRY_VERIFY2(area.contains(w()->frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w()->frameGeometry().x()).arg(w()->frameGeometry().y())
-                                .arg(w()->frameGeometry().width()).arg(w()->frameGeometry().height())));
+    QTRY_VERIFY2(area.contains(w()->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(w()->frameGeometry().x())
+                                                                     .arg(w()->frameGeometry().y())
+                                                                     .arg(w()->frameGeometry().width())
+                                                                     .arg(w()->frameGeometry().height())));
     if (area.contains(QRect(designed, w()->frameGeometry().size())))
         QCOMPARE(w()->pos(), designed);
 }
@@ -138,7 +140,7 @@ void TstOperatorWindow::ctrlTabLeavesTheGrid()
     TDBGrid *grid = w()->DBGrid1;
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(1, kPhotoColumn));
-    QTest::keyClick(grid, Qt::Key_Tab);   // Tab stays among the cells
+    QTest::keyClick(grid, Qt::Key_Tab); // Tab stays among the cells
     QCOMPARE(focused(), static_cast<QWidget *>(grid));
     QCOMPARE(grid->currentIndex().column(), kPhotoColumn + 1);
     QTest::keyClick(grid, Qt::Key_Backtab);
@@ -216,11 +218,11 @@ void TstOperatorWindow::wheelMovesTheCurrentRecord()
     TDBGrid *grid = w()->DBGrid1;
     TTable *table = w()->TblEstudiantes;
     grid->setFocus();
-    turnWheel(grid->viewport(), -1);   // towards the operator: down
+    turnWheel(grid->viewport(), -1); // towards the operator: down
     QCOMPARE(table->recNo(), 1);
     QCOMPARE(grid->currentIndex().row(), 1);
     QVERIFY(w()->Image1->picture().fileName().endsWith("bruno.jpg"));
-    turnWheel(grid->viewport(), -5);   // stops at the last record, adds none
+    turnWheel(grid->viewport(), -5); // stops at the last record, adds none
     QCOMPARE(table->recNo(), 3);
     QCOMPARE(table->state(), DataSetState::Browse);
     QCOMPARE(grid->model()->rowCount(), 4);
@@ -244,13 +246,27 @@ void TstOperatorWindow::pasteKeepsTheFirstLine_data()
     QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("after");
-    QTest::newRow("campus, CR LF") << "edSede" << "" << 0 << "Sede Norte\r\nCalle 5" << "Sede Norte";
-    QTest::newRow("campus, into the text") << "edSede" << "AB" << 1 << "x\ny" << "AxB";
-    QTest::newRow("grade, LF") << "EdIGrado" << "" << 0 << "5\n6" << "5";
-    QTest::newRow("group, CR") << "EdIGrupo" << "" << 0 << "a\rb" << "A";
-    QTest::newRow("group, paragraph separator") << "EdIGrupo" << "" << 0 << QString("b") + QChar::ParagraphSeparator + "c" << "B";
-    QTest::newRow("group, break first") << "EdIGrupo" << "" << 0 << "\nz" << "";
-    QTest::newRow("grid editor") << "DBGrid1" << "" << 0 << "foto7\r\nfoto8" << "foto7";
+    QTest::newRow("campus, CR LF") << "edSede"
+                                   << "" << 0 << "Sede Norte\r\nCalle 5"
+                                   << "Sede Norte";
+    QTest::newRow("campus, into the text") << "edSede"
+                                           << "AB" << 1 << "x\ny"
+                                           << "AxB";
+    QTest::newRow("grade, LF") << "EdIGrado"
+                               << "" << 0 << "5\n6"
+                               << "5";
+    QTest::newRow("group, CR") << "EdIGrupo"
+                               << "" << 0 << "a\rb"
+                               << "A";
+    QTest::newRow("group, paragraph separator") << "EdIGrupo"
+                                                << "" << 0 << QString("b") + QChar::ParagraphSeparator + "c"
+                                                << "B";
+    QTest::newRow("group, break first") << "EdIGrupo"
+                                        << "" << 0 << "\nz"
+                                        << "";
+    QTest::newRow("grid editor") << "DBGrid1"
+                                 << "" << 0 << "foto7\r\nfoto8"
+                                 << "foto7";
 }
 
 void TstOperatorWindow::pasteKeepsTheFirstLine()

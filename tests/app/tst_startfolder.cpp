@@ -8,9 +8,9 @@
 #include "startup.h"
 #include "tapplication.h"
 
-#include <QDir>
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -117,25 +117,41 @@ void TstStartFolder::cleanup()
 
 void TstStartFolder::settle_data()
 {
-    QTest::addColumn<QString>("current");      // school: the tables' folder; empty: a folder without them
-    QTest::addColumn<QString>("remembered");   // school, empty (a folder without them), gone, or none
-    QTest::addColumn<QString>("answer");       // what the chooser answers: school, or nothing (Cancel)
+    QTest::addColumn<QString>("current");    // school: the tables' folder; empty: a folder without them
+    QTest::addColumn<QString>("remembered"); // school, empty (a folder without them), gone, or none
+    QTest::addColumn<QString>("answer");     // what the chooser answers: school, or nothing (Cancel)
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<QString>("startIn");      // where the chooser opens: remembered, or home
-    QTest::addColumn<QString>("settled");      // school, current, or nothing
+    QTest::addColumn<QString>("startIn"); // where the chooser opens: remembered, or home
+    QTest::addColumn<QString>("settled"); // school, current, or nothing
 
-    QTest::newRow("current folder holds the table")
-        << "school" << "none" << "school" << false << "" << "current";
-    QTest::newRow("the table's name in other letters")
-        << "shouting" << "none" << "school" << false << "" << "current";
-    QTest::newRow("remembered folder")
-        << "empty" << "school" << "" << false << "" << "school";
-    QTest::newRow("remembered folder lost its table")
-        << "empty" << "empty" << "school" << true << "remembered" << "school";
-    QTest::newRow("remembered folder gone")
-        << "empty" << "gone" << "school" << true << "home" << "school";
-    QTest::newRow("nothing remembered") << "empty" << "none" << "school" << true << "home" << "school";
-    QTest::newRow("cancelled") << "empty" << "none" << "" << true << "home" << "";
+    QTest::newRow("current folder holds the table") << "school"
+                                                    << "none"
+                                                    << "school" << false << ""
+                                                    << "current";
+    QTest::newRow("the table's name in other letters") << "shouting"
+                                                       << "none"
+                                                       << "school" << false << ""
+                                                       << "current";
+    QTest::newRow("remembered folder") << "empty"
+                                       << "school"
+                                       << "" << false << ""
+                                       << "school";
+    QTest::newRow("remembered folder lost its table") << "empty"
+                                                      << "empty"
+                                                      << "school" << true << "remembered"
+                                                      << "school";
+    QTest::newRow("remembered folder gone") << "empty"
+                                            << "gone"
+                                            << "school" << true << "home"
+                                            << "school";
+    QTest::newRow("nothing remembered") << "empty"
+                                        << "none"
+                                        << "school" << true << "home"
+                                        << "school";
+    QTest::newRow("cancelled") << "empty"
+                               << "none"
+                               << "" << true << "home"
+                               << "";
 }
 
 void TstStartFolder::settle()
@@ -197,23 +213,25 @@ void TstStartFolder::chooserWorkedWithMouseAndKeys()
 void TstStartFolder::windowRun_data()
 {
     QTest::addColumn<bool>("chooseFolder");
-    QTest::addColumn<QString>("remembered");  // school, or none
-    QTest::addColumn<QString>("answer");      // school, empty (a folder without the tables), or nothing
+    QTest::addColumn<QString>("remembered"); // school, or none
+    QTest::addColumn<QString>("answer");     // school, empty (a folder without the tables), or nothing
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<QString>("box");         // the start-up failure's text; empty: none
+    QTest::addColumn<QString>("box"); // the start-up failure's text; empty: none
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("rememberedAfter");
 
-    QTest::newRow("chosen folder entered and remembered")
-        << true << "none" << "school" << true << "" << true << "school";
-    QTest::newRow("remembered folder opened without a question")
-        << true << "school" << "" << false << "" << true << "school";
-    QTest::newRow("cancel ends with nothing shown")
-        << true << "none" << "" << true << "" << false << "none";
+    QTest::newRow("chosen folder entered and remembered") << true << "none"
+                                                          << "school" << true << "" << true << "school";
+    QTest::newRow("remembered folder opened without a question") << true << "school"
+                                                                 << "" << false << "" << true << "school";
+    QTest::newRow("cancel ends with nothing shown") << true << "none"
+                                                    << "" << true << "" << false << "none";
     QTest::newRow("chosen folder without the tables is not remembered")
-        << true << "none" << "empty" << true << "Estudiantes.DB" << false << "none";
+        << true << "none"
+        << "empty" << true << "Estudiantes.DB" << false << "none";
     QTest::newRow("without the option, the start-up of a plain start")
-        << false << "school" << "school" << false << "Estudiantes.DB" << false << "school";
+        << false << "school"
+        << "school" << false << "Estudiantes.DB" << false << "school";
 }
 
 void TstStartFolder::windowRun()

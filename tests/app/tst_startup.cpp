@@ -53,7 +53,7 @@ void TstStartup::startup_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<bool>("runInRoot");
-    QTest::addColumn<QString>("message");   // the error box's text; empty: none
+    QTest::addColumn<QString>("message"); // the error box's text; empty: none
     QTest::addColumn<bool>("shown");
 
     const Setup complete = [](SchoolFolder &f) {
@@ -65,71 +65,66 @@ void TstStartup::startup_data()
         << Setup([](SchoolFolder &f) { f.writeComplete(classOfThree()); }) << false << QString() << true;
     QTest::newRow("started outside the tables' folder")
         << complete << true << QStringLiteral("Estudiantes.DB") << false;
-    QTest::newRow("no table")
-        << Setup([](SchoolFolder &f) { f.writeCrest(); f.writeSignature(); })
-        << false << QStringLiteral("Estudiantes.DB") << false;
-    QTest::newRow("table without idFoto")
-        << Setup([](SchoolFolder &f) {
-               f.writeTable({{QStringLiteral("NEstudiante"), FieldType::Alpha, 40}});
-               f.writeCrest();
-               f.writeSignature();
-           })
-        << false << QStringLiteral("TblEstudiantes: Field 'idFoto' not found.") << false;
-    QTest::newRow("first photo not a JPEG")
-        << Setup([](SchoolFolder &f) {
-               f.writeComplete(classOfThree());
-               f.writeFile(QStringLiteral("imagenes/ana.jpg"), "this is not a picture");
-           })
-        << false << QStringLiteral("JPEG error #") << false;
-    QTest::newRow("first photo of an unknown kind, file absent")
-        << Setup([](SchoolFolder &f) {
-               f.writeComplete({{QStringLiteral("Ana"), 5, QStringLiteral("A"), QStringLiteral("x.jpg.png")}});
-           })
-        << false << QStringLiteral("Unknown picture file extension (.png)") << false;
-    QTest::newRow("crest missing")
-        << Setup([](SchoolFolder &f) { f.writeTable(classOfThree()); f.writeSignature(); })
-        << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.") << false;
+    QTest::newRow("no table") << Setup([](SchoolFolder &f) {
+        f.writeCrest();
+        f.writeSignature();
+    }) << false << QStringLiteral("Estudiantes.DB")
+                              << false;
+    QTest::newRow("table without idFoto") << Setup([](SchoolFolder &f) {
+        f.writeTable({{QStringLiteral("NEstudiante"), FieldType::Alpha, 40}});
+        f.writeCrest();
+        f.writeSignature();
+    }) << false << QStringLiteral("TblEstudiantes: Field 'idFoto' not found.")
+                                          << false;
+    QTest::newRow("first photo not a JPEG") << Setup([](SchoolFolder &f) {
+        f.writeComplete(classOfThree());
+        f.writeFile(QStringLiteral("imagenes/ana.jpg"), "this is not a picture");
+    }) << false << QStringLiteral("JPEG error #")
+                                            << false;
+    QTest::newRow("first photo of an unknown kind, file absent") << Setup([](SchoolFolder &f) {
+        f.writeComplete({{QStringLiteral("Ana"), 5, QStringLiteral("A"), QStringLiteral("x.jpg.png")}});
+    }) << false << QStringLiteral("Unknown picture file extension (.png)")
+                                                                 << false;
+    QTest::newRow("crest missing") << Setup([](SchoolFolder &f) {
+        f.writeTable(classOfThree());
+        f.writeSignature();
+    }) << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.")
+                                   << false;
     QTest::newRow("crest and signature missing: the crest is named")
-        << Setup([](SchoolFolder &f) { f.writeTable(classOfThree()); })
-        << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.") << false;
-    QTest::newRow("signature missing")
-        << Setup([](SchoolFolder &f) { f.writeTable(classOfThree()); f.writeCrest(); })
-        << false << QStringLiteral("Cannot open file firmaRectora.jpg.") << false;
-    QTest::newRow("crest not a JPEG")
-        << Setup([](SchoolFolder &f) {
-               f.writeComplete(classOfThree());
-               QFile crest(f.root() + QStringLiteral("/images/ESCUDONUEVO.jpg"));
-               crest.open(QIODevice::WriteOnly);
-               crest.write("GIF89a");
-           })
-        << false << QStringLiteral("JPEG error #") << false;
+        << Setup([](SchoolFolder &f) { f.writeTable(classOfThree()); }) << false
+        << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.") << false;
+    QTest::newRow("signature missing") << Setup([](SchoolFolder &f) {
+        f.writeTable(classOfThree());
+        f.writeCrest();
+    }) << false << QStringLiteral("Cannot open file firmaRectora.jpg.")
+                                       << false;
+    QTest::newRow("crest not a JPEG") << Setup([](SchoolFolder &f) {
+        f.writeComplete(classOfThree());
+        QFile crest(f.root() + QStringLiteral("/images/ESCUDONUEVO.jpg"));
+        crest.open(QIODevice::WriteOnly);
+        crest.write("GIF89a");
+    }) << false << QStringLiteral("JPEG error #")
+                                      << false;
     // Names that lead to a pipe nobody writes to or to an endless device: each is a file
     // that cannot be opened, at once.
-    QTest::newRow("first photo a FIFO: empty box, no message")
-        << Setup([](SchoolFolder &f) {
-               f.writeComplete(classOfThree());
-               makeOddFile(f.tables() + QStringLiteral("/imagenes/ana.jpg"), OddFile::Fifo);
-           })
-        << false << QString() << true;
-    QTest::newRow("first photo a link to /dev/zero: empty box, no message")
-        << Setup([](SchoolFolder &f) {
-               f.writeComplete(classOfThree());
-               makeOddFile(f.tables() + QStringLiteral("/imagenes/ana.jpg"), OddFile::LinkToDevZero);
-           })
-        << false << QString() << true;
-    QTest::newRow("settings file a FIFO: the defaults, no message")
-        << Setup([](SchoolFolder &f) {
-               f.writeComplete(classOfThree());
-               makeOddFile(f.tables() + QStringLiteral("/tolvex.ini"), OddFile::Fifo);
-           })
-        << false << QString() << true;
-    QTest::newRow("crest a FIFO")
-        << Setup([](SchoolFolder &f) {
-               f.writeTable(classOfThree());
-               f.writeSignature();
-               makeOddFile(f.root() + QStringLiteral("/images/ESCUDONUEVO.jpg"), OddFile::Fifo);
-           })
-        << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.") << false;
+    QTest::newRow("first photo a FIFO: empty box, no message") << Setup([](SchoolFolder &f) {
+        f.writeComplete(classOfThree());
+        makeOddFile(f.tables() + QStringLiteral("/imagenes/ana.jpg"), OddFile::Fifo);
+    }) << false << QString() << true;
+    QTest::newRow("first photo a link to /dev/zero: empty box, no message") << Setup([](SchoolFolder &f) {
+        f.writeComplete(classOfThree());
+        makeOddFile(f.tables() + QStringLiteral("/imagenes/ana.jpg"), OddFile::LinkToDevZero);
+    }) << false << QString() << true;
+    QTest::newRow("settings file a FIFO: the defaults, no message") << Setup([](SchoolFolder &f) {
+        f.writeComplete(classOfThree());
+        makeOddFile(f.tables() + QStringLiteral("/tolvex.ini"), OddFile::Fifo);
+    }) << false << QString() << true;
+    QTest::newRow("crest a FIFO") << Setup([](SchoolFolder &f) {
+        f.writeTable(classOfThree());
+        f.writeSignature();
+        makeOddFile(f.root() + QStringLiteral("/images/ESCUDONUEVO.jpg"), OddFile::Fifo);
+    }) << false << QStringLiteral("Cannot open file ..\\..\\images\\ESCUDONUEVO.jpg.")
+                                  << false;
 }
 
 void TstStartup::startup()
@@ -147,7 +142,8 @@ void TstStartup::startup()
                 {QStringLiteral("--child"), runInRoot ? folder.root() : folder.tables()});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
     QStringList boxes;
     for (const QString &line : lines) {

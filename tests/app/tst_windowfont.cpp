@@ -36,10 +36,10 @@ void TstWindowFont::fontForTheScale()
         // of the bitmap font at 96 dpi, with capitals a little lower than its 9 pixels.
         const double capitals = QFontMetricsF(program.main()->BtnImprimir->font()).capHeight();
         const double bitmapCapitals = 9.0 * screen->logicalDotsPerInchY() / 96.0;
-        QVERIFY2(capitals >= bitmapCapitals * 0.8 && capitals <= bitmapCapitals * 1.05,
-                 qPrintable(QStringLiteral("capitals %1 pixels high, the bitmap font's %2")
-                                .arg(capitals)
-                                .arg(bitmapCapitals)));
+        QVERIFY2(
+            capitals >= bitmapCapitals * 0.8 && capitals <= bitmapCapitals * 1.05,
+            qPrintable(
+                QStringLiteral("capitals %1 pixels high, the bitmap font's %2").arg(capitals).arg(bitmapCapitals)));
     }
 }
 

@@ -25,9 +25,9 @@ void TstXvfbWindow::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X server (run under xvfb-run)");
-    m_program = std::make_unique<RunningProgram>(QVector<Student>{
-        {QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QStringLiteral("ana")},
-        {QStringLiteral("Luis Muñoz"), 5, QStringLiteral("A"), QStringLiteral("luis")}});
+    m_program = std::make_unique<RunningProgram>(
+        QVector<Student>{{QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QStringLiteral("ana")},
+                         {QStringLiteral("Luis Muñoz"), 5, QStringLiteral("A"), QStringLiteral("luis")}});
     QVERIFY(QTest::qWaitForWindowExposed(m_program->main()));
     QTRY_COMPARE(m_program->main()->geometry().topLeft(), QPoint(90, 57));
 }

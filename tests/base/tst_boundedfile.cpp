@@ -55,7 +55,8 @@ void TestBoundedFile::reads()
     QFETCH(QByteArray, content);
     QFETCH(bool, readable);
 
-    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char('/'), QLatin1Char('_')));
+    const QString path =
+        m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char('/'), QLatin1Char('_')));
     if (kind == Case::Odd) {
         QVERIFY(makeOddFile(path, odd, Limit));
     } else if (kind != Case::Missing) {
@@ -66,13 +67,15 @@ void TestBoundedFile::reads()
 
     std::optional<QByteArray> bytes;
     QString failure;
-    QVERIFY(finishesInTime([&] {
-        try {
-            bytes = readRegularFile(path, Limit);
-        } catch (const EFOpenError &error) {
-            failure = error.message();
-        }
-    }, path));
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                bytes = readRegularFile(path, Limit);
+            } catch (const EFOpenError &error) {
+                failure = error.message();
+            }
+        },
+        path));
     if (readable) {
         QVERIFY2(bytes, qPrintable(failure));
         QCOMPARE(*bytes, content);
@@ -87,13 +90,15 @@ void TestBoundedFile::messageNamesTheShownName()
     const QString path = m_dir.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(makeOddFile(path, OddFile::Fifo));
     QString failure;
-    QVERIFY(finishesInTime([&] {
-        try {
-            readRegularFile(path, Limit, QStringLiteral("imagenes\\Photo.JPG"));
-        } catch (const EFOpenError &error) {
-            failure = error.message();
-        }
-    }, path));
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                readRegularFile(path, Limit, QStringLiteral("imagenes\\Photo.JPG"));
+            } catch (const EFOpenError &error) {
+                failure = error.message();
+            }
+        },
+        path));
     QCOMPARE(failure, QStringLiteral("Cannot open file imagenes\\Photo.JPG"));
 }
 

@@ -19,7 +19,11 @@ void TestCodePage::decodesAndEncodes_data()
     QTest::addColumn<int>("codePage");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("437 Spanish") << 437 << QByteArray("Pe\xa4" "a \x82", 6) << QStringLiteral("Peña é");
+    QTest::newRow("437 Spanish") << 437
+                                 << QByteArray("Pe\xa4"
+                                               "a \x82",
+                                               6)
+                                 << QStringLiteral("Peña é");
     QTest::newRow("850 accents") << 850 << QByteArray("\xb5\x90\xd6", 3) << QStringLiteral("ÁÉÍ");
     QTest::newRow("866 Cyrillic") << 866 << QByteArray("\x8c\xae\xab", 3) << QStringLiteral("Мол");
     QTest::newRow("1250 Czech") << 1250 << QByteArray("\x9e\xe8", 2) << QStringLiteral("žč");
@@ -51,8 +55,8 @@ void TestCodePage::unrepresentableCharacterIsAnError_data()
     QTest::addColumn<int>("codePage");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("ñ is fine, € is not in 437") << 437 << QStringLiteral("ñ€")
-                                              << QStringLiteral("The character '€' cannot be stored in code page 437");
+    QTest::newRow("ñ is fine, € is not in 437")
+        << 437 << QStringLiteral("ñ€") << QStringLiteral("The character '€' cannot be stored in code page 437");
     QTest::newRow("Latin in 866") << 866 << QStringLiteral("Año")
                                   << QStringLiteral("The character 'ñ' cannot be stored in code page 866");
     QTest::newRow("beyond the BMP") << 1252 << QStringLiteral("a\U0001F600")

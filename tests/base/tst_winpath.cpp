@@ -54,14 +54,22 @@ void TestWinPath::resolves_data()
 {
     QTest::addColumn<QString>("windowsPath");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("exact") << "Estudiantes.DB" << "Estudiantes.DB";
-    QTest::newRow("other case") << "ESTUDIANTES.db" << "Estudiantes.DB";
-    QTest::newRow("backslash folder") << ".\\imagenes\\foto1.jpg" << "./imagenes/Foto1.JPG";
-    QTest::newRow("exact spelling preferred") << "imagenes\\FOTO2.jpg" << "imagenes/FOTO2.jpg";
-    QTest::newRow("first match in name order") << "imagenes\\Foto2.JPG" << "imagenes/FOTO2.jpg";
-    QTest::newRow("nested folders") << "sub\\DEEP\\FILE.TXT" << "Sub/Deep/file.txt";
-    QTest::newRow("missing part kept as written") << "imagenes\\Nada\\x.jpg" << "imagenes/Nada/x.jpg";
-    QTest::newRow("parent folder") << "imagenes\\..\\estudiantes.db" << "imagenes/../Estudiantes.DB";
+    QTest::newRow("exact") << "Estudiantes.DB"
+                           << "Estudiantes.DB";
+    QTest::newRow("other case") << "ESTUDIANTES.db"
+                                << "Estudiantes.DB";
+    QTest::newRow("backslash folder") << ".\\imagenes\\foto1.jpg"
+                                      << "./imagenes/Foto1.JPG";
+    QTest::newRow("exact spelling preferred") << "imagenes\\FOTO2.jpg"
+                                              << "imagenes/FOTO2.jpg";
+    QTest::newRow("first match in name order") << "imagenes\\Foto2.JPG"
+                                               << "imagenes/FOTO2.jpg";
+    QTest::newRow("nested folders") << "sub\\DEEP\\FILE.TXT"
+                                    << "Sub/Deep/file.txt";
+    QTest::newRow("missing part kept as written") << "imagenes\\Nada\\x.jpg"
+                                                  << "imagenes/Nada/x.jpg";
+    QTest::newRow("parent folder") << "imagenes\\..\\estudiantes.db"
+                                   << "imagenes/../Estudiantes.DB";
 }
 
 void TestWinPath::resolves()
@@ -86,10 +94,14 @@ void TestWinPath::followsChangesOfTheFolder_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("file added") << "add" << "imagenes/FOTO3.JPG";
-    QTest::newRow("file renamed") << "rename" << "imagenes/Foto3.Jpg";
-    QTest::newRow("file removed") << "remove" << "imagenes/foto3.jpg";
-    QTest::newRow("another current folder") << "cd" << "imagenes/fOTO3.jpg";
+    QTest::newRow("file added") << "add"
+                                << "imagenes/FOTO3.JPG";
+    QTest::newRow("file renamed") << "rename"
+                                  << "imagenes/Foto3.Jpg";
+    QTest::newRow("file removed") << "remove"
+                                  << "imagenes/foto3.jpg";
+    QTest::newRow("another current folder") << "cd"
+                                            << "imagenes/fOTO3.jpg";
 }
 
 // Sets the folder's modification time into the past, as that of a folder long unchanged.

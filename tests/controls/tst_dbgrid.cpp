@@ -180,7 +180,7 @@ void TstDBGrid::enterPutsTextIntoFieldAndRowMoveWrites()
     QCOMPARE(w.table.fieldText(QStringLiteral("idFoto")), QStringLiteral("b.jpg"));
     w.key(Qt::Key_Return);
     QCOMPARE(w.table.fieldText(QStringLiteral("idFoto")), QStringLiteral("z.jpg"));
-    QCOMPARE(changes.count(), 2);   // into editing, then the field
+    QCOMPARE(changes.count(), 2); // into editing, then the field
     QCOMPARE(changes.last().at(1).value<TField *>(), w.table.fieldByName(QStringLiteral("IdFoto")));
     QCOMPARE(w.store->writeCount, 0);
     w.key(Qt::Key_Down);
@@ -256,7 +256,7 @@ void TstDBGrid::downOnLastRowAppendsAndItsDrop()
     QCOMPARE(w.table.state(), DataSetState::Insert);
     QCOMPARE(w.grid->model()->rowCount(), 4);
     QCOMPARE(w.grid->currentIndex().row(), 3);
-    w.key(Qt::Key_Down);   // one untouched new record is enough
+    w.key(Qt::Key_Down); // one untouched new record is enough
     QCOMPARE(w.grid->model()->rowCount(), 4);
     w.key(Qt::Key_Up);
     QCOMPARE(w.table.state(), DataSetState::Browse);
@@ -279,7 +279,7 @@ void TstDBGrid::tabStaysInsideTheGrid()
     w.key(Qt::Key_Backtab);
     QCOMPARE(w.grid->currentIndex(), w.cell(0, 4));
     w.goToCell(2, 4);
-    w.key(Qt::Key_Tab);   // from the last cell: a new record
+    w.key(Qt::Key_Tab); // from the last cell: a new record
     QCOMPARE(w.table.state(), DataSetState::Insert);
     QCOMPARE(w.grid->currentIndex(), w.cell(3, 0));
     QVERIFY(w.grid->hasFocus());
@@ -332,8 +332,7 @@ void TstDBGrid::failedPostKeepsTheRowEditing()
     QCOMPARE(w.table.state(), DataSetState::Edit);
     QCOMPARE(w.grid->currentIndex().row(), 0);
     QCOMPARE(w.cellText(0, kPhotoColumn), QStringLiteral("x.jpg"));
-    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
-                      w.grid->visualRect(w.cell(2, 0)).center());
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.cell(2, 0)).center());
     QCOMPARE(w.table.recNo(), 2);
     QCOMPARE(w.store->disk()[0][3].toString(), QStringLiteral("x.jpg"));
 }
@@ -343,8 +342,7 @@ void TstDBGrid::gridAndTableFollowEachOther()
     GridWindow w(TableFixture::threeStudents());
     w.table.moveTo(2);
     QCOMPARE(w.grid->currentIndex().row(), 2);
-    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
-                      w.grid->visualRect(w.cell(1, 2)).center());
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.cell(1, 2)).center());
     QCOMPARE(w.table.recNo(), 1);
     QCOMPARE(w.grid->currentIndex(), w.cell(1, 2));
     w.key(Qt::Key_Up);
@@ -439,7 +437,7 @@ void TstDBGrid::readOnlyTableSaysSoOnce()
     else if (attempt == "Tab")
         w.key(Qt::Key_Tab);
     else
-        w.key(Qt::Key_Delete, Qt::ControlModifier);   // refused before anything is asked
+        w.key(Qt::Key_Delete, Qt::ControlModifier); // refused before anything is asked
     QCOMPARE(w.reported, QStringList{refusal});
     QCOMPARE(w.table.state(), DataSetState::Browse);
     QCOMPARE(w.grid->model()->rowCount(), 3);

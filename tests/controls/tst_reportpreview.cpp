@@ -1,16 +1,16 @@
 // The preview window driven as the operator drives it: opening, paging, the tools,
 // report files, printing and closing.
-#include "previewfixture.h"
 #include "base/exceptionguard.h"
-#include "report/reportfile.h"
 #include "controls/tqrpreview.h"
+#include "previewfixture.h"
+#include "report/reportfile.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -168,11 +168,12 @@ void TestReportPreview::everyToolNamedWithTipAndShortcut()
     f.setUp(1);
     f.previewer.preview();
     TQRPreview *window = previewOf(f.previewer);
-    const QStringList expected{QStringLiteral("Whole page"), QStringLiteral("100 %"), QStringLiteral("Page width"),
-                               QStringLiteral("First page"), QStringLiteral("Previous page"),
-                               QStringLiteral("Next page"), QStringLiteral("Last page"),
-                               QStringLiteral("Printer set-up"), QStringLiteral("Print"), QStringLiteral("Save"),
-                               QStringLiteral("Open"), QStringLiteral("Export PDF…"), QStringLiteral("Close")};
+    const QStringList expected{
+        QStringLiteral("Whole page"), QStringLiteral("100 %"),          QStringLiteral("Page width"),
+        QStringLiteral("First page"), QStringLiteral("Previous page"),  QStringLiteral("Next page"),
+        QStringLiteral("Last page"),  QStringLiteral("Printer set-up"), QStringLiteral("Print"),
+        QStringLiteral("Save"),       QStringLiteral("Open"),           QStringLiteral("Export PDF…"),
+        QStringLiteral("Close")};
     for (const QString &name : expected) {
         QToolButton *button = tool(window, name);
         QVERIFY2(button, qPrintable(name));
@@ -323,8 +324,8 @@ void TestReportPreview::pagesShowAsTheyAreLaidOut()
         pagesShown << window->pageView()->pageCount();
         counters << window->pageCounterText();
         QProgressBar *progress = window->layoutProgress();
-        progressShown = progressShown && progress->isVisible() && progress->maximum() == 60
-                        && progress->value() <= record;
+        progressShown =
+            progressShown && progress->isVisible() && progress->maximum() == 60 && progress->value() <= record;
     };
     f.previewer.preview();
 
@@ -371,8 +372,8 @@ void TestReportPreview::toolsWaitForTheLayout()
             return;
         TQRPreview *window = previewOf(f.previewer);
         QToolButton *button = tool(window, toolName);
-        disabledWithReason = !button->isEnabled()
-                             && button->toolTip().contains(QStringLiteral("available when every card is laid out"));
+        disabledWithReason =
+            !button->isEnabled() && button->toolTip().contains(QStringLiteral("available when every card is laid out"));
         QTest::keySequence(window, key);
         QTest::mouseClick(button, Qt::LeftButton);
         boxesDuringLayout = visibleMessageBoxes();

@@ -49,7 +49,8 @@ void TstTImage::paintsStretched_data()
     QTest::addColumn<QByteArray>("content");
     const QImage source = Samples::halves(40, 20, Qt::red, Qt::blue);
     QTest::newRow("jpeg") << "p.jpg" << Samples::encode(source, "jpg");
-    QTest::newRow("large jpeg decoded small") << "big.jpg" << Samples::encode(Samples::halves(1600, 1200, Qt::red, Qt::blue), "jpg");
+    QTest::newRow("large jpeg decoded small")
+        << "big.jpg" << Samples::encode(Samples::halves(1600, 1200, Qt::red, Qt::blue), "jpg");
     QTest::newRow("bitmap") << "p.bmp" << Samples::encode(source, "bmp");
     QTest::newRow("icon") << "p.ico" << Samples::encode(Samples::halves(32, 16, Qt::red, Qt::blue), "ico");
 }
@@ -75,7 +76,8 @@ void TstTImage::paintsStretched()
 
 void TstTImage::naturalSizeWithoutStretch()
 {
-    QVERIFY(Samples::writeFile(path(QStringLiteral("n.bmp")), Samples::encode(Samples::halves(40, 20, Qt::red, Qt::blue), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("n.bmp")),
+                               Samples::encode(Samples::halves(40, 20, Qt::red, Qt::blue), "bmp")));
     TImage box;
     box.resize(105, 105);
     QPalette palette = box.palette();
@@ -98,7 +100,7 @@ void TstTImage::decodeFailureReportedOncePerLoad()
     box.setStretch(true);
     box.setPictureFromFile(path(QStringLiteral("empty.jpg")));
     grab(box);
-    QVERIFY(m_reports.isEmpty());   // never from inside the painting
+    QVERIFY(m_reports.isEmpty()); // never from inside the painting
     grab(box);
     QCoreApplication::processEvents();
     QCOMPARE(m_reports, QStringList{QStringLiteral("JPEG error #%1").arg(JERR_INPUT_EMPTY)});
@@ -110,7 +112,8 @@ void TstTImage::decodeFailureReportedOncePerLoad()
 
 void TstTImage::failedLoadKeepsPictureShown()
 {
-    QVERIFY(Samples::writeFile(path(QStringLiteral("k.bmp")), Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("k.bmp")),
+                               Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
     TImage box;
     box.resize(50, 50);
     box.setStretch(true);
@@ -122,7 +125,8 @@ void TstTImage::failedLoadKeepsPictureShown()
 
 void TstTImage::clearShowsNothing()
 {
-    QVERIFY(Samples::writeFile(path(QStringLiteral("c.bmp")), Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("c.bmp")),
+                               Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
     TImage box;
     box.resize(50, 50);
     box.setStretch(true);
@@ -156,8 +160,10 @@ protected:
 
 void TstTImage::picturesFasterThanAFrameAreNotPainted()
 {
-    QVERIFY(Samples::writeFile(path(QStringLiteral("r.bmp")), Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
-    QVERIFY(Samples::writeFile(path(QStringLiteral("b.bmp")), Samples::encode(Samples::halves(10, 10, Qt::blue, Qt::blue), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("r.bmp")),
+                               Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("b.bmp")),
+                               Samples::encode(Samples::halves(10, 10, Qt::blue, Qt::blue), "bmp")));
     TImage box;
     box.resize(50, 50);
     box.setStretch(true);
@@ -179,7 +185,8 @@ void TstTImage::picturesFasterThanAFrameAreNotPainted()
 
 void TstTImage::accessibleAsGraphic()
 {
-    QVERIFY(Samples::writeFile(path(QStringLiteral("a.bmp")), Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("a.bmp")),
+                               Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
     TImage box;
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
     QVERIFY(accessible);

@@ -4,8 +4,7 @@
 
 MemoryStore::MemoryStore(QVector<FieldDef> fields, QVector<Record> rows)
     : m_fields(std::move(fields)), m_rows(rows), m_disk(std::move(rows))
-{
-}
+{}
 
 QVector<FieldDef> MemoryStore::parseFields(const QStringList &descriptions)
 {

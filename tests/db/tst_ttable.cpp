@@ -165,11 +165,21 @@ void TstTTable::navigation()
     TableFixture::open(table, TableFixture::threeStudents());
     for (QChar m : moves) {
         switch (m.toLatin1()) {
-        case 'N': table.next(); break;
-        case 'P': table.prior(); break;
-        case 'F': table.first(); break;
-        case 'L': table.last(); break;
-        default: table.moveTo(m.digitValue()); break;
+        case 'N':
+            table.next();
+            break;
+        case 'P':
+            table.prior();
+            break;
+        case 'F':
+            table.first();
+            break;
+        case 'L':
+            table.last();
+            break;
+        default:
+            table.moveTo(m.digitValue());
+            break;
         }
     }
     QTEST(table.recNo(), "recNo");
@@ -227,8 +237,8 @@ void TstTTable::filterSelects()
         rows << TableFixture::row(QStringLiteral("g-") + QLatin1String(g), 5, QString::fromLatin1(g));
     rows << TableFixture::row(QStringLiteral("g-null"), 5, QVariant());
     rows << TableFixture::row(QStringLiteral("other grade"), 6, QStringLiteral("A"));
-    const FilterPtr condition = allOf({fieldEqualsNumber(QStringLiteral("IGrado"), 5),
-                                       fieldEqualsText(QStringLiteral("IGrupo"), group)});
+    const FilterPtr condition =
+        allOf({fieldEqualsNumber(QStringLiteral("IGrado"), 5), fieldEqualsText(QStringLiteral("IGrupo"), group)});
     TTable inMemory;
     TableFixture::open(inMemory, rows);
     inMemory.setFilter(condition);
@@ -247,7 +257,7 @@ void TstTTable::filterSwitching()
 {
     TTable table;
     TableFixture::open(table, TableFixture::threeStudents());
-    table.setFiltered(true);   // no condition yet: every record
+    table.setFiltered(true); // no condition yet: every record
     QCOMPARE(table.recordCount(), 3);
 
     table.setFilter(fieldEqualsText(QStringLiteral("IGrupo"), QStringLiteral("A")));
@@ -337,13 +347,20 @@ void TstTTable::movesPostTheEdit()
     table.fieldByName(QStringLiteral("NumCarnet"))->setAsInteger(77);
     QCOMPARE(store->writeCount, 0);
     QCOMPARE(table.fieldText(QStringLiteral("NumCarnet")), QStringLiteral("77"));
-    if (move == u"next") table.next();
-    else if (move == u"prior") table.prior();
-    else if (move == u"first") table.first();
-    else if (move == u"last") table.last();
-    else if (move == u"moveTo") table.moveTo(0);
-    else if (move == u"post") table.post();
-    else table.refresh();
+    if (move == u"next")
+        table.next();
+    else if (move == u"prior")
+        table.prior();
+    else if (move == u"first")
+        table.first();
+    else if (move == u"last")
+        table.last();
+    else if (move == u"moveTo")
+        table.moveTo(0);
+    else if (move == u"post")
+        table.post();
+    else
+        table.refresh();
     QCOMPARE(store->writeCount, 1);
     QCOMPARE(store->disk()[1][4].toInt(), 77);
     QCOMPARE(table.state(), DataSetState::Browse);
@@ -404,7 +421,7 @@ void TstTTable::insertAndAppend()
     QCOMPARE(table.displayText(1, 0), QString());
     QCOMPARE(table.displayText(2, 0), QStringLiteral("Ana"));
     table.fieldByName(QStringLiteral("NEstudiante"))->setAsString(QStringLiteral("New"));
-    table.next();   // writes it, then goes to the record that followed it: Ana
+    table.next(); // writes it, then goes to the record that followed it: Ana
     QCOMPARE(table.fieldText(QStringLiteral("NEstudiante")), QStringLiteral("Ana"));
     QCOMPARE(TableFixture::names(table), (QStringList{"Bea", "New", "Ana", "Cid"}));
 
@@ -443,11 +460,16 @@ void TstTTable::untouchedNewRecordIsDropped()
     else
         table.insert();
     QCOMPARE(table.recordCount(), 4);
-    if (leave == u"prior") table.prior();
-    else if (leave == u"next") table.next();
-    else if (leave == u"first") table.first();
-    else if (leave == u"moveTo") table.moveTo(3);
-    else table.setFiltered(false);
+    if (leave == u"prior")
+        table.prior();
+    else if (leave == u"next")
+        table.next();
+    else if (leave == u"first")
+        table.first();
+    else if (leave == u"moveTo")
+        table.moveTo(3);
+    else
+        table.setFiltered(false);
     QCOMPARE(table.state(), DataSetState::Browse);
     QCOMPARE(table.recordCount(), 3);
     QCOMPARE(store->writeCount, 0);
@@ -461,7 +483,7 @@ void TstTTable::deleteRecord()
     table.moveTo(1);
     table.deleteRecord();
     QCOMPARE(table.fieldText(QStringLiteral("NEstudiante")), QStringLiteral("Cid"));
-    table.edit();   // deleting in Edit state drops the edit and the record
+    table.edit(); // deleting in Edit state drops the edit and the record
     table.deleteRecord();
     QCOMPARE(table.state(), DataSetState::Browse);
     QCOMPARE(table.recNo(), 0);
@@ -478,11 +500,16 @@ void TstTTable::assignmentErrors_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("alpha too long") << "IdFoto" << QString(21, QLatin1Char('x'))
-                                    << "Value 'xxxxxxxxxxxxxxxxxxxxx' is too long for field 'IdFoto' (at most 20 characters)";
-    QTest::newRow("not a number") << "NumCarnet" << "12x" << "'12x' is not a valid integer value";
-    QTest::newRow("out of range") << "NumCarnet" << "2147483648"
-                                  << "2147483648 is not a valid value for field 'NumCarnet'. The allowed range is -2147483648 to 2147483647";
+    QTest::newRow("alpha too long")
+        << "IdFoto" << QString(21, QLatin1Char('x'))
+        << "Value 'xxxxxxxxxxxxxxxxxxxxx' is too long for field 'IdFoto' (at most 20 characters)";
+    QTest::newRow("not a number") << "NumCarnet"
+                                  << "12x"
+                                  << "'12x' is not a valid integer value";
+    QTest::newRow("out of range")
+        << "NumCarnet"
+        << "2147483648"
+        << "2147483648 is not a valid value for field 'NumCarnet'. The allowed range is -2147483648 to 2147483647";
 }
 
 void TstTTable::assignmentErrors()
@@ -513,10 +540,10 @@ void TstTTable::assignmentErrors()
 void TstTTable::assignmentConversions()
 {
     TTable table;
-    auto store = std::make_unique<MemoryStore>(
-        MemoryStore::parseFields({QStringLiteral("S:S"), QStringLiteral("N:N"), QStringLiteral("A:A3"),
-                                  QStringLiteral("L:L")}),
-        QVector<Record>{Record{1, 1.5, QStringLiteral("abc"), 7}});
+    auto store =
+        std::make_unique<MemoryStore>(MemoryStore::parseFields({QStringLiteral("S:S"), QStringLiteral("N:N"),
+                                                                QStringLiteral("A:A3"), QStringLiteral("L:L")}),
+                                      QVector<Record>{Record{1, 1.5, QStringLiteral("abc"), 7}});
     table.open(std::move(store));
     table.edit();
     table.field(0)->setAsString(QStringLiteral(" 42 "));
@@ -597,11 +624,11 @@ void TstTTable::notificationPerOperation()
     table.next();
     QCOMPARE(count(), 1);
     table.next();
-    table.next();   // on the last record: still a notification, then at the end
+    table.next(); // on the last record: still a notification, then at the end
     QCOMPARE(count(), 2);
-    table.next();   // already at the end: nothing happens
+    table.next(); // already at the end: nothing happens
     QCOMPARE(count(), 0);
-    table.setFilter(fieldEqualsNumber(QStringLiteral("IGrado"), 5));   // filter off: no change
+    table.setFilter(fieldEqualsNumber(QStringLiteral("IGrado"), 5)); // filter off: no change
     QCOMPARE(count(), 0);
     table.edit();
     table.cancel();
@@ -627,7 +654,7 @@ void TstTTable::postedRecordLeavingTheFilter()
     table.next();
     table.edit();
     table.fieldByName(QStringLiteral("IGrupo"))->setAsString(QStringLiteral("B"));
-    table.next();   // r1 leaves the view; the cursor goes on to r2, not beyond it
+    table.next(); // r1 leaves the view; the cursor goes on to r2, not beyond it
     QCOMPARE(table.fieldText(QStringLiteral("NEstudiante")), QStringLiteral("r2"));
     QCOMPARE(table.recordCount(), 3);
     table.last();
@@ -823,8 +850,8 @@ void TstTTable::restructuredTableReopensAtTheNextFilter()
         } catch (const EDatabaseError &e) {
             if (table.state() != DataSetState::Browse)
                 table.cancel();
-            QVERIFY2(e.message().contains(QStringLiteral("'Estudiantes.DB'"))
-                         && e.message().contains(QStringLiteral("structure")),
+            QVERIFY2(e.message().contains(QStringLiteral("'Estudiantes.DB'")) &&
+                         e.message().contains(QStringLiteral("structure")),
                      qPrintable(e.message()));
         }
     };

@@ -108,15 +108,39 @@ QByteArray wmfLeftHalf(int units, int unitsPerInch, const QColor &color)
     QByteArray records;
     QByteArray p;
     // Window
-    p.clear(); put16(p, 0); put16(p, 0); wmfRecord(records, 0x020B, p);
-    p.clear(); put16(p, units); put16(p, units); wmfRecord(records, 0x020C, p);
+    p.clear();
+    put16(p, 0);
+    put16(p, 0);
+    wmfRecord(records, 0x020B, p);
+    p.clear();
+    put16(p, units);
+    put16(p, units);
+    wmfRecord(records, 0x020C, p);
     // Solid brush in slot 0, null pen in slot 1.
-    p.clear(); put16(p, 0); putColor(p, color); put16(p, 0); wmfRecord(records, 0x02FC, p);
-    p.clear(); put16(p, 0); wmfRecord(records, 0x012D, p);
-    p.clear(); put16(p, 5); put16(p, 0); put16(p, 0); putColor(p, Qt::black); wmfRecord(records, 0x02FA, p);
-    p.clear(); put16(p, 1); wmfRecord(records, 0x012D, p);
+    p.clear();
+    put16(p, 0);
+    putColor(p, color);
+    put16(p, 0);
+    wmfRecord(records, 0x02FC, p);
+    p.clear();
+    put16(p, 0);
+    wmfRecord(records, 0x012D, p);
+    p.clear();
+    put16(p, 5);
+    put16(p, 0);
+    put16(p, 0);
+    putColor(p, Qt::black);
+    wmfRecord(records, 0x02FA, p);
+    p.clear();
+    put16(p, 1);
+    wmfRecord(records, 0x012D, p);
     // Rectangle: bottom, right, top, left.
-    p.clear(); put16(p, units); put16(p, units / 2); put16(p, 0); put16(p, 0); wmfRecord(records, 0x041B, p);
+    p.clear();
+    put16(p, units);
+    put16(p, units / 2);
+    put16(p, 0);
+    put16(p, 0);
+    wmfRecord(records, 0x041B, p);
     wmfRecord(records, 0x0000, QByteArray());
 
     // Standard header: type, header words, version, file size in words, objects, largest record, members.
@@ -137,26 +161,57 @@ QByteArray emfLeftHalf(int mm, const QColor &color)
     const int device = mm * 10;
     QByteArray records;
     QByteArray p;
-    p.clear(); put32(p, 1); put32(p, 0); putColor(p, color); put32(p, 0); emfRecord(records, 39, p); // brush 1
-    p.clear(); put32(p, 1); emfRecord(records, 37, p);
-    p.clear(); put32(p, 0x80000008); emfRecord(records, 37, p); // stock null pen
-    p.clear(); put32(p, 0); put32(p, 0); put32(p, device / 2); put32(p, device); emfRecord(records, 43, p);
-    p.clear(); put32(p, 0); put32(p, 16); put32(p, 20); emfRecord(records, 14, p);
+    p.clear();
+    put32(p, 1);
+    put32(p, 0);
+    putColor(p, color);
+    put32(p, 0);
+    emfRecord(records, 39, p); // brush 1
+    p.clear();
+    put32(p, 1);
+    emfRecord(records, 37, p);
+    p.clear();
+    put32(p, 0x80000008);
+    emfRecord(records, 37, p); // stock null pen
+    p.clear();
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, device / 2);
+    put32(p, device);
+    emfRecord(records, 43, p);
+    p.clear();
+    put32(p, 0);
+    put32(p, 16);
+    put32(p, 20);
+    emfRecord(records, 14, p);
 
     QByteArray header;
-    put32(header, 0); put32(header, 0); put32(header, device - 1); put32(header, device - 1); // bounds
-    put32(header, 0); put32(header, 0); put32(header, mm * 100); put32(header, mm * 100);   // frame
+    put32(header, 0);
+    put32(header, 0);
+    put32(header, device - 1);
+    put32(header, device - 1); // bounds
+    put32(header, 0);
+    put32(header, 0);
+    put32(header, mm * 100);
+    put32(header, mm * 100); // frame
     put32(header, 0x464D4520);
     put32(header, 0x00010000);
     put32(header, 8 + 100 + records.size()); // bytes, the header record being 108 long
-    put32(header, 6);                         // records
-    put16(header, 2);                         // handles
+    put32(header, 6);                        // records
+    put16(header, 2);                        // handles
     put16(header, 0);
-    put32(header, 0); put32(header, 0); put32(header, 0); // description, palette
-    put32(header, device); put32(header, device);          // device pixels
-    put32(header, mm); put32(header, mm);                  // device millimetres
-    put32(header, 0); put32(header, 0); put32(header, 0);  // pixel format, OpenGL
-    put32(header, mm * 1000); put32(header, mm * 1000);    // micrometres
+    put32(header, 0);
+    put32(header, 0);
+    put32(header, 0); // description, palette
+    put32(header, device);
+    put32(header, device); // device pixels
+    put32(header, mm);
+    put32(header, mm); // device millimetres
+    put32(header, 0);
+    put32(header, 0);
+    put32(header, 0); // pixel format, OpenGL
+    put32(header, mm * 1000);
+    put32(header, mm * 1000); // micrometres
     QByteArray bytes;
     emfRecord(bytes, 1, header);
     bytes.append(records);
@@ -171,9 +226,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 bool near(QRgb actual, const QColor &expected, int tolerance)
 {
-    return std::abs(qRed(actual) - expected.red()) <= tolerance
-        && std::abs(qGreen(actual) - expected.green()) <= tolerance
-        && std::abs(qBlue(actual) - expected.blue()) <= tolerance;
+    return std::abs(qRed(actual) - expected.red()) <= tolerance &&
+           std::abs(qGreen(actual) - expected.green()) <= tolerance &&
+           std::abs(qBlue(actual) - expected.blue()) <= tolerance;
 }
 
 } // namespace Samples

@@ -141,19 +141,33 @@ void TstMetafile::hostileRecordsDoNoHarm_data()
     QTest::addColumn<bool>("stillDrawsTheRectangle");
 
     QByteArray p;
-    p.clear(); put16(p, 0xFFFF);
+    p.clear();
+    put16(p, 0xFFFF);
     QTest::newRow("wmf polygon claiming 65535 points") << wmfWith(wmfRecord(0x0324, p)) << true;
-    p.clear(); put16(p, 3); put16(p, 60000); put16(p, 60000); put16(p, 60000);
+    p.clear();
+    put16(p, 3);
+    put16(p, 60000);
+    put16(p, 60000);
+    put16(p, 60000);
     QTest::newRow("wmf polypolygon counts beyond the record") << wmfWith(wmfRecord(0x0538, p)) << true;
-    p.clear(); put16(p, 500);
+    p.clear();
+    put16(p, 500);
     QTest::newRow("wmf text longer than its record") << wmfWith(wmfRecord(0x0521, p)) << true;
-    p.clear(); put16(p, 0); put16(p, 0); put16(p, 9999); put16(p, 0x0006);
+    p.clear();
+    put16(p, 0);
+    put16(p, 0);
+    put16(p, 9999);
+    put16(p, 0x0006);
     QTest::newRow("wmf ext text without room for its rect") << wmfWith(wmfRecord(0x0A32, p)) << true;
-    p.clear(); put32(p, 0x00CC0020); put16(p, 0);
+    p.clear();
+    put32(p, 0x00CC0020);
+    put16(p, 0);
     QTest::newRow("wmf stretch dib without a bitmap") << wmfWith(wmfRecord(0x0F43, p)) << true;
-    p.clear(); put16(p, 40);
+    p.clear();
+    put16(p, 40);
     QTest::newRow("wmf select object never made") << wmfWith(wmfRecord(0x012D, p)) << true;
-    p.clear(); put16(p, 100);
+    p.clear();
+    put16(p, 100);
     QTest::newRow("wmf restore of a state never saved") << wmfWith(wmfRecord(0x0127, p)) << true;
     QByteArray saves;
     for (int i = 0; i < 3000; ++i)
@@ -168,16 +182,47 @@ void TstMetafile::hostileRecordsDoNoHarm_data()
     put16(huge, 0x041B);
     QTest::newRow("wmf record claiming 4 GB") << wmfWith(huge) << true;
 
-    p.clear(); put32(p, 0); put32(p, 0); put32(p, 0); put32(p, 0); put32(p, 0x40000000);
+    p.clear();
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, 0x40000000);
     QTest::newRow("emf polygon claiming a billion points") << emfWith(emfRecord(3, p)) << true;
-    p.clear(); for (int i = 0; i < 4; ++i) put32(p, 0); put32(p, 2); put32(p, 4); put32(p, 0x7FFFFFFF); put32(p, 2);
+    p.clear();
+    for (int i = 0; i < 4; ++i)
+        put32(p, 0);
+    put32(p, 2);
+    put32(p, 4);
+    put32(p, 0x7FFFFFFF);
+    put32(p, 2);
     QTest::newRow("emf polypolygon with a bad count") << emfWith(emfRecord(8, p)) << true;
-    p.clear(); for (int i = 0; i < 7; ++i) put32(p, 0); put32(p, 10); put32(p, 0x10000000); put32(p, 0);
+    p.clear();
+    for (int i = 0; i < 7; ++i)
+        put32(p, 0);
+    put32(p, 10);
+    put32(p, 0x10000000);
+    put32(p, 0);
     QTest::newRow("emf text outside its record") << emfWith(emfRecord(84, p)) << true;
-    p.clear(); for (int i = 0; i < 4; ++i) put32(p, 0); for (int i = 0; i < 6; ++i) put32(p, 10);
-    put32(p, 0x7FFFFF00); put32(p, 40); put32(p, 0); put32(p, 0); put32(p, 0); put32(p, 0x00CC0020); put32(p, 10); put32(p, 10);
+    p.clear();
+    for (int i = 0; i < 4; ++i)
+        put32(p, 0);
+    for (int i = 0; i < 6; ++i)
+        put32(p, 10);
+    put32(p, 0x7FFFFF00);
+    put32(p, 40);
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, 0x00CC0020);
+    put32(p, 10);
+    put32(p, 10);
     QTest::newRow("emf bitmap offsets outside the record") << emfWith(emfRecord(81, p)) << true;
-    p.clear(); put32(p, 0x0FFFFFFF); put32(p, 0); put32(p, 0); put32(p, 0);
+    p.clear();
+    put32(p, 0x0FFFFFFF);
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, 0);
     QTest::newRow("emf object index far out") << emfWith(emfRecord(39, p)) << true;
     QByteArray odd;
     put32(odd, 43);
@@ -185,7 +230,9 @@ void TstMetafile::hostileRecordsDoNoHarm_data()
     QTest::newRow("emf record size not a multiple of four") << emfWith(odd + QByteArray(5, '\0')) << true;
     QByteArray emfCut = Samples::emfLeftHalf(10, Qt::red);
     QTest::newRow("emf cut before the rectangle") << emfCut.left(108 + 20) << false;
-    p.clear(); for (int i = 0; i < 6; ++i) put32(p, 0x7F800000); // infinities
+    p.clear();
+    for (int i = 0; i < 6; ++i)
+        put32(p, 0x7F800000); // infinities
     QTest::newRow("emf world transform of infinities") << emfWith(emfRecord(35, p)) << true;
 }
 
@@ -210,23 +257,34 @@ void TstMetafile::textIsDrawn_data()
     QByteArray p;
     // Font in the next free slot (2), selected, transparent background, then TEXTOUT.
     QByteArray font;
-    put16(font, -400); put16(font, 0); put16(font, 0); put16(font, 0); put16(font, 700);
+    put16(font, -400);
+    put16(font, 0);
+    put16(font, 0);
+    put16(font, 0);
+    put16(font, 700);
     font.append(QByteArray(8, '\0'));
     font.append("Liberation Sans");
     font.append('\0');
-    p.clear(); put16(p, 2);
+    p.clear();
+    put16(p, 2);
     QByteArray text = "HIHI";
     QByteArray textOut;
     put16(textOut, text.size());
     textOut += text;
-    put16(textOut, 1000); put16(textOut, 760);
+    put16(textOut, 1000);
+    put16(textOut, 760);
     QByteArray transparent;
     put16(transparent, 1);
-    QTest::newRow("wmf text out") << wmfWith(wmfRecord(0x02FB, font) + wmfRecord(0x012D, p)
-                                             + wmfRecord(0x0102, transparent) + wmfRecord(0x0521, textOut));
+    QTest::newRow("wmf text out") << wmfWith(wmfRecord(0x02FB, font) + wmfRecord(0x012D, p) +
+                                             wmfRecord(0x0102, transparent) + wmfRecord(0x0521, textOut));
 
     QByteArray emfFont;
-    put32(emfFont, 2); put32(emfFont, -25); put32(emfFont, 0); put32(emfFont, 0); put32(emfFont, 0); put32(emfFont, 700);
+    put32(emfFont, 2);
+    put32(emfFont, -25);
+    put32(emfFont, 0);
+    put32(emfFont, 0);
+    put32(emfFont, 0);
+    put32(emfFont, 700);
     emfFont.append(QByteArray(8, '\0'));
     emfFont.append(QByteArray(64, '\0'));
     const QString face = QStringLiteral("Liberation Sans");
@@ -236,15 +294,24 @@ void TstMetafile::textIsDrawn_data()
     QByteArray select;
     put32(select, 2);
     QByteArray ext;
-    for (int i = 0; i < 4; ++i) put32(ext, 0);     // bounds
-    put32(ext, 1); put32(ext, 0); put32(ext, 0);    // graphics mode, scales
-    put32(ext, 60); put32(ext, 60);                 // reference (device units, 0.1 mm)
-    put32(ext, 4); put32(ext, 76); put32(ext, 0);   // chars, string offset, options
-    for (int i = 0; i < 4; ++i) put32(ext, 0);     // clipping rectangle
-    put32(ext, 0);                                  // dx offset
-    for (char c : QByteArray("HIHI")) { put16(ext, c); }
-    QTest::newRow("emf ext text out w") << emfWith(emfRecord(82, emfFont) + emfRecord(37, select)
-                                                    + emfRecord(18, QByteArray("\1\0\0\0", 4)) + emfRecord(84, ext));
+    for (int i = 0; i < 4; ++i)
+        put32(ext, 0); // bounds
+    put32(ext, 1);
+    put32(ext, 0);
+    put32(ext, 0); // graphics mode, scales
+    put32(ext, 60);
+    put32(ext, 60); // reference (device units, 0.1 mm)
+    put32(ext, 4);
+    put32(ext, 76);
+    put32(ext, 0); // chars, string offset, options
+    for (int i = 0; i < 4; ++i)
+        put32(ext, 0); // clipping rectangle
+    put32(ext, 0);     // dx offset
+    for (char c : QByteArray("HIHI")) {
+        put16(ext, c);
+    }
+    QTest::newRow("emf ext text out w") << emfWith(emfRecord(82, emfFont) + emfRecord(37, select) +
+                                                   emfRecord(18, QByteArray("\1\0\0\0", 4)) + emfRecord(84, ext));
 }
 
 void TstMetafile::textIsDrawn()
@@ -274,9 +341,16 @@ void TstMetafile::embeddedBitmapIsDrawn()
     const QByteArray bmp = Samples::encode(green, "bmp");
     const QByteArray dib = bmp.mid(14);
     QByteArray p;
-    put32(p, 0x00CC0020); put16(p, 0);
-    put16(p, 2); put16(p, 2); put16(p, 0); put16(p, 0);        // source height, width, y, x
-    put16(p, 1440); put16(p, 720); put16(p, 0); put16(p, 720); // destination height, width, y, x
+    put32(p, 0x00CC0020);
+    put16(p, 0);
+    put16(p, 2);
+    put16(p, 2);
+    put16(p, 0);
+    put16(p, 0); // source height, width, y, x
+    put16(p, 1440);
+    put16(p, 720);
+    put16(p, 0);
+    put16(p, 720); // destination height, width, y, x
     p += dib;
     TPicture picture;
     load(picture, wmfWith(wmfRecord(0x0F43, p)), "dib.wmf");

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <functional>
 #include <type_traits>
@@ -19,7 +19,7 @@
 namespace {
 
 // The message of the exception 'f' throws, checked to be of type E; empty when none.
-template <typename E>
+template<typename E>
 QString failureOf(const std::function<void()> &f)
 {
     try {
@@ -112,7 +112,8 @@ void TstTPicture::formatByExtension_data()
     QTest::newRow("unknown, file missing") << "missing.gif" << QByteArray() << "Unknown picture file extension (.gif)";
     QTest::newRow("jpeg bytes named bmp") << "c.bmp" << jpeg << "Bitmap image is not valid";
     QTest::newRow("bitmap bytes named ico") << "c.ico" << bmp << "Icon image is not valid";
-    QTest::newRow("text named wmf") << "c.wmf" << QByteArray("not a metafile at all, just text") << "Metafile is not valid";
+    QTest::newRow("text named wmf") << "c.wmf" << QByteArray("not a metafile at all, just text")
+                                    << "Metafile is not valid";
     QTest::newRow("empty emf") << "d.emf" << QByteArray("") << "Metafile is not valid";
 }
 
@@ -167,7 +168,8 @@ void TstTPicture::missingFileNamesThePathAsGiven()
     QCOMPARE(failureOf<EFOpenError>([&] { picture.loadFromFile(given); }), QStringLiteral("Cannot open file ") + given);
     QDir(m_dir.path()).mkdir(QStringLiteral("folder.jpg"));
     const QString folder = path(QStringLiteral("folder.jpg"));
-    QCOMPARE(failureOf<EFOpenError>([&] { picture.loadFromFile(folder); }), QStringLiteral("Cannot open file ") + folder);
+    QCOMPARE(failureOf<EFOpenError>([&] { picture.loadFromFile(folder); }),
+             QStringLiteral("Cannot open file ") + folder);
 }
 
 void TstTPicture::oddFileRefused_data()
@@ -194,8 +196,8 @@ void TstTPicture::oddFileRefused()
     const QString given = m_dir.path() + QLatin1Char('\\') + name.toUpper();
     TPicture picture;
     QString failure;
-    QVERIFY(finishesInTime([&] { failure = failureOf<EFOpenError>([&] { picture.loadFromFile(given); }); },
-                           path(name)));
+    QVERIFY(
+        finishesInTime([&] { failure = failureOf<EFOpenError>([&] { picture.loadFromFile(given); }); }, path(name)));
     QCOMPARE(failure, QStringLiteral("Cannot open file ") + given);
     QVERIFY(picture.isEmpty());
 }
@@ -357,7 +359,8 @@ void TstTPicture::hugeDimensionsRefused_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("jpeg 20000 x 20000 is decoded at reduced scale") << "huge.jpg" << Samples::jpegClaiming(20000, 20000) << "";
+    QTest::newRow("jpeg 20000 x 20000 is decoded at reduced scale")
+        << "huge.jpg" << Samples::jpegClaiming(20000, 20000) << "";
     QTest::newRow("jpeg 10000 x 10000 is allowed") << "big.jpg" << Samples::jpegClaiming(10000, 10000) << "";
 
     QByteArray bmp = Samples::encode(Samples::halves(4, 4, Qt::red, Qt::blue), "bmp");
@@ -365,8 +368,8 @@ void TstTPicture::hugeDimensionsRefused_data()
     memcpy(bmp.data() + 18, &side, 4);
     memcpy(bmp.data() + 22, &side, 4);
     QTest::newRow("bitmap 12000 x 12000") << "huge.bmp" << bmp << "Picture is too large (12000 x 12000 pixels)";
-    QTest::newRow("metafile 1 inch per unit") << "huge.wmf" << Samples::wmfLeftHalf(30000, 1, Qt::red)
-                                             << "Picture is too large (2880000 x 2880000 pixels)";
+    QTest::newRow("metafile 1 inch per unit")
+        << "huge.wmf" << Samples::wmfLeftHalf(30000, 1, Qt::red) << "Picture is too large (2880000 x 2880000 pixels)";
 }
 
 void TstTPicture::hugeDimensionsRefused()

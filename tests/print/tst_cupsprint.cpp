@@ -1,26 +1,26 @@
 // Printing the card sheet through the print service to a real queue. The test server
 // (tools/cups-test-queue.sh) holds a queue whose backend keeps every job's document and
 // the copies and options the job carries, so what reaches a printer can be checked.
-#include "previewfixture.h"
 #include "base/exceptionguard.h"
 #include "controls/tqrpreview.h"
+#include "previewfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QImage>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -128,7 +128,7 @@ QString documentOfNewJob(const QSet<int> &known, int *id)
 bool jobCompleted(int id)
 {
     const QString done = run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
-                                                       QStringLiteral("-o"), testServer().queue});
+                                                        QStringLiteral("-o"), testServer().queue});
     return done.contains(QStringLiteral("%1-%2 ").arg(testServer().queue).arg(id));
 }
 
@@ -161,16 +161,15 @@ Job waitForJob(const QSet<int> &known)
 int pdfPages(const QString &pdf)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                                         QRegularExpression::MultilineOption)
-                                          .match(info);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString pdfText(const QString &pdf)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                             QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
 }
 
 // Pixels of the first page, rendered at 100 dpi, close to the card lines' navy (#000080).
@@ -178,9 +177,9 @@ int navyPixels(const QString &pdf)
 {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
-                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                     QStringLiteral("-png"), pdf, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-png"), pdf, prefix});
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files);
     if (pages.isEmpty())
         return -1;
@@ -225,8 +224,8 @@ public:
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *dialog = qobject_cast<QDialog *>(w);
                 if (dialog && dialog->isVisible()) {
-                    shown << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
-                                                             w->windowTitle());
+                    shown << QStringLiteral("%1 \"%2\"")
+                                 .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
                     dialog->reject();
                 }
             }
@@ -274,9 +273,9 @@ void TestCupsPrint::initTestCase()
 {
     if (!testServer().ready())
         return;
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-                 && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-                 && !QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty(),
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+                 !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+                 !QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty(),
              "pdfinfo, pdftotext (poppler-utils) and lpstat (cups-client) are needed to read the jobs");
 }
 
@@ -391,8 +390,8 @@ void TestCupsPrint::choicesOfThePrinterSetUpDialog()
         auto *from = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
         auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        if (!buttons || !buttons->button(QDialogButtonBox::Ok)
-            || buttons->button(QDialogButtonBox::Ok)->text() != QLatin1String("Accept"))
+        if (!buttons || !buttons->button(QDialogButtonBox::Ok) ||
+            buttons->button(QDialogButtonBox::Ok)->text() != QLatin1String("Accept"))
             problems << QStringLiteral("the printer set-up's accept button does not say Accept");
         if (!printers || !copies || !range || !from || !to) {
             problems << QStringLiteral("the printer set-up dialog lacks a printer, copies or page range field");

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cardfonts.h"
 #include "cardhooks.h"
 #include "fakedataset.h"
-#include "cardfonts.h"
 #include "report/tqrimage.h"
 #include "report/tquickrep.h"
 

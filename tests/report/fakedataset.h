@@ -14,7 +14,11 @@ public:
 
     explicit FakeDataSet(QList<Row> rows = {}) : m_rows(std::move(rows)) {}
 
-    void setRows(QList<Row> rows) { m_rows = std::move(rows); m_pos = 0; }
+    void setRows(QList<Row> rows)
+    {
+        m_rows = std::move(rows);
+        m_pos = 0;
+    }
     int position() const { return m_pos; }
     int fieldReads() const { return m_fieldReads; }
 

@@ -191,20 +191,20 @@ void TestCardLayout::elementBoxes_data()
         const char *name;
         double left, top, width, height;
     } rows[] = {
-        {"QRLabel5", 19.05, 2.38, -1, 4.50},  {"QRLabel6", 17.20, 26.72, -1, 4.50},
-        {"QRLabel7", 28.84, 26.72, 28.31, 4.50}, {"QRLabel8", 17.20, 17.46, -1, 4.50},
-        {"QRLabel9", 17.20, 39.42, -1, 4.50},  {"QRLabel10", 73.03, 43.66, -1, 4.50},
-        {"QRDBText2", 29.37, 39.42, 4.50, 4.50}, {"QRLabel12", 82.29, 43.66, -1, 4.50},
-        {"QRDBText3", 35.72, 17.46, -1, 4.50}, {"QRLabel13", 112.18, 0.53, -1, 4.50},
-        {"QRLabel14", 112.18, 4.76, -1, 4.50}, {"QRLabel15", 112.18, 9.00, -1, 4.50},
-        {"QRLabel16", 112.18, 13.23, -1, 4.50}, {"QRLabel17", 112.18, 21.70, -1, 4.50},
-        {"QRLabel18", 118.53, 36.51, -1, 4.50}, {"QRLabel19", 137.58, 40.48, -1, 4.50},
-        {"QRLabel20", 112.18, 44.45, -1, 4.50}, {"QRShape2", 16.14, 47.89, 76.46, 2.38},
-        {"QRShape3", 16.14, 0.00, 76.46, 2.38}, {"QRShape4", 14.82, 1.06, 2.38, 47.89},
-        {"QRShape5", 91.02, 1.06, 3.175, 47.89}, {"QRDBText5", 29.90, 43.66, -1, 4.50},
-        {"QRImage1", 18.79, 7.41, 9.00, 8.73}, {"QRDBText7", 17.20, 21.96, -1, 4.50},
+        {"QRLabel5", 19.05, 2.38, -1, 4.50},       {"QRLabel6", 17.20, 26.72, -1, 4.50},
+        {"QRLabel7", 28.84, 26.72, 28.31, 4.50},   {"QRLabel8", 17.20, 17.46, -1, 4.50},
+        {"QRLabel9", 17.20, 39.42, -1, 4.50},      {"QRLabel10", 73.03, 43.66, -1, 4.50},
+        {"QRDBText2", 29.37, 39.42, 4.50, 4.50},   {"QRLabel12", 82.29, 43.66, -1, 4.50},
+        {"QRDBText3", 35.72, 17.46, -1, 4.50},     {"QRLabel13", 112.18, 0.53, -1, 4.50},
+        {"QRLabel14", 112.18, 4.76, -1, 4.50},     {"QRLabel15", 112.18, 9.00, -1, 4.50},
+        {"QRLabel16", 112.18, 13.23, -1, 4.50},    {"QRLabel17", 112.18, 21.70, -1, 4.50},
+        {"QRLabel18", 118.53, 36.51, -1, 4.50},    {"QRLabel19", 137.58, 40.48, -1, 4.50},
+        {"QRLabel20", 112.18, 44.45, -1, 4.50},    {"QRShape2", 16.14, 47.89, 76.46, 2.38},
+        {"QRShape3", 16.14, 0.00, 76.46, 2.38},    {"QRShape4", 14.82, 1.06, 2.38, 47.89},
+        {"QRShape5", 91.02, 1.06, 3.175, 47.89},   {"QRDBText5", 29.90, 43.66, -1, 4.50},
+        {"QRImage1", 18.79, 7.41, 9.00, 8.73},     {"QRDBText7", 17.20, 21.96, -1, 4.50},
         {"QRImage2", 122.77, 25.66, 42.60, 10.85}, {"QRLabel1", 112.18, 17.46, -1, 4.50},
-        {"QRLabel2", 17.20, 43.66, -1, 4.50},  {"QRShape1", 71.97, 11.64, 19.84, 23.28},
+        {"QRLabel2", 17.20, 43.66, -1, 4.50},      {"QRShape1", 71.97, 11.64, 19.84, 23.28},
         {"QRShape6", 16.40, 5.56, 76.46, 1.85},
     };
     for (const auto &r : rows)
@@ -254,11 +254,11 @@ void TestCardLayout::elementsInDesignOrder()
     for (const PlacedItem &item : card.items)
         names << placedItemName(item);
     QStringList expected;
-    for (const char *n : {"QRLabel5", "QRLabel6", "QRLabel7", "QRLabel8", "QRLabel9", "QRLabel10", "QRDBText2",
-                          "QRLabel12", "QRDBText3", "QRLabel13", "QRLabel14", "QRLabel15", "QRLabel16", "QRLabel17",
-                          "QRLabel18", "QRLabel19", "QRLabel20", "QRShape2", "QRShape3", "QRShape4", "QRShape5",
-                          "QRDBText5", "QRImage1", "QRDBText7", "QRImage2", "QRLabel1", "QRLabel2", "QRShape1",
-                          "QRShape6"})
+    for (const char *n :
+         {"QRLabel5",  "QRLabel6",  "QRLabel7",  "QRLabel8",  "QRLabel9",  "QRLabel10", "QRDBText2", "QRLabel12",
+          "QRDBText3", "QRLabel13", "QRLabel14", "QRLabel15", "QRLabel16", "QRLabel17", "QRLabel18", "QRLabel19",
+          "QRLabel20", "QRShape2",  "QRShape3",  "QRShape4",  "QRShape5",  "QRDBText5", "QRImage1",  "QRDBText7",
+          "QRImage2",  "QRLabel1",  "QRLabel2",  "QRShape1",  "QRShape6"})
         expected << QLatin1String(n);
     QCOMPARE(names, expected);
 
@@ -268,9 +268,9 @@ void TestCardLayout::elementsInDesignOrder()
         const char *family;
         double size;
         bool bold, italic;
-    } fonts[] = {{"QRLabel5", "Arial", 8, true, true},         {"QRLabel8", "Times New Roman", 9, true, false},
-                 {"QRLabel10", "Tahoma", 10, true, false},     {"QRDBText7", "Times New Roman", 7, true, false},
-                 {"QRLabel18", "Arial", 10, false, false},     {"QRLabel20", "Arial", 9, true, true},
+    } fonts[] = {{"QRLabel5", "Arial", 8, true, true},     {"QRLabel8", "Times New Roman", 9, true, false},
+                 {"QRLabel10", "Tahoma", 10, true, false}, {"QRDBText7", "Times New Roman", 7, true, false},
+                 {"QRLabel18", "Arial", 10, false, false}, {"QRLabel20", "Arial", 9, true, true},
                  {"QRLabel7", "Arial", 9, false, false}};
     for (const auto &e : fonts) {
         const QFont font = text(card, e.name).font;
@@ -304,9 +304,8 @@ void TestCardLayout::hooksFillTheirTexts()
     const PlacedBand &second = pages->pages.at(0).bands.at(1);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(text(second, it.key().toLatin1().constData()).lines, QStringList{it.value()});
-    for (const char *hook : {"QRLabel5Print", "QRLabel7Print", "QRLabel12Print", "QRLabel18Print",
-                             "QRLabel19Print", "QRLabel20Print", "QRLabel15Print", "QRLabel16Print",
-                             "QRLabel1Print", "QRLabel17Print"})
+    for (const char *hook : {"QRLabel5Print", "QRLabel7Print", "QRLabel12Print", "QRLabel18Print", "QRLabel19Print",
+                             "QRLabel20Print", "QRLabel15Print", "QRLabel16Print", "QRLabel1Print", "QRLabel17Print"})
         QCOMPARE(f.hooks.calls.value(QString::fromLatin1(hook)), 3);
 
     // The campus is read again for every run.

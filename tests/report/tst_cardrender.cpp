@@ -43,8 +43,8 @@ int darkPixels(const QImage &image, double left, double top, double right, doubl
 
 bool near(QColor c, QColor expected, int tolerance = 40)
 {
-    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance
-           && std::abs(c.blue() - expected.blue()) <= tolerance;
+    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
+           std::abs(c.blue() - expected.blue()) <= tolerance;
 }
 
 QString run(const QString &program, const QStringList &args)
@@ -157,10 +157,10 @@ void TestCardRender::pdfHoldsTheTexts()
     QCOMPARE(pages.at(0).count(QStringLiteral("Fecha de vencimiento: dic de 2012")), 5);
     QCOMPARE(pages.at(1).count(QStringLiteral("Fecha de vencimiento: dic de 2012")), 2);
     QCOMPARE(pages.at(0).count(QStringLiteral("Sede: Principal")), 5);
-    for (const char *utf8 : {"Colegio Nuestra Señora", "Este carné es personal e intransferible",
-                             "al teléfono 604 321 9876", "Carrera 45 # 12-08", "Barrio La Candelaria",
-                             "secretaria@colegio.edu.co", "Ana María Peñaloza", "Rectora", "Doc. Ident:", "1001",
-                             "Estudiante 1", "Año: 2012", "Grado: 5", "Grupo: A"}) {
+    for (const char *utf8 :
+         {"Colegio Nuestra Señora", "Este carné es personal e intransferible", "al teléfono 604 321 9876",
+          "Carrera 45 # 12-08", "Barrio La Candelaria", "secretaria@colegio.edu.co", "Ana María Peñaloza", "Rectora",
+          "Doc. Ident:", "1001", "Estudiante 1", "Año: 2012", "Grado: 5", "Grupo: A"}) {
         const QString expected = QString::fromUtf8(utf8);
         QVERIFY2(pages.at(0).contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + pages.at(0)));
     }
@@ -228,8 +228,8 @@ void TestCardRender::tahomaTextsBoldAndTopAligned()
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(int(Fine / 0.0254 + 0.5));
     device.setDotsPerMeterY(int(Fine / 0.0254 + 0.5));
-    const double glyphTopMm = -QFontMetricsF(regular.font, &device).tightBoundingRect(text->lines.value(0)).top()
-                              * 25.4 / Fine;
+    const double glyphTopMm =
+        -QFontMetricsF(regular.font, &device).tightBoundingRect(text->lines.value(0)).top() * 25.4 / Fine;
     const double inkTopMm = cellAscentEm * regular.font.pointSizeF() * 25.4 / 72 - glyphTopMm;
     QVERIFY2(std::abs(measured - inkTopMm) < 0.15,
              qPrintable(QStringLiteral("ink starts %1 mm below the box's top, not %2").arg(measured).arg(inkTopMm)));

@@ -92,17 +92,19 @@ void TestLayoutLoader::refused_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
     const QByteArray valid(ValidLayout);
-    QTest::newRow("not JSON: the place named") << QByteArray("{\n  \"page\": ,\n}") << QStringLiteral("line 2, column ");
+    QTest::newRow("not JSON: the place named")
+        << QByteArray("{\n  \"page\": ,\n}") << QStringLiteral("line 2, column ");
     QTest::newRow("not one object") << QByteArray("[1, 2]") << QStringLiteral("does not hold one object");
     QTest::newRow("unknown font of an element")
-        << QByteArray(valid).replace("\"text\": \"design\"", "\"text\": \"design\", \"font\": {\"family\": \"Comic Nonesuch\"}")
+        << QByteArray(valid).replace("\"text\": \"design\"",
+                                     "\"text\": \"design\", \"font\": {\"family\": \"Comic Nonesuch\"}")
         << QStringLiteral("element 1 (Title): unknown font \"Comic Nonesuch\"");
     QTest::newRow("unknown report font") << QByteArray(valid).replace("Liberation Sans", "Comic Nonesuch")
                                          << QStringLiteral("unknown font \"Comic Nonesuch\"");
     QTest::newRow("hook missing") << QByteArray(valid).replace("TitlePrint", "NoSuchPrint")
                                   << QStringLiteral("element 1 (Title): Hooks has no print handler NoSuchPrint");
-    QTest::newRow("hook with other arguments") << QByteArray(valid).replace("TitlePrint", "WrongArguments")
-                                               << QStringLiteral("WrongArguments");
+    QTest::newRow("hook with other arguments")
+        << QByteArray(valid).replace("TitlePrint", "WrongArguments") << QStringLiteral("WrongArguments");
     QTest::newRow("unknown kind") << QByteArray(valid).replace("\"kind\": \"shape\"", "\"kind\": \"chart\"")
                                   << QStringLiteral("element 2 (Frame): unknown element kind \"chart\"");
     QTest::newRow("unknown shape") << QByteArray(valid).replace("rectangle", "circle")
@@ -177,13 +179,15 @@ void TestLayoutLoader::oddFileRefused()
     const QString path = dir.filePath(QStringLiteral("odd.json"));
     QVERIFY(makeOddFile(path, odd, 4 << 20));
     QString failure;
-    QVERIFY(finishesInTime([&] {
-        try {
-            report.loadLayout(path, &hooks);
-        } catch (const EFOpenError &error) {
-            failure = error.message();
-        }
-    }, path));
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                report.loadLayout(path, &hooks);
+            } catch (const EFOpenError &error) {
+                failure = error.message();
+            }
+        },
+        path));
     QCOMPARE(failure, QStringLiteral("Cannot open file %1").arg(path));
     QCOMPARE(report.band()->elements().size(), 2);
 }

@@ -34,12 +34,11 @@ class SmallDisk {
 public:
     explicit SmallDisk(const QString &kilobytes)
     {
-        m_mounted = QDir().mkpath(m_dir.path())
-                    && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                                   QStringLiteral("-o"),
-                                                                   QStringLiteral("size=%1k").arg(kilobytes),
-                                                                   QStringLiteral("tmpfs"), m_dir.path()})
-                           == 0;
+        m_mounted =
+            QDir().mkpath(m_dir.path()) &&
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), m_dir.path()}) == 0;
     }
     ~SmallDisk()
     {

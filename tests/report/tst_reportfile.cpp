@@ -1,7 +1,7 @@
 // Saved report files: the pages come back exactly, and a damaged file is refused.
-#include "report/reportfile.h"
 #include "base/exception.h"
 #include "oddfiles.h"
+#include "report/reportfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -21,8 +21,9 @@ PageModel sampleModel()
     for (int p = 0; p < 2; ++p) {
         ReportPage page;
         for (int b = 0; b < 3; ++b) {
-            PlacedBand band{QStringLiteral("Band"), {Distance::mm(7), Distance::mm(10 + 51.6 * b), Distance::mm(198.97),
-                                                     Distance::mm(51.59)}, {}};
+            PlacedBand band{QStringLiteral("Band"),
+                            {Distance::mm(7), Distance::mm(10 + 51.6 * b), Distance::mm(198.97), Distance::mm(51.59)},
+                            {}};
             PlacedText text;
             text.name = QStringLiteral("Name");
             text.box = band.box.translated(Distance::mm(17.2), Distance::mm(21.96));
@@ -256,9 +257,8 @@ void TestReportFile::claimBeyondTheFileRefused_data()
         out << quint8(1) << QString() << 0.0 << 0.0 << 10.0 << 5.0 << QStringLiteral("Arial") << 9.0 << qint32(400)
             << false << false << false << quint32(1'000'000) << QString();
     });
-    QTest::newRow("more pictures than the file holds") << Body([](QDataStream &out) {
-        out << quint32(1'000'000) << qint32(0) << quint32(0);
-    });
+    QTest::newRow("more pictures than the file holds")
+        << Body([](QDataStream &out) { out << quint32(1'000'000) << qint32(0) << quint32(0); });
     QTest::newRow("pictures of more pixels than one picture may have") << Body([](QDataStream &out) {
         writePictures(out, 4, 5500);
         out << quint32(0);
@@ -304,13 +304,15 @@ void TestReportFile::oddFileRefused()
     const QString path = dir.filePath(QStringLiteral("odd.qrp"));
     QVERIFY(makeOddFile(path, odd, 256 << 20));
     QString failure;
-    QVERIFY(finishesInTime([&] {
-        try {
-            ReportFile::load(path);
-        } catch (const EFOpenError &error) {
-            failure = error.message();
-        }
-    }, path));
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                ReportFile::load(path);
+            } catch (const EFOpenError &error) {
+                failure = error.message();
+            }
+        },
+        path));
     QCOMPARE(failure, QStringLiteral("Cannot open file %1").arg(path));
 }
 

@@ -3,8 +3,8 @@
 #include "base/exception.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QFile>
+#include <QImageWriter>
 
 namespace {
 
@@ -37,8 +37,7 @@ QByteArray JpegBytes::encode(const QImage &image, int quality)
     return bytes;
 }
 
-QByteArray JpegBytes::withComment(const QByteArray &jpeg, const QByteArray &comment,
-                                  qsizetype minimumSize)
+QByteArray JpegBytes::withComment(const QByteArray &jpeg, const QByteArray &comment, qsizetype minimumSize)
 {
     QByteArray segments = commentSegment(comment.left(maxCommentBytes));
     qsizetype missing = minimumSize - jpeg.size() - segments.size();
@@ -54,7 +53,6 @@ QByteArray JpegBytes::withComment(const QByteArray &jpeg, const QByteArray &comm
 void JpegBytes::write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }

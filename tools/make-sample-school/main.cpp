@@ -20,8 +20,7 @@ int positiveOption(const QCommandLineParser &parser, const QString &name)
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     if (!ok || value < 1) {
-        std::fprintf(stderr, "make-sample-school: --%s needs a whole number of at least 1\n",
-                     qPrintable(name));
+        std::fprintf(stderr, "make-sample-school: --%s needs a whole number of at least 1\n", qPrintable(name));
         std::exit(2);
     }
     return value;
@@ -33,8 +32,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes a sample school folder: student table, photos, crest, signature, settings."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a sample school folder: student table, photos, crest, signature, settings."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("OUTDIR"), QStringLiteral("Folder to write the school into."));
     parser.addOption({QStringLiteral("students"),

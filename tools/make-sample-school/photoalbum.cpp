@@ -14,7 +14,8 @@ constexpr int quality = 90;
 
 } // namespace
 
-PhotoAlbum::PhotoAlbum(int fileKb) : m_fileKb(fileKb) {}
+PhotoAlbum::PhotoAlbum(int fileKb) : m_fileKb(fileKb)
+{}
 
 void PhotoAlbum::write(const QString &folder, const QVector<Student> &students)
 {
@@ -23,8 +24,7 @@ void PhotoAlbum::write(const QString &folder, const QVector<Student> &students)
         if (s.photoFile.isEmpty())
             continue;
         const QByteArray bytes =
-            m_fileKb == 0 ? JpegBytes::encode(PortraitPainter::paint(s.portrait, s.female), quality)
-                          : sizedPicture(s);
+            m_fileKb == 0 ? JpegBytes::encode(PortraitPainter::paint(s.portrait, s.female), quality) : sizedPicture(s);
         JpegBytes::write(dir.filePath(s.photoFile), bytes);
     }
 }
@@ -34,12 +34,11 @@ QByteArray PhotoAlbum::sizedPicture(const Student &student)
     const int variant = (student.portrait % sizedVariants) * 2 + (student.female ? 1 : 0);
     auto it = m_sizedPictures.find(variant);
     if (it == m_sizedPictures.end()) {
-        const QImage image = PortraitPainter::paint(student.portrait % sizedVariants,
-                                                    student.female, calibratedSize(), true);
+        const QImage image =
+            PortraitPainter::paint(student.portrait % sizedVariants, student.female, calibratedSize(), true);
         it = m_sizedPictures.insert(variant, JpegBytes::encode(image, quality));
     }
-    return JpegBytes::withComment(*it, "Foto " + QByteArray::number(student.numMatr),
-                                  qsizetype(m_fileKb) * 1024);
+    return JpegBytes::withComment(*it, "Foto " + QByteArray::number(student.numMatr), qsizetype(m_fileKb) * 1024);
 }
 
 // The picture size whose JPEG comes out a little under the wanted file size, found from

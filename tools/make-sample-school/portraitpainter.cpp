@@ -9,7 +9,7 @@
 
 namespace {
 
-template <std::size_t N>
+template<std::size_t N>
 QColor pick(const std::array<QRgb, N> &colours, int portrait, int purpose)
 {
     return QColor(colours[mix(std::uint64_t(portrait), std::uint64_t(purpose)) % N]);
@@ -160,8 +160,7 @@ void addGrain(QImage &image, int portrait)
             state ^= state << 5;
             const int d = int(state % 25) - 12;
             const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + d, 255), qBound(0, qGreen(c) + d, 255),
-                           qBound(0, qBlue(c) + d, 255));
+            line[x] = qRgb(qBound(0, qRed(c) + d, 255), qBound(0, qGreen(c) + d, 255), qBound(0, qBlue(c) + d, 255));
         }
     }
 }
@@ -175,8 +174,7 @@ QImage PortraitPainter::paint(int portrait, bool female, QSize size, bool grain)
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(double(size.width()) / naturalSize.width(),
-                double(size.height()) / naturalSize.height());
+        p.scale(double(size.width()) / naturalSize.width(), double(size.height()) / naturalSize.height());
         const QColor skin = pick(skins, portrait, 21);
         const QColor hair = pick(hairs, portrait, 22);
         const HairStyle style = hairStyle(portrait, female);

@@ -33,8 +33,7 @@ QVariant text(const QString &value)
 
 SampleSchool::SampleSchool(const QString &outDir, Options options)
     : m_outDir(QDir(outDir).absolutePath()), m_options(options)
-{
-}
+{}
 
 QString SampleSchool::tablesFolder() const
 {
@@ -69,8 +68,8 @@ void SampleSchool::writeTable(const StudentRoster &roster) const
     QVector<Record> records;
     records.reserve(roster.students().size());
     for (const Student &s : roster.students()) {
-        records.append({s.numMatr, text(s.name), text(s.situacion), text(s.idFoto),
-                        text(s.docIdent), QVariant(), text(s.rh), s.grado, text(s.grupo)});
+        records.append({s.numMatr, text(s.name), text(s.situacion), text(s.idFoto), text(s.docIdent), QVariant(),
+                        text(s.rh), s.grado, text(s.grupo)});
     }
     const QString table = tablesFolder() + "/Estudiantes.DB"_L1;
     QFile::remove(table);

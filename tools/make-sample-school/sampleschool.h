@@ -13,9 +13,9 @@ class StudentRoster;
 class SampleSchool {
 public:
     struct Options {
-        int students = 0;   // 0: the sixty-student demonstration school
-        int photoKb = 0;    // 0: plain portraits, a few hundred files at most
-        QString csvFile;    // also write the roster as CSV there, when not empty
+        int students = 0; // 0: the sixty-student demonstration school
+        int photoKb = 0;  // 0: plain portraits, a few hundred files at most
+        QString csvFile;  // also write the roster as CSV there, when not empty
     };
 
     SampleSchool(const QString &outDir, Options options);

@@ -23,9 +23,8 @@ constexpr int sampleNameLength = 30;
 // Blood groups, about as often as they occur in Colombia.
 const QStringList &bloodGroups()
 {
-    static const QStringList list = {u"O+"_s, u"O+"_s, u"O+"_s, u"O+"_s, u"O+"_s,
-                                     u"A+"_s, u"A+"_s, u"A+"_s, u"B+"_s, u"O-"_s,
-                                     u"A-"_s, u"AB+"_s, u"B-"_s};
+    static const QStringList list = {u"O+"_s, u"O+"_s, u"O+"_s, u"O+"_s, u"O+"_s,  u"A+"_s, u"A+"_s,
+                                     u"A+"_s, u"B+"_s, u"O-"_s, u"A-"_s, u"AB+"_s, u"B-"_s};
     return list;
 }
 
@@ -37,7 +36,7 @@ QString groupName(int number)
 }
 
 // A shuffle that is the same on every platform (std::shuffle is not).
-template <typename T>
+template<typename T>
 void shuffle(QVector<T> &items, std::uint64_t purpose)
 {
     for (qsizetype i = items.size() - 1; i > 0; --i) {
@@ -75,7 +74,7 @@ StudentRoster StudentRoster::sample()
         int grado;
         const char *grupo;
         int size;
-    } classes[] = {{3, "A", 8}, {3, "B", 7}, {4, "A", 9}, {5, "A", 6},
+    } classes[] = {{3, "A", 8}, {3, "B", 7},  {4, "A", 9},   {5, "A", 6},
                    {5, "B", 8}, {10, "A", 9}, {10, "A1", 5}, {11, "A", 8}};
     QVector<Seat> seats;
     for (const auto &c : classes) {
@@ -108,9 +107,7 @@ StudentRoster StudentRoster::scaled(int count, int distinctPhotos)
 
 void StudentRoster::addSpecialStudents()
 {
-    const auto at = [this](int index) -> Student * {
-        return index < m_students.size() ? &m_students[index] : nullptr;
-    };
+    const auto at = [this](int index) -> Student * { return index < m_students.size() ? &m_students[index] : nullptr; };
     if (Student *s = at(penaIndex)) {
         s->name = u"PEÑA MUÑOZ MARÍA JOSÉ"_s;
         s->female = true;

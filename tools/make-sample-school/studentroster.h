@@ -5,10 +5,10 @@
 
 // One row of the student table, with what the generator needs to draw the photo.
 struct Student {
-    int numMatr = 0;          // registration number, the table's key
+    int numMatr = 0; // registration number, the table's key
     QString name;
     QString situacion;
-    QString idFoto;           // photo identifier, with or without ".jpg"
+    QString idFoto; // photo identifier, with or without ".jpg"
     QString docIdent;
     QString rh;
     int grado = 0;

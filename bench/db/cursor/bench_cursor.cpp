@@ -37,8 +37,8 @@ struct BenchTable {
         records.reserve(count);
         for (int i = 0; i < count; ++i)
             records.append(Record{QStringLiteral("Estudiante %1").arg(i), 1 + i % kGrades,
-                                  QString::fromLatin1(kGroups[(i / kGrades) % 4]),
-                                  QStringLiteral("%1.jpg").arg(i), QVariant()});
+                                  QString::fromLatin1(kGroups[(i / kGrades) % 4]), QStringLiteral("%1.jpg").arg(i),
+                                  QVariant()});
         path = dir.filePath(QStringLiteral("Estudiantes.DB"));
         createParadoxTable(path, fields, records);
     }
@@ -53,7 +53,7 @@ FilterPtr classFilter(int grade, const char *group)
 }
 
 // Seconds per run of f, the best of a few runs.
-template <typename F>
+template<typename F>
 double bestSeconds(F f)
 {
     double best = 1e9;

@@ -12,19 +12,17 @@ using namespace paradox;
 namespace {
 
 constexpr int BlobBlockSize = 0x1000;
-constexpr int SingleBlobType = 2;        // a block (or run of blocks) holding one value
-constexpr int SubAllocatedType = 3;      // a block shared by up to 64 small values
-constexpr int SingleBlobHeader = 9;      // type, block count, length, modification number
-constexpr int SubAllocatedTableAt = 12;  // five bytes per value from here
+constexpr int SingleBlobType = 2;       // a block (or run of blocks) holding one value
+constexpr int SubAllocatedType = 3;     // a block shared by up to 64 small values
+constexpr int SingleBlobHeader = 9;     // type, block count, length, modification number
+constexpr int SubAllocatedTableAt = 12; // five bytes per value from here
 // Graphic values carry a small header of their own before the picture's bytes.
 constexpr int GraphicHeader = 8;
 
 } // namespace
 
-BlobFile::BlobFile(QString path)
-    : m_path(std::move(path))
-{
-}
+BlobFile::BlobFile(QString path) : m_path(std::move(path))
+{}
 
 BlobFile::~BlobFile()
 {

@@ -11,13 +11,9 @@
 using namespace paradox;
 
 BlockEditor::BlockEditor(TableSnapshot &snapshot, int fd, const QString &displayName)
-    : m_snapshot(snapshot),
-      m_fd(fd),
-      m_displayName(displayName),
-      m_fileBlocks(snapshot.header.fileBlocks()),
+    : m_snapshot(snapshot), m_fd(fd), m_displayName(displayName), m_fileBlocks(snapshot.header.fileBlocks()),
       m_firstFree(snapshot.header.firstFreeBlock())
-{
-}
+{}
 
 BlockEditor::Position BlockEditor::find(int row) const
 {
@@ -47,8 +43,8 @@ int BlockEditor::takeBlock()
         const bool inChain = std::any_of(m_snapshot.blocks.begin(), m_snapshot.blocks.end(),
                                          [number](const DataBlock &b) { return b.number == number; });
         char head[BlockHeaderSize];
-        fileio::readAt(m_fd, m_snapshot.header.headerSize() + qint64(number - 1) * m_snapshot.header.blockSize(),
-                       head, BlockHeaderSize, m_displayName);
+        fileio::readAt(m_fd, m_snapshot.header.headerSize() + qint64(number - 1) * m_snapshot.header.blockSize(), head,
+                       BlockHeaderSize, m_displayName);
         if (!inChain && qint16(le16(head + 4)) < 0) {
             m_firstFree = le16(head);
             if (m_firstFree > m_fileBlocks)
@@ -104,12 +100,12 @@ void BlockEditor::insert(int row, const QByteArray &record)
     const int total = target.count + 1;
     const bool appending = at.block + 1 == blocks.size() && row == at.first + target.count;
     const int keep = appending ? capacity : total / 2;
-    const DataBlock added {takeBlock(), total - keep};
+    const DataBlock added{takeBlock(), total - keep};
     blocks[at.block].count = keep;
     blocks.insert(blocks.begin() + qsizetype(at.block) + 1, added);
     touch(at.block);
     touch(at.block + 1);
-    touch(at.block + 2);   // its back link
+    touch(at.block + 2); // its back link
 }
 
 void BlockEditor::remove(int row)
@@ -175,6 +171,6 @@ std::vector<FileWrite> BlockEditor::writes()
 
     header.setBlocks(rows, int(blocks.size()), m_fileBlocks, blocks.empty() ? 0 : blocks.front().number,
                      blocks.empty() ? 0 : blocks.back().number, m_firstFree);
-    out.insert(out.begin(), FileWrite {0, header.bytes()});
+    out.insert(out.begin(), FileWrite{0, header.bytes()});
     return out;
 }

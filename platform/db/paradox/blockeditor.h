@@ -34,8 +34,8 @@ public:
 
 private:
     struct Position {
-        size_t block;   // index into the chain
-        int first;      // the block's first row
+        size_t block; // index into the chain
+        int first;    // the block's first row
     };
     // The block of the chain holding 'row' (the last block for row == rowCount()).
     Position find(int row) const;
@@ -49,6 +49,6 @@ private:
     QString m_displayName;
     int m_fileBlocks;
     int m_firstFree;
-    std::set<int> m_touched;        // blocks of the chain whose bytes or links changed
-    std::map<int, int> m_freed;     // blocks freed, with the free block that follows each
+    std::set<int> m_touched;    // blocks of the chain whose bytes or links changed
+    std::map<int, int> m_freed; // blocks freed, with the free block that follows each
 };

@@ -57,8 +57,8 @@ QDateTime decodeTimestamp(const char *in)
         rest += qint64(MsecsPerDay);
         --days;
     }
-    return QDateTime(QDate::fromJulianDay(days + JulianDayOfDayZero),
-                     QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::UTC);
+    return QDateTime(QDate::fromJulianDay(days + JulianDayOfDayZero), QTime::fromMSecsSinceStartOfDay(int(rest)),
+                     Qt::UTC);
 }
 
 // A BCD field: a first byte holding the sign (0x80 set for positive), a "has a value"
@@ -94,8 +94,8 @@ QString decodeBcd(const char *in, int scale)
 
 [[noreturn]] void badValue(const TableField &field, const QVariant &value)
 {
-    throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'")
-                             .arg(value.toString(), field.def.name));
+    throw EDatabaseError(
+        QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), field.def.name));
 }
 
 qint64 wholeNumber(const TableField &field, const QVariant &value, qint64 min, qint64 max)
@@ -121,9 +121,8 @@ qint64 wholeNumber(const TableField &field, const QVariant &value, qint64 min, q
 double realNumber(const TableField &field, const QVariant &value)
 {
     bool ok = false;
-    const double d = value.typeId() == QMetaType::QString
-        ? QLocale::c().toDouble(value.toString().trimmed(), &ok)
-        : value.toDouble(&ok);
+    const double d = value.typeId() == QMetaType::QString ? QLocale::c().toDouble(value.toString().trimmed(), &ok)
+                                                          : value.toDouble(&ok);
     if (!ok || !std::isfinite(d))
         badValue(field, value);
     return d;
@@ -149,11 +148,11 @@ void encodeBcd(const TableField &field, const QVariant &value, char *out)
                 return false;
         return true;
     };
-    if ((whole.isEmpty() && fraction.isEmpty() && text.isEmpty()) || !isDigits(whole)
-        || !isDigits(fraction) || fraction.size() > scale || whole.size() > BcdDigits - scale)
+    if ((whole.isEmpty() && fraction.isEmpty() && text.isEmpty()) || !isDigits(whole) || !isDigits(fraction) ||
+        fraction.size() > scale || whole.size() > BcdDigits - scale)
         badValue(field, value);
-    const QString digits = QString(BcdDigits - scale - whole.size(), QLatin1Char('0')) + whole + fraction
-        + QString(scale - fraction.size(), QLatin1Char('0'));
+    const QString digits = QString(BcdDigits - scale - whole.size(), QLatin1Char('0')) + whole + fraction +
+                           QString(scale - fraction.size(), QLatin1Char('0'));
     const bool isZero = digits.count(QLatin1Char('0')) == BcdDigits;
     const bool storedNegative = negative && !isZero;
     const quint8 flip = storedNegative ? 0x0F : 0x00;
@@ -168,12 +167,18 @@ void encodeBcd(const TableField &field, const QVariant &value, char *out)
 QString blobLabel(FieldType type)
 {
     switch (type) {
-    case FieldType::Memo: return QStringLiteral("(Memo)");
-    case FieldType::FormattedMemo: return QStringLiteral("(Fmt Memo)");
-    case FieldType::Blob: return QStringLiteral("(Blob)");
-    case FieldType::Graphic: return QStringLiteral("(Graphic)");
-    case FieldType::Ole: return QStringLiteral("(OLE)");
-    default: return QStringLiteral("(Bytes)");
+    case FieldType::Memo:
+        return QStringLiteral("(Memo)");
+    case FieldType::FormattedMemo:
+        return QStringLiteral("(Fmt Memo)");
+    case FieldType::Blob:
+        return QStringLiteral("(Blob)");
+    case FieldType::Graphic:
+        return QStringLiteral("(Graphic)");
+    case FieldType::Ole:
+        return QStringLiteral("(OLE)");
+    default:
+        return QStringLiteral("(Bytes)");
     }
 }
 
@@ -226,8 +231,7 @@ bool isNull(const TableField &field, const char *record)
     }
 }
 
-QVariant decodeValue(const TableField &field, const char *record, const CodePage &codePage,
-                     const BlobFile &blobs)
+QVariant decodeValue(const TableField &field, const char *record, const CodePage &codePage, const BlobFile &blobs)
 {
     if (isNull(field, record))
         return {};
@@ -309,23 +313,21 @@ QString displayText(const TableField &field, const char *record, const CodePage 
     }
 }
 
-void encodeValue(const TableField &field, const QVariant &value, const CodePage &codePage,
-                 char *record)
+void encodeValue(const TableField &field, const QVariant &value, const CodePage &codePage, char *record)
 {
     const int size = field.def.size;
     char bytes[256] = {};
     Q_ASSERT(size <= int(sizeof bytes));
-    const bool null = !value.isValid() || value.isNull()
-        || (value.typeId() == QMetaType::QString && value.toString().isEmpty()
-            && field.def.type != FieldType::Alpha);
+    const bool null =
+        !value.isValid() || value.isNull() ||
+        (value.typeId() == QMetaType::QString && value.toString().isEmpty() && field.def.type != FieldType::Alpha);
     if (!null) {
         switch (field.def.type) {
         case FieldType::Alpha: {
             const QByteArray text = codePage.encode(value.toString());
             if (text.size() > size)
-                throw EDatabaseError(QStringLiteral("Field '%1' can hold at most %2 characters")
-                                         .arg(field.def.name)
-                                         .arg(size));
+                throw EDatabaseError(
+                    QStringLiteral("Field '%1' can hold at most %2 characters").arg(field.def.name).arg(size));
             if (text.contains('\0'))
                 badValue(field, value);
             memcpy(bytes, text.constData(), size_t(text.size()));
@@ -367,17 +369,16 @@ void encodeValue(const TableField &field, const QVariant &value, const CodePage 
             if (!t.isValid())
                 badValue(field, value);
             t = t.toUTC();
-            const double ms = double(t.date().toJulianDay() - JulianDayOfDayZero) * MsecsPerDay
-                + t.time().msecsSinceStartOfDay();
+            const double ms =
+                double(t.date().toJulianDay() - JulianDayOfDayZero) * MsecsPerDay + t.time().msecsSinceStartOfDay();
             encodeDouble(bytes, ms);
             break;
         }
         case FieldType::Bytes: {
             const QByteArray b = value.toByteArray();
             if (b.size() > size)
-                throw EDatabaseError(QStringLiteral("Field '%1' can hold at most %2 bytes")
-                                         .arg(field.def.name)
-                                         .arg(size));
+                throw EDatabaseError(
+                    QStringLiteral("Field '%1' can hold at most %2 bytes").arg(field.def.name).arg(size));
             memcpy(bytes, b.constData(), size_t(b.size()));
             break;
         }
@@ -386,8 +387,8 @@ void encodeValue(const TableField &field, const QVariant &value, const CodePage 
         case FieldType::FormattedMemo:
         case FieldType::Ole:
         case FieldType::Graphic:
-            throw EDatabaseError(QStringLiteral("Field '%1': writing blob values is not supported")
-                                     .arg(field.def.name));
+            throw EDatabaseError(
+                QStringLiteral("Field '%1': writing blob values is not supported").arg(field.def.name));
         }
     }
     memcpy(record + field.offset, bytes, size_t(size));

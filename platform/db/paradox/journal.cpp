@@ -54,8 +54,8 @@ QString systemError()
 
 void syncFolder(const QString &tablePath)
 {
-    const int dir = ::open(QFile::encodeName(QFileInfo(tablePath).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(tablePath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         ::close(dir);
@@ -79,7 +79,7 @@ JournaledFile original(const FileChange &change, const QString &displayName)
     struct stat st {};
     if (fstat(change.fd, &st) != 0)
         throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(displayName, systemError()));
-    JournaledFile f {QFileInfo(change.path).fileName(), qint64(st.st_size), {}};
+    JournaledFile f{QFileInfo(change.path).fileName(), qint64(st.st_size), {}};
     for (const FileWrite &w : change.writes) {
         const qint64 length = std::clamp<qint64>(f.size - w.offset, 0, w.bytes.size());
         QByteArray bytes(length, Qt::Uninitialized);
@@ -116,9 +116,9 @@ QByteArray encode(const std::vector<JournaledFile> &files)
 // files in the same folder, never a path elsewhere.
 bool belongsToTable(const QString &name, const QString &tablePath)
 {
-    return !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'))
-        && QFileInfo(name).completeBaseName().compare(QFileInfo(tablePath).completeBaseName(), Qt::CaseInsensitive)
-        == 0;
+    return !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.')) &&
+           QFileInfo(name).completeBaseName().compare(QFileInfo(tablePath).completeBaseName(), Qt::CaseInsensitive) ==
+               0;
 }
 
 // The files of a complete journal of the table at 'tablePath'; false for one that is
@@ -148,7 +148,7 @@ bool decode(const QByteArray &journal, const QString &tablePath, std::vector<Jou
         quint64 nameLength = 0, fileSize = 0, regionCount = 0;
         if (!take(2, &nameLength) || end - p < qint64(nameLength))
             return false;
-        JournaledFile f {QFile::decodeName(QByteArray(p, qsizetype(nameLength))), 0, {}};
+        JournaledFile f{QFile::decodeName(QByteArray(p, qsizetype(nameLength))), 0, {}};
         p += nameLength;
         if (!belongsToTable(f.name, tablePath))
             return false;
@@ -219,8 +219,8 @@ void removeJournal(const QString &tablePath, const QString &displayName)
 {
     const QString path = journal::pathFor(tablePath);
     if (unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        throw EDatabaseError(QStringLiteral("Cannot write table '%1': cannot remove '%2': %3")
-                                 .arg(displayName, path, systemError()));
+        throw EDatabaseError(
+            QStringLiteral("Cannot write table '%1': cannot remove '%2': %3").arg(displayName, path, systemError()));
     syncFolder(tablePath);
 }
 

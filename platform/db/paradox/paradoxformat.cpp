@@ -10,12 +10,12 @@ struct TypeCode {
 };
 
 constexpr TypeCode Codes[] = {
-    {FieldType::Alpha, 0x01},   {FieldType::Date, 0x02},          {FieldType::Short, 0x03},
-    {FieldType::Long, 0x04},    {FieldType::Currency, 0x05},      {FieldType::Number, 0x06},
-    {FieldType::Logical, 0x09}, {FieldType::Memo, 0x0C},          {FieldType::Blob, 0x0D},
-    {FieldType::FormattedMemo, 0x0E}, {FieldType::Ole, 0x0F},     {FieldType::Graphic, 0x10},
-    {FieldType::Time, 0x14},    {FieldType::Timestamp, 0x15},     {FieldType::Autoinc, 0x16},
-    {FieldType::BCD, 0x17},     {FieldType::Bytes, 0x18},
+    {FieldType::Alpha, 0x01},         {FieldType::Date, 0x02},      {FieldType::Short, 0x03},
+    {FieldType::Long, 0x04},          {FieldType::Currency, 0x05},  {FieldType::Number, 0x06},
+    {FieldType::Logical, 0x09},       {FieldType::Memo, 0x0C},      {FieldType::Blob, 0x0D},
+    {FieldType::FormattedMemo, 0x0E}, {FieldType::Ole, 0x0F},       {FieldType::Graphic, 0x10},
+    {FieldType::Time, 0x14},          {FieldType::Timestamp, 0x15}, {FieldType::Autoinc, 0x16},
+    {FieldType::BCD, 0x17},           {FieldType::Bytes, 0x18},
 };
 
 } // namespace

@@ -53,7 +53,7 @@ constexpr int CommonHeaderSize = 0x58;
 constexpr int ExtendedHeaderSize = 0x78;
 constexpr int BlockHeaderSize = 6;
 constexpr int BcdStoredSize = 17;
-constexpr int BlobTrailerSize = 10;     // offset, length and modification number
+constexpr int BlobTrailerSize = 10; // offset, length and modification number
 constexpr int FileVersion7 = 0x0C;
 
 enum FileType : int { KeyedData = 0, PrimaryIndex = 1, UnkeyedData = 2 };
@@ -64,8 +64,8 @@ inline quint16 le16(const char *p)
 }
 inline quint32 le32(const char *p)
 {
-    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
-        | quint32(quint8(p[3])) << 24;
+    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
+           quint32(quint8(p[3])) << 24;
 }
 inline void putLe16(char *p, quint16 v)
 {

@@ -25,8 +25,8 @@ QString indexPathFor(const QString &path)
 {
     const QFileInfo info(path);
     const bool lower = !info.suffix().isEmpty() && info.suffix().at(0).isLower();
-    return info.path() + QLatin1Char('/') + info.completeBaseName()
-        + (lower ? QStringLiteral(".px") : QStringLiteral(".PX"));
+    return info.path() + QLatin1Char('/') + info.completeBaseName() +
+           (lower ? QStringLiteral(".px") : QStringLiteral(".PX"));
 }
 
 void writeNewFile(const QString &path, const QByteArray &contents)
@@ -52,8 +52,8 @@ std::unique_ptr<RecordStore> openParadoxStore(const QString &path)
     return std::make_unique<ParadoxTable>(path, path);
 }
 
-void createParadoxTable(const QString &path, const QVector<FieldDef> &fields,
-                        const QVector<Record> &records, int keyFields, int codePage)
+void createParadoxTable(const QString &path, const QVector<FieldDef> &fields, const QVector<Record> &records,
+                        int keyFields, int codePage)
 {
     TableHeader header = TableHeader::create(fields, keyFields, codePage, QFileInfo(path).fileName());
     const CodePage cp(codePage);
@@ -102,7 +102,6 @@ void createParadoxTable(const QString &path, const QVector<FieldDef> &fields,
     writeNewFile(path, image);
     if (keyFields > 0) {
         const QString indexPath = indexPathFor(path);
-        writeNewFile(indexPath,
-                     primaryindex::build(TableSnapshot::fromRecords(header, data), QByteArray(), indexPath));
+        writeNewFile(indexPath, primaryindex::build(TableSnapshot::fromRecords(header, data), QByteArray(), indexPath));
     }
 }

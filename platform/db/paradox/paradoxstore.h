@@ -14,6 +14,5 @@ std::unique_ptr<RecordStore> openParadoxStore(const QString &path);
 // 'codePage'. keyFields > 0 makes the first keyFields fields the primary key and writes
 // the .PX beside it (records are stored in key order). For tests, benchmarks and the
 // sample-school generator; the program itself never creates a table.
-void createParadoxTable(const QString &path, const QVector<FieldDef> &fields,
-                        const QVector<Record> &records, int keyFields = 0,
-                        int codePage = 1252);
+void createParadoxTable(const QString &path, const QVector<FieldDef> &fields, const QVector<Record> &records,
+                        int keyFields = 0, int codePage = 1252);

@@ -5,8 +5,8 @@
 #include "blobfile.h"
 #include "blockeditor.h"
 #include "fieldcodec.h"
-#include "paradoxformat.h"
 #include "journal.h"
+#include "paradoxformat.h"
 #include "primaryindex.h"
 
 #include <QDir>
@@ -41,8 +41,7 @@ bool isEmptyValue(const QVariant &v)
 
 } // namespace
 
-ParadoxTable::ParadoxTable(const QString &path, const QString &displayName)
-    : m_displayName(displayName)
+ParadoxTable::ParadoxTable(const QString &path, const QString &displayName) : m_displayName(displayName)
 {
     const QFileInfo info(path);
     m_path = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
@@ -50,8 +49,8 @@ ParadoxTable::ParadoxTable(const QString &path, const QString &displayName)
         const auto lock = lockTable(TableLock::Read);
         adopt(TableSnapshot::read(lock->fd(), m_displayName));
     }
-    m_readOnly = !writable(QFile::encodeName(m_path), W_OK)
-        || !writable(QFile::encodeName(QFileInfo(m_path).absolutePath()), W_OK | X_OK);
+    m_readOnly = !writable(QFile::encodeName(m_path), W_OK) ||
+                 !writable(QFile::encodeName(QFileInfo(m_path).absolutePath()), W_OK | X_OK);
     m_blobs = std::make_unique<BlobFile>(siblingFile({QStringLiteral("MB")}));
 }
 
@@ -129,8 +128,8 @@ RecordStore::RowPredicate ParadoxTable::numberEquals(int field, qint64 value) co
     // Compares the stored bytes: the value is encoded once, as the field stores it.
     const auto sameBytes = [this, f](QByteArray wanted) {
         return [this, f, wanted](int row) {
-            return row >= 0 && row < rowCount()
-                && memcmp(m_snapshot.record(row) + f.offset, wanted.constData(), size_t(wanted.size())) == 0;
+            return row >= 0 && row < rowCount() &&
+                   memcmp(m_snapshot.record(row) + f.offset, wanted.constData(), size_t(wanted.size())) == 0;
         };
     };
     switch (f.def.type) {
@@ -161,8 +160,8 @@ RecordStore::RowPredicate ParadoxTable::numberEquals(int field, qint64 value) co
             if (row < 0 || row >= rowCount() || isNull(f, m_snapshot.record(row)))
                 return false;
             bool ok = false;
-            const double d = QLocale::c().toDouble(
-                paradox::displayText(f, m_snapshot.record(row), *m_codePage).trimmed(), &ok);
+            const double d =
+                QLocale::c().toDouble(paradox::displayText(f, m_snapshot.record(row), *m_codePage).trimmed(), &ok);
             return ok && d == double(value);
         };
     }
@@ -189,7 +188,7 @@ RecordStore::RowPredicate ParadoxTable::textMatches(int field, const QString &te
     try {
         wanted = m_codePage->encode(text);
     } catch (const EConvertError &) {
-        return [](int) { return false; };   // no stored text holds that character
+        return [](int) { return false; }; // no stored text holds that character
     }
     if (wanted.size() > f.def.size || wanted.contains('\0'))
         return [](int) { return false; };
@@ -300,15 +299,15 @@ QStringList ParadoxTable::secondaryIndexes() const
     // The folder is listed again only when its entries changed since the last look.
     struct stat folder {};
     const bool dated = ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0;
-    if (dated && m_indexScanDated && folder.st_mtim.tv_sec == m_indexScanTime.tv_sec
-        && folder.st_mtim.tv_nsec == m_indexScanTime.tv_nsec)
+    if (dated && m_indexScanDated && folder.st_mtim.tv_sec == m_indexScanTime.tv_sec &&
+        folder.st_mtim.tv_nsec == m_indexScanTime.tv_nsec)
         return m_indexScan;
     QStringList found;
     const QStringList entries = info.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &entry : entries) {
         const QFileInfo e(entry);
-        if (e.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0
-            && pattern.match(e.suffix()).hasMatch())
+        if (e.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0 &&
+            pattern.match(e.suffix()).hasMatch())
             found.append(entry);
     }
     m_indexScan = found;
@@ -325,8 +324,8 @@ void ParadoxTable::checkSecondaryIndexes(const QVector<int> &changedFields) cons
         const QString ext = QFileInfo(index).suffix().mid(1);
         bool named = false;
         const int field = ext.startsWith(QLatin1Char('G'), Qt::CaseInsensitive) ? -1 : ext.toInt(&named, 16) - 1;
-        const bool covered = changedFields.isEmpty() || !named || field < 0 || field >= m_fields.size()
-            || changedFields.contains(field);
+        const bool covered =
+            changedFields.isEmpty() || !named || field < 0 || field >= m_fields.size() || changedFields.contains(field);
         if (covered)
             throw EDatabaseError(
                 QStringLiteral("Table '%1' has the secondary index '%2', which this program cannot keep "
@@ -376,10 +375,10 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
     struct stat status {};
     if (fstat(lock.fd(), &status) != 0)
         throw EDatabaseError(QStringLiteral("Cannot read table '%1'").arg(m_displayName));
-    FileChange table {m_path, lock.fd(), editor.writes(), qint64(status.st_size)};
+    FileChange table{m_path, lock.fd(), editor.writes(), qint64(status.st_size)};
     for (const FileWrite &w : table.writes)
         table.size = qMax(table.size, w.offset + w.bytes.size());
-    std::vector<FileChange> changes {table};
+    std::vector<FileChange> changes{table};
 
     const QString indexPath = disk.header.keyed() ? siblingFile({QStringLiteral("PX")}) : QString();
     int indexFd = -1;
@@ -437,8 +436,8 @@ int ParadoxTable::reread(int row, bool *reloaded)
     // Changed by another program: the same key, or in an unkeyed table the same place.
     for (int r = 0; r < rowCount(); ++r) {
         const bool same = m_snapshot.header.keyed()
-            ? memcmp(m_snapshot.record(r), old.constData(), size_t(m_snapshot.header.keySize())) == 0
-            : m_snapshot.offsets[size_t(r)] == offset;
+                              ? memcmp(m_snapshot.record(r), old.constData(), size_t(m_snapshot.header.keySize())) == 0
+                              : m_snapshot.offsets[size_t(r)] == offset;
         if (same)
             return r;
     }
@@ -471,8 +470,8 @@ int ParadoxTable::update(int row, const Record &values)
             changed.append(i);
     }
     checkSecondaryIndexes(changed);
-    const bool keyChanged = m_snapshot.header.keyed()
-        && memcmp(old.constData(), updated.constData(), size_t(m_snapshot.header.keySize())) != 0;
+    const bool keyChanged = m_snapshot.header.keyed() &&
+                            memcmp(old.constData(), updated.constData(), size_t(m_snapshot.header.keySize())) != 0;
 
     const auto lock = lockTable(TableLock::Write);
     // The header as it is now: the structure must be the one the record was encoded for.
@@ -481,14 +480,15 @@ int ParadoxTable::update(int row, const Record &values)
     if (le16(head.constData() + HeaderSizeAt) == head.size())
         checkStructure(TableHeader::parse(head, lock->status().st_size, m_displayName));
     else
-        readForWrite(*lock);   // refuses it
+        readForWrite(*lock); // refuses it
     // The record is still where the snapshot read it when the file is the same one, with
     // the same counts and block links, and holds the same bytes there; other bytes there
     // mean that another user changed the record. Otherwise another program moved records
     // (or damaged the header): the file is read again, checked, and the record looked for.
     const char *mine = m_snapshot.header.bytes().constData();
-    const bool sameLayout = memcmp(head.constData() + NumRecordsAt, mine + NumRecordsAt, Unknown12At - NumRecordsAt) == 0
-        && memcmp(head.constData() + FirstFreeBlockAt, mine + FirstFreeBlockAt, 2) == 0;
+    const bool sameLayout =
+        memcmp(head.constData() + NumRecordsAt, mine + NumRecordsAt, Unknown12At - NumRecordsAt) == 0 &&
+        memcmp(head.constData() + FirstFreeBlockAt, mine + FirstFreeBlockAt, 2) == 0;
     bool inPlace = false;
     if (!keyChanged && sameLayout && m_snapshot.isFile(lock->status())) {
         QByteArray current(recordSize, Qt::Uninitialized);

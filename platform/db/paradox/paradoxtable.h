@@ -81,12 +81,12 @@ private:
     QString m_path;
     QString m_displayName;
     bool m_readOnly = false;
-    bool m_unsynced = false;   // the last update was written but not made durable
+    bool m_unsynced = false; // the last update was written but not made durable
     TableSnapshot m_snapshot;
     QVector<FieldDef> m_fields;
     std::unique_ptr<CodePage> m_codePage;
     std::unique_ptr<BlobFile> m_blobs;
     mutable QStringList m_indexScan;
-    mutable timespec m_indexScanTime {};
+    mutable timespec m_indexScanTime{};
     mutable bool m_indexScanDated = false;
 };

@@ -15,7 +15,7 @@ namespace primaryindex {
 namespace {
 
 constexpr int IndexHeaderSize = 0x800;
-constexpr int EntryExtra = 6;   // block number, record count and an unused word
+constexpr int EntryExtra = 6; // block number, record count and an unused word
 
 struct Entry {
     const char *key;

@@ -27,10 +27,10 @@ void freeRecord(pxdoc_t *doc, pxval_t **values, int count)
     for (int i = 0; i < count; ++i) {
         if (!values[i])
             continue;
-        if (!values[i]->isnull && values[i]->type != pxfShort && values[i]->type != pxfLong
-            && values[i]->type != pxfDate && values[i]->type != pxfTime && values[i]->type != pxfLogical
-            && values[i]->type != pxfAutoInc && values[i]->type != pxfTimestamp
-            && values[i]->type != pxfNumber && values[i]->type != pxfCurrency)
+        if (!values[i]->isnull && values[i]->type != pxfShort && values[i]->type != pxfLong &&
+            values[i]->type != pxfDate && values[i]->type != pxfTime && values[i]->type != pxfLogical &&
+            values[i]->type != pxfAutoInc && values[i]->type != pxfTimestamp && values[i]->type != pxfNumber &&
+            values[i]->type != pxfCurrency)
             doc->free(doc, values[i]->value.str.val);
         doc->free(doc, values[i]);
     }
@@ -39,8 +39,7 @@ void freeRecord(pxdoc_t *doc, pxval_t **values, int count)
 
 } // namespace
 
-PxlibTable::PxlibTable(const QString &path, Mode mode)
-    : m_path(path)
+PxlibTable::PxlibTable(const QString &path, Mode mode) : m_path(path)
 {
     m_doc = PX_new3(keepError, nullptr, nullptr, nullptr, &m_error);
     if (!m_doc)
@@ -112,10 +111,17 @@ QVector<QVariant> PxlibTable::record(int recno)
             continue;
         }
         switch (v->type) {
-        case pxfShort: case pxfLong: case pxfDate: case pxfTime: case pxfLogical: case pxfAutoInc:
+        case pxfShort:
+        case pxfLong:
+        case pxfDate:
+        case pxfTime:
+        case pxfLogical:
+        case pxfAutoInc:
             result.append(qint64(v->value.lval));
             break;
-        case pxfTimestamp: case pxfNumber: case pxfCurrency:
+        case pxfTimestamp:
+        case pxfNumber:
+        case pxfCurrency:
             result.append(v->value.dval);
             break;
         default:

@@ -73,17 +73,23 @@ int storedSize(FieldType type, int headerSize)
 int headerSizeFor(const FieldDef &f)
 {
     switch (f.type) {
-    case FieldType::Short: return 2;
-    case FieldType::Logical: return 1;
+    case FieldType::Short:
+        return 2;
+    case FieldType::Logical:
+        return 1;
     case FieldType::Date:
     case FieldType::Long:
     case FieldType::Time:
-    case FieldType::Autoinc: return 4;
+    case FieldType::Autoinc:
+        return 4;
     case FieldType::Currency:
     case FieldType::Number:
-    case FieldType::Timestamp: return 8;
-    case FieldType::BCD: return 2;
-    default: return f.size;
+    case FieldType::Timestamp:
+        return 8;
+    case FieldType::BCD:
+        return 2;
+    default:
+        return f.size;
     }
 }
 
@@ -174,8 +180,7 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
     return t;
 }
 
-TableHeader TableHeader::create(const QVector<FieldDef> &fields, int keyFields, int codePage,
-                                const QString &tableName)
+TableHeader TableHeader::create(const QVector<FieldDef> &fields, int keyFields, int codePage, const QString &tableName)
 {
     if (fields.isEmpty() || fields.size() > 255)
         throw EDatabaseError(QStringLiteral("A table needs 1 to 255 fields"));
@@ -252,8 +257,8 @@ TableHeader TableHeader::create(const QVector<FieldDef> &fields, int keyFields, 
     putLe16(h + FileVersion2At, 0x0100 | FileVersion7);
     putLe16(h + FileVersion3At, 0x0100 | FileVersion7);
     putLe16(h + HiFieldIdAt, quint16(n + 1));
-    putLe16(h + HiFieldIdInfoAt, quint16(used - int(numbers.size()) - int(qstrlen(driver.name)) - 1
-                                         - CommonHeaderSize));
+    putLe16(h + HiFieldIdInfoAt,
+            quint16(used - int(numbers.size()) - int(qstrlen(driver.name)) - 1 - CommonHeaderSize));
     putLe16(h + CodePageAt, quint16(codePage));
     h[0x6C] = 1;
     h[0x6D] = 1;
@@ -274,15 +279,15 @@ int TableHeader::keySize() const
 
 bool TableHeader::sameStructure(const TableHeader &other) const
 {
-    if (m_recordSize != other.m_recordSize || m_blockSize != other.m_blockSize || m_fileType != other.m_fileType
-        || m_keyFields != other.m_keyFields || headerSize() != other.headerSize()
-        || m_fields.size() != other.m_fields.size())
+    if (m_recordSize != other.m_recordSize || m_blockSize != other.m_blockSize || m_fileType != other.m_fileType ||
+        m_keyFields != other.m_keyFields || headerSize() != other.headerSize() ||
+        m_fields.size() != other.m_fields.size())
         return false;
     for (int i = 0; i < m_fields.size(); ++i) {
         const TableField &a = m_fields[i];
         const TableField &b = other.m_fields[i];
-        if (a.def.type != b.def.type || a.def.size != b.def.size || a.headerSize != b.headerSize
-            || a.def.name != b.def.name)
+        if (a.def.type != b.def.type || a.def.size != b.def.size || a.headerSize != b.headerSize ||
+            a.def.name != b.def.name)
             return false;
     }
     return true;

@@ -8,9 +8,9 @@
 
 // One field as the records hold it.
 struct TableField {
-    FieldDef def;        // def.size: bytes in the record (17 for BCD)
-    int headerSize = 0;  // the size byte of the header (digits after the point for BCD)
-    int offset = 0;      // first byte of the field in the record
+    FieldDef def;       // def.size: bytes in the record (17 for BCD)
+    int headerSize = 0; // the size byte of the header (digits after the point for BCD)
+    int offset = 0;     // first byte of the field in the record
 };
 
 // The header of a Paradox data file (.DB): its raw bytes, kept so that a write changes
@@ -23,8 +23,7 @@ public:
     static TableHeader parse(const QByteArray &head, qint64 fileSize, const QString &fileName);
 
     // The header of a new, empty Paradox 7 table.
-    static TableHeader create(const QVector<FieldDef> &fields, int keyFields, int codePage,
-                              const QString &tableName);
+    static TableHeader create(const QVector<FieldDef> &fields, int keyFields, int codePage, const QString &tableName);
 
     const QByteArray &bytes() const { return m_bytes; }
     int headerSize() const { return int(m_bytes.size()); }
@@ -33,7 +32,7 @@ public:
     int fileType() const { return m_fileType; }
     bool keyed() const { return m_keyFields > 0; }
     int keyFields() const { return m_keyFields; }
-    int keySize() const;   // bytes of the key fields, which lead the record
+    int keySize() const; // bytes of the key fields, which lead the record
     int version() const { return m_version; }
     int codePage() const { return m_codePage; }
     int numRecords() const;

@@ -34,14 +34,14 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
         const int fd = ::open(native.constData(), (mode == Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             throw EDatabaseError(QStringLiteral("Cannot open table '%1': %2").arg(displayName, systemError()));
-        if (struct stat opened {}; fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (struct stat opened{}; fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
             throw EDatabaseError(QStringLiteral("Cannot open table '%1': not a regular file").arg(displayName));
         }
         int waitMs = 1;
         while (flock(fd, (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()
-                || wait.round(LockTimeoutMs - deadline.remainingTime())) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() ||
+                wait.round(LockTimeoutMs - deadline.remainingTime())) {
                 ::close(fd);
                 throw EDatabaseError(QStringLiteral("Table '%1' is locked by another user").arg(displayName));
             }
@@ -54,8 +54,8 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
             ::close(fd);
             throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(displayName, systemError()));
         }
-        if (stat(native.constData(), &current) == 0 && current.st_ino == locked.st_ino
-            && current.st_dev == locked.st_dev) {
+        if (stat(native.constData(), &current) == 0 && current.st_ino == locked.st_ino &&
+            current.st_dev == locked.st_dev) {
             m_fd = fd;
             m_status = locked;
             return;

@@ -30,4 +30,4 @@ namespace fileio {
 void readAt(int fd, qint64 offset, char *data, qint64 length, const QString &displayName);
 void writeAt(int fd, qint64 offset, const char *data, qint64 length, const QString &displayName);
 void sync(int fd, const QString &displayName);
-}
+} // namespace fileio

@@ -145,8 +145,8 @@ void TableSnapshot::identify(const struct stat &status)
 
 bool TableSnapshot::isFile(const struct stat &status) const
 {
-    return status.st_dev == device && status.st_ino == inode
-        && qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec == changeTime;
+    return status.st_dev == device && status.st_ino == inode &&
+           qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec == changeTime;
 }
 
 QByteArray TableSnapshot::image(TableHeader &header, const QByteArray &records)

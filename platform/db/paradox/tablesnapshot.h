@@ -17,9 +17,9 @@ struct DataBlock {
 // chain, which is key order in a keyed table), with where each lies in the file.
 struct TableSnapshot {
     TableHeader header;
-    QByteArray records;             // rowCount() records of header.recordSize() bytes
-    std::vector<quint32> offsets;   // file offset of each record
-    std::vector<DataBlock> blocks;  // the block chain, in table order
+    QByteArray records;            // rowCount() records of header.recordSize() bytes
+    std::vector<quint32> offsets;  // file offset of each record
+    std::vector<DataBlock> blocks; // the block chain, in table order
     // Which file this is: a file replaced by a new one may get the old one's inode
     // number, but not its status-change time as well.
     dev_t device = 0;

@@ -30,13 +30,15 @@ void TestParadoxOddFiles::oddTableRefused()
     const QString path = dir.filePath(QStringLiteral("Estudiantes.DB"));
     QVERIFY(makeOddFile(path, odd));
     QString failure;
-    QVERIFY(finishesInTime([&] {
-        try {
-            openParadoxStore(path);
-        } catch (const EDatabaseError &error) {
-            failure = error.message();
-        }
-    }, path));
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                openParadoxStore(path);
+            } catch (const EDatabaseError &error) {
+                failure = error.message();
+            }
+        },
+        path));
     QCOMPARE(failure, QStringLiteral("Cannot open table '%1': not a regular file").arg(path));
 }
 

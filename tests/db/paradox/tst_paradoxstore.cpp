@@ -203,8 +203,8 @@ private slots:
 void TestParadoxStore::initTestCase()
 {
     const QString missing = TestData::missingParadoxTables(
-        {"country.db", "TypSammlung.DB", "TypSammlung.MB", "empty.db", "empty.mb", "biolife.db",
-         "biolife.mb", "mushrooms.db", "mushrooms.mb", "of_cp866.db", "cp1251-autoinc.db"});
+        {"country.db", "TypSammlung.DB", "TypSammlung.MB", "empty.db", "empty.mb", "biolife.db", "biolife.mb",
+         "mushrooms.db", "mushrooms.mb", "of_cp866.db", "cp1251-autoinc.db"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
@@ -214,34 +214,62 @@ void TestParadoxStore::fixtureValues_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("country alpha") << "country.db" << 0 << "Name" << "Argentina";
-    QTest::newRow("country number") << "country.db" << 2 << "Population" << "150400000";
-    QTest::newRow("country last") << "country.db" << 17 << "Name" << "Venezuela";
-    QTest::newRow("biolife number") << "biolife.db" << 0 << "Species No" << "90020";
-    QTest::newRow("biolife fraction") << "biolife.db" << 0 << "Length_In" << "19.6850393700787";
-    QTest::newRow("biolife memo") << "biolife.db" << 0 << "Notes" << "(Memo)";
-    QTest::newRow("biolife graphic") << "biolife.db" << 0 << "Graphic" << "(Graphic)";
-    QTest::newRow("mushrooms long") << "mushrooms.db" << 4 << "ID" << "5";
-    QTest::newRow("mushrooms alpha") << "mushrooms.db" << 0 << "ScientificName" << "Conocybe filaris";
-    QTest::newRow("866 field name and text") << "of_cp866.db" << 0 << "Наименование" << "АП-Т УЗТ-ПЕРЕНОСНОЙ";
-    QTest::newRow("866 date") << "of_cp866.db" << 1 << "Дата приобретения" << "01/06/2001";
-    QTest::newRow("866 number") << "of_cp866.db" << 2 << "Норма износа %" << "0.8";
-    QTest::newRow("866 null") << "of_cp866.db" << 0 << "Группа для переоценки" << "";
-    QTest::newRow("866 last record") << "of_cp866.db" << 2196 << "Инвентарный номер" << "5270";
-    QTest::newRow("1252 umlaut") << "TypSammlung.DB" << 2 << "Alpha" << "Fünfter Datensatz";
-    QTest::newRow("1252 currency") << "TypSammlung.DB" << 2 << "Währung" << "13.002";
-    QTest::newRow("1252 BCD") << "TypSammlung.DB" << 2 << "BCD" << "13.123457";
-    QTest::newRow("1252 negative BCD") << "TypSammlung.DB" << 4 << "BCD" << "-40";
-    QTest::newRow("1252 BCD null") << "TypSammlung.DB" << 1 << "BCD" << "";
-    QTest::newRow("1252 date") << "TypSammlung.DB" << 0 << "Datum" << "01/01/1970";
-    QTest::newRow("1252 time") << "TypSammlung.DB" << 2 << "Zeit" << "01:10:12";
-    QTest::newRow("1252 timestamp") << "TypSammlung.DB" << 0 << "Datum/Zeit" << "01/01/1970 11:00:00";
-    QTest::newRow("1252 logical false") << "TypSammlung.DB" << 1 << "Logisch" << "False";
-    QTest::newRow("1252 logical true") << "TypSammlung.DB" << 4 << "Logisch" << "True";
-    QTest::newRow("1252 autoinc") << "TypSammlung.DB" << 2 << "Zähler" << "5";
-    QTest::newRow("1252 memo") << "TypSammlung.DB" << 2 << "Memo" << "(Memo)";
-    QTest::newRow("header code page wins") << "cp1251-autoinc.db" << 1 << "Name" << "Îôèñ";
-    QTest::newRow("null long") << "cp1251-autoinc.db" << 0 << "Config" << "";
+    QTest::newRow("country alpha") << "country.db" << 0 << "Name"
+                                   << "Argentina";
+    QTest::newRow("country number") << "country.db" << 2 << "Population"
+                                    << "150400000";
+    QTest::newRow("country last") << "country.db" << 17 << "Name"
+                                  << "Venezuela";
+    QTest::newRow("biolife number") << "biolife.db" << 0 << "Species No"
+                                    << "90020";
+    QTest::newRow("biolife fraction") << "biolife.db" << 0 << "Length_In"
+                                      << "19.6850393700787";
+    QTest::newRow("biolife memo") << "biolife.db" << 0 << "Notes"
+                                  << "(Memo)";
+    QTest::newRow("biolife graphic") << "biolife.db" << 0 << "Graphic"
+                                     << "(Graphic)";
+    QTest::newRow("mushrooms long") << "mushrooms.db" << 4 << "ID"
+                                    << "5";
+    QTest::newRow("mushrooms alpha") << "mushrooms.db" << 0 << "ScientificName"
+                                     << "Conocybe filaris";
+    QTest::newRow("866 field name and text") << "of_cp866.db" << 0 << "Наименование"
+                                             << "АП-Т УЗТ-ПЕРЕНОСНОЙ";
+    QTest::newRow("866 date") << "of_cp866.db" << 1 << "Дата приобретения"
+                              << "01/06/2001";
+    QTest::newRow("866 number") << "of_cp866.db" << 2 << "Норма износа %"
+                                << "0.8";
+    QTest::newRow("866 null") << "of_cp866.db" << 0 << "Группа для переоценки"
+                              << "";
+    QTest::newRow("866 last record") << "of_cp866.db" << 2196 << "Инвентарный номер"
+                                     << "5270";
+    QTest::newRow("1252 umlaut") << "TypSammlung.DB" << 2 << "Alpha"
+                                 << "Fünfter Datensatz";
+    QTest::newRow("1252 currency") << "TypSammlung.DB" << 2 << "Währung"
+                                   << "13.002";
+    QTest::newRow("1252 BCD") << "TypSammlung.DB" << 2 << "BCD"
+                              << "13.123457";
+    QTest::newRow("1252 negative BCD") << "TypSammlung.DB" << 4 << "BCD"
+                                       << "-40";
+    QTest::newRow("1252 BCD null") << "TypSammlung.DB" << 1 << "BCD"
+                                   << "";
+    QTest::newRow("1252 date") << "TypSammlung.DB" << 0 << "Datum"
+                               << "01/01/1970";
+    QTest::newRow("1252 time") << "TypSammlung.DB" << 2 << "Zeit"
+                               << "01:10:12";
+    QTest::newRow("1252 timestamp") << "TypSammlung.DB" << 0 << "Datum/Zeit"
+                                    << "01/01/1970 11:00:00";
+    QTest::newRow("1252 logical false") << "TypSammlung.DB" << 1 << "Logisch"
+                                        << "False";
+    QTest::newRow("1252 logical true") << "TypSammlung.DB" << 4 << "Logisch"
+                                       << "True";
+    QTest::newRow("1252 autoinc") << "TypSammlung.DB" << 2 << "Zähler"
+                                  << "5";
+    QTest::newRow("1252 memo") << "TypSammlung.DB" << 2 << "Memo"
+                               << "(Memo)";
+    QTest::newRow("header code page wins") << "cp1251-autoinc.db" << 1 << "Name"
+                                           << "Îôèñ";
+    QTest::newRow("null long") << "cp1251-autoinc.db" << 0 << "Config"
+                               << "";
 }
 
 void TestParadoxStore::fixtureValues()
@@ -410,7 +438,7 @@ void TestParadoxStore::badFiles_data()
     QByteArray encrypted = typ;
     encrypted[0x5C] = '\x12';
     QByteArray loop = country;
-    loop[2048] = 1;   // the only block names itself as the next one
+    loop[2048] = 1; // the only block names itself as the next one
     QByteArray overfull = country;
     overfull[2048 + 5] = '\x7f';
     QByteArray hugeCount = country;
@@ -427,10 +455,10 @@ void TestParadoxStore::badFiles_data()
         bytes.replace(at, value.size(), value);
         return bytes;
     };
-    QTest::newRow("fewer records counted") << patched(country, 6, QByteArray("\x11\0\0\0", 4))
-                                           << "the header counts 17 records, the blocks hold 18";
-    QTest::newRow("more records counted") << patched(country, 6, QByteArray("\x13\0\0\0", 4))
-                                          << "the header counts 19 records, the blocks hold 18";
+    QTest::newRow("fewer records counted")
+        << patched(country, 6, QByteArray("\x11\0\0\0", 4)) << "the header counts 17 records, the blocks hold 18";
+    QTest::newRow("more records counted")
+        << patched(country, 6, QByteArray("\x13\0\0\0", 4)) << "the header counts 19 records, the blocks hold 18";
     QTest::newRow("more blocks counted") << patched(country, 0x0C, QByteArray("\x05\0", 2))
                                          << "the header counts 5 blocks, the file holds 1";
     QTest::newRow("no blocks counted") << patched(country, 0x0C, QByteArray("\0\0", 2))
@@ -449,8 +477,7 @@ void TestParadoxStore::badFiles_data()
                                  << "the fields add up to 88 bytes, the header's record size is 89";
     QTest::newRow("field size") << patched(country, 0x79, QByteArray("\x19", 1))
                                 << "the fields add up to 89 bytes, the header's record size is 88";
-    QTest::newRow("field count") << patched(country, 0x21, QByteArray("\x04\0", 2))
-                                 << "the fields add up to";
+    QTest::newRow("field count") << patched(country, 0x21, QByteArray("\x04\0", 2)) << "the fields add up to";
     QTest::newRow("zero length") << QByteArray() << "is not a Paradox data file";
     QTest::newRow("header cut") << country.left(100) << "is damaged";
     QTest::newRow("data cut") << country.left(3000) << "is damaged";
@@ -489,19 +516,16 @@ void TestParadoxStore::createdTableReadsBack()
     QTemporaryDir dir;
     const QString path = dir.filePath("Todo.DB");
     const QVector<FieldDef> fields = {
-        {"Texto", FieldType::Alpha, 12},   {"Corto", FieldType::Short, 0},
-        {"Largo", FieldType::Long, 0},     {"Real", FieldType::Number, 0},
-        {"Dinero", FieldType::Currency, 0}, {"Dec", FieldType::BCD, 17},
-        {"Logico", FieldType::Logical, 0}, {"Fecha", FieldType::Date, 0},
-        {"Hora", FieldType::Time, 0},      {"Marca", FieldType::Timestamp, 0},
-        {"Contador", FieldType::Autoinc, 0}, {"Bytes", FieldType::Bytes, 4},
+        {"Texto", FieldType::Alpha, 12},    {"Corto", FieldType::Short, 0},      {"Largo", FieldType::Long, 0},
+        {"Real", FieldType::Number, 0},     {"Dinero", FieldType::Currency, 0},  {"Dec", FieldType::BCD, 17},
+        {"Logico", FieldType::Logical, 0},  {"Fecha", FieldType::Date, 0},       {"Hora", FieldType::Time, 0},
+        {"Marca", FieldType::Timestamp, 0}, {"Contador", FieldType::Autoinc, 0}, {"Bytes", FieldType::Bytes, 4},
         {"Nota", FieldType::Memo, 15}};
     const QDateTime stamp(QDate(2024, 2, 29), QTime(13, 45, 10, 250), Qt::UTC);
-    const QVector<Record> records = {
-        {"Peña", -5, -70000, -2.5, 12.25, "-12.34", true, QDate(1999, 12, 31), QTime(23, 59, 59), stamp,
-         QVariant(), QByteArray("\x01\x02", 2), QVariant()},
-        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant(),
-         QVariant(), QVariant(), QVariant(), QVariant()}};
+    const QVector<Record> records = {{"Peña", -5, -70000, -2.5, 12.25, "-12.34", true, QDate(1999, 12, 31),
+                                      QTime(23, 59, 59), stamp, QVariant(), QByteArray("\x01\x02", 2), QVariant()},
+                                     {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false,
+                                      QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}};
     createParadoxTable(path, fields, records, 0, 850);
 
     const auto store = openParadoxStore(path);
@@ -636,8 +660,10 @@ void TestParadoxStore::predicates()
     QFETCH(QList<int>, rows);
     QTemporaryDir dir;
     const QString path = dir.filePath("T.DB");
-    const QVector<FieldDef> fields = {{"NumMatr", FieldType::Long, 4}, {"NEstudiante", FieldType::Alpha, 20},
-                                      {"IGrado", FieldType::Short, 2}, {"IGrupo", FieldType::Alpha, 5},
+    const QVector<FieldDef> fields = {{"NumMatr", FieldType::Long, 4},
+                                      {"NEstudiante", FieldType::Alpha, 20},
+                                      {"IGrado", FieldType::Short, 2},
+                                      {"IGrupo", FieldType::Alpha, 5},
                                       {"Nota", FieldType::Number, 8}};
     createParadoxTable(path, fields,
                        {{10, "Ana María", 5, "A", 3.5},
@@ -647,8 +673,8 @@ void TestParadoxStore::predicates()
     const auto store = openParadoxStore(path);
     const int f = store->fieldIndex(field);
     const RecordStore::RowPredicate test = wanted.typeId() == QMetaType::QString
-        ? store->textMatches(f, wanted.toString(), prefix)
-        : store->numberEquals(f, wanted.toLongLong());
+                                               ? store->textMatches(f, wanted.toString(), prefix)
+                                               : store->numberEquals(f, wanted.toLongLong());
     QList<int> matched;
     for (int r = 0; r < store->rowCount(); ++r)
         if (test(r))
@@ -661,9 +687,12 @@ void TestParadoxStore::updateChangesOnlyWhatMust_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("keyed, Paradox 4") << "country.db" << "Capital" << QVariant("Córdoba");
-    QTest::newRow("Paradox 7, number") << "TypSammlung.DB" << "Numerisch" << QVariant(41.5);
-    QTest::newRow("866, Cyrillic text") << "of_cp866.db" << "Примечание" << QVariant("новое");
+    QTest::newRow("keyed, Paradox 4") << "country.db"
+                                      << "Capital" << QVariant("Córdoba");
+    QTest::newRow("Paradox 7, number") << "TypSammlung.DB"
+                                       << "Numerisch" << QVariant(41.5);
+    QTest::newRow("866, Cyrillic text") << "of_cp866.db"
+                                        << "Примечание" << QVariant("новое");
 }
 
 // An update writes the record and advances the header's change counters and time; every
@@ -754,8 +783,10 @@ void TestParadoxStore::keyViolationWritesNothing()
     QCOMPARE(store->rowCount(), 2);
     QCOMPARE(readFile(path), table);
     QCOMPARE(readFile(dir.filePath("Estudiantes.PX")), index);
-    QCOMPARE(errorOf([&] { createParadoxTable(dir.filePath("Dup.DB"), studentFields(),
-                                              {student(7, "a", 1, "A"), student(7, "b", 1, "A")}, 1); }),
+    QCOMPARE(errorOf([&] {
+                 createParadoxTable(dir.filePath("Dup.DB"), studentFields(),
+                                    {student(7, "a", 1, "A"), student(7, "b", 1, "A")}, 1);
+             }),
              QStringLiteral("Key violation."));
 }
 
@@ -798,7 +829,8 @@ void TestParadoxStore::badValuesWriteNothing_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("character outside the code page") << 1 << QVariant("Zoë €") << "The character '€' cannot be stored in code page 437";
+    QTest::newRow("character outside the code page")
+        << 1 << QVariant("Zoë €") << "The character '€' cannot be stored in code page 437";
     QTest::newRow("text too long") << 6 << QVariant("ABCDEF") << "Field 'IGrupo' can hold at most 5 characters";
     QTest::newRow("short out of range") << 5 << QVariant(40000) << "Field 'IGrado' cannot hold the value 40000";
     QTest::newRow("not a number") << 4 << QVariant("doce") << "'doce' is not a valid value for field 'NumCarnet'";
@@ -845,8 +877,8 @@ void TestParadoxStore::otherUsersWrites()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Estudiantes.DB");
-    createParadoxTable(path, studentFields(), {student(1, "Uno", 1, "A"), student(2, "Dos", 1, "A"),
-                                               student(3, "Tres", 1, "A")});
+    createParadoxTable(path, studentFields(),
+                       {student(1, "Uno", 1, "A"), student(2, "Dos", 1, "A"), student(3, "Tres", 1, "A")});
     const auto a = openParadoxStore(path);
     const auto b = openParadoxStore(path);
 
@@ -865,7 +897,7 @@ void TestParadoxStore::otherUsersWrites()
     QCOMPARE(errorOf([&] { b->remove(1); }), QStringLiteral("Record changed by another user."));
     Record third = b->record(2);
     third[4] = 300;
-    QCOMPARE(b->update(2, third), 1);   // found where the other user's delete moved it
+    QCOMPARE(b->update(2, third), 1); // found where the other user's delete moved it
     b->refresh();
     QCOMPARE(b->rowCount(), 3);
     QCOMPARE(b->value(2, 1), QVariant("Cuatro"));
@@ -875,8 +907,8 @@ void TestParadoxStore::otherUsersWrites()
 void TestParadoxStore::readOnlyTable()
 {
     QTemporaryDir dir;
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
     const QString path = dir.filePath("Estudiantes.DB");
     createParadoxTable(path, studentFields(), {student(1, "Uno", 1, "A")});
     const QByteArray before = readFile(path);
@@ -1089,20 +1121,20 @@ void TestParadoxStore::insertsAndDeletesInPlace()
     };
     const qint64 initialSize = QFileInfo(path).size();
 
-    insertAt(45, 455);   // into a full block in the middle: split, a block added
+    insertAt(45, 455); // into a full block in the middle: split, a block added
     check("middle");
     QCOMPARE(QFileInfo(path).size(), initialSize + 2048);
     insertAt(0, 5);
     check("front");
     insertAt(store->rowCount(), 5000);
     check("end");
-    for (int i = 0; i < 20; ++i) {   // a whole block's worth from the middle
+    for (int i = 0; i < 20; ++i) { // a whole block's worth from the middle
         store->remove(60);
         expected.removeAt(60);
     }
     check("deletes");
     const qint64 grown = QFileInfo(path).size();
-    const qint64 gap = expected[59];   // the ids the deletes left free follow it
+    const qint64 gap = expected[59]; // the ids the deletes left free follow it
     for (int i = 0; i < 25; ++i)
         insertAt(60 + i, gap + 1 + i);
     check("refill");
@@ -1146,7 +1178,7 @@ void TestParadoxStore::programHoldingTheFileLosesNothing()
     const auto store = openParadoxStore(path);
     QCOMPARE(store->value(2, 1), QVariant("X3"));
     store->insert(0, student(1000, "nuevo", 1, "A"));
-    store->remove(0);   // the record with key 1
+    store->remove(0); // the record with key 1
     QCOMPARE(otherCount(), 40);
     otherWrites(1000, 'Y');
     otherWrites(21, 'Z');
@@ -1187,7 +1219,7 @@ void TestParadoxStore::crashDuringChange()
     const int status = inChild([&] {
         const auto store = openParadoxStore(path);
         syncsBeforeExit = exitAtSync;
-        store->insert(0, student(0, "n0", 1, "A"));   // splits a full block
+        store->insert(0, student(0, "n0", 1, "A")); // splits a full block
         return 1;
     });
     QCOMPARE(status, 0);
@@ -1342,9 +1374,8 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         while (read(pipeFds[0], &tick, 1) == 1)
             ++seen;
         ::close(pipeFds[0]);
-        QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("round %1: the writer exited with %2")
-                                                     .arg(round)
-                                                     .arg(WEXITSTATUS(status))));
+        QVERIFY2(WIFSIGNALED(status),
+                 qPrintable(QStringLiteral("round %1: the writer exited with %2").arg(round).arg(WEXITSTATUS(status))));
         interrupted += QFile::exists(path + "-journal") ? 1 : 0;
 
         Model before = start;
@@ -1359,8 +1390,8 @@ void TestParadoxStore::killedMoverLeavesWholeTable()
         QCOMPARE(pxlibRecords(path), ours);
         compared += ours.size();
     }
-    qInfo("%d kills, %d of them with a change in progress; %lld records compared in both readers", Kills,
-          interrupted, compared);
+    qInfo("%d kills, %d of them with a change in progress; %lld records compared in both readers", Kills, interrupted,
+          compared);
 }
 
 // A last block that ends right after its records (the rest of the block is not in the
@@ -1370,8 +1401,8 @@ void TestParadoxStore::partlyPresentLastBlock()
     QTemporaryDir dir;
     const QString path = dir.filePath("Estudiantes.DB");
     createParadoxTable(path, studentFields(), numberedStudents(45));
-    const int recordSize = 95;   // 21 records in a 2 KB block
-    const qint64 end = 2048 + 2 * 2048 + 6 + 3 * recordSize;   // the third block holds 3
+    const int recordSize = 95;                               // 21 records in a 2 KB block
+    const qint64 end = 2048 + 2 * 2048 + 6 + 3 * recordSize; // the third block holds 3
     QVERIFY(QFileInfo(path).size() > end);
     QFile::resize(path, end);
     QCOMPARE(ourRecords(path).size(), 45);
@@ -1443,7 +1474,7 @@ void TestParadoxStore::restructuredTableRefusesWrites()
 
     Record edited = store->record(3);
     edited[3] = QStringLiteral("x.jpg");
-    const QList<std::function<void()>> writes {
+    const QList<std::function<void()>> writes{
         [&] { store->update(3, edited); },
         [&] { store->insert(0, student(500, "n500", 1, "A")); },
         [&] { store->remove(5); },
@@ -1484,7 +1515,7 @@ void TestParadoxStore::headerDamagedAfterOpenIsNeverWritten()
     createParadoxTable(path, studentFields(), numberedStudents(50));
     const auto store = openParadoxStore(path);
     QByteArray damaged = readFile(path);
-    damaged[0x10] = 2;   // the last block is 3
+    damaged[0x10] = 2; // the last block is 3
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -1492,7 +1523,7 @@ void TestParadoxStore::headerDamagedAfterOpenIsNeverWritten()
     }
     Record edited = store->record(30);
     edited[3] = QStringLiteral("x.jpg");
-    const QList<std::function<void()>> writes {
+    const QList<std::function<void()>> writes{
         [&] { store->update(30, edited); },
         [&] { store->insert(0, student(500, "n500", 1, "A")); },
         [&] { store->remove(5); },
@@ -1519,7 +1550,7 @@ void TestParadoxStore::editInPlaceIsOneSync()
     QCOMPARE(syncCalls, 1);
     syncCalls = 0;
     store->insert(0, student(0, "n0", 1, "A"));
-    QCOMPARE(syncCalls, 5);   // the journal, the folder, the table, the index, the folder
+    QCOMPARE(syncCalls, 5); // the journal, the folder, the table, the index, the folder
 }
 
 QTEST_GUILESS_MAIN(TestParadoxStore)
