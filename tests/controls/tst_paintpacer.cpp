@@ -1,27 +1,10 @@
 // Widgets that repaint at most once an interval while long work runs the event loop.
 #include "controls/paintpacer.h"
+#include "paintcounter.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
-
-namespace {
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
 
 class TstPaintPacer : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "controls/timage.h"
+#include "paintcounter.h"
 
 #include "base/exceptionguard.h"
 #include "samples.h"
@@ -139,24 +140,6 @@ void TstTImage::clearShowsNothing()
     QVERIFY(box.picture().isEmpty());
     QVERIFY(Samples::near(grab(box).pixel(25, 25), Qt::white, 0));
 }
-
-namespace {
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
 
 void TstTImage::picturesFasterThanAFrameAreNotPainted()
 {
