@@ -3,34 +3,57 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
 const QString programName = QStringLiteral("tolvex");
 
+// The help in the desktop's language. The command line is read before the application
+// object exists, so before its translators are installed: the program's translation is
+// asked here directly.
+QString translated(const char *text)
+{
+    static QTranslator translator;
+    static const bool loaded =
+        translator.load(QLocale(), QStringLiteral("tolvex"), QStringLiteral("_"), QStringLiteral(":/i18n"));
+    const QString found = loaded ? translator.translate("CommandLine", text) : QString();
+    return found.isEmpty() ? QString::fromUtf8(text) : found;
+}
+
 // The options every run knows, and those that only mean something with --export-pdf.
 struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
-    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version and exit.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            translated(QT_TRANSLATE_NOOP("CommandLine", "Show this help and exit."))};
+    QCommandLineOption version{QStringLiteral("version"),
+                               translated(QT_TRANSLATE_NOOP("CommandLine", "Show the version and exit."))};
     QCommandLineOption chooseFolder{
         QStringLiteral("choose-folder"),
-        QStringLiteral("When the current folder holds no Estudiantes.DB, open the folder used last, "
-                       "or ask for one (the menu entry starts the program so).")};
-    QCommandLineOption exportPdf{QStringLiteral("export-pdf"),
-                                 QStringLiteral("Write the card sheet to <file> as PDF and exit, without a window."),
-                                 QStringLiteral("file")};
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "When the current folder holds no Estudiantes.DB, open the folder used last, "
+                                     "or ask for one (the menu entry starts the program so)."))};
+    QCommandLineOption exportPdf{
+        QStringLiteral("export-pdf"),
+        translated(
+            QT_TRANSLATE_NOOP("CommandLine", "Write the card sheet to <file> as PDF and exit, without a window.")),
+        QStringLiteral("file")};
     QCommandLineOption grade{QStringLiteral("grade"),
-                             QStringLiteral("With --export-pdf: only the students of this grade (needs --group)."),
+                             translated(QT_TRANSLATE_NOOP(
+                                 "CommandLine", "With --export-pdf: only the students of this grade (needs --group).")),
                              QStringLiteral("N")};
     QCommandLineOption group{QStringLiteral("group"),
-                             QStringLiteral("With --export-pdf: only the students of this group; a final * matches "
-                                            "groups that begin with the rest (needs --grade)."),
+                             translated(QT_TRANSLATE_NOOP(
+                                 "CommandLine", "With --export-pdf: only the students of this group; a final * matches "
+                                                "groups that begin with the rest (needs --grade).")),
                              QStringLiteral("G")};
-    QCommandLineOption campus{QStringLiteral("campus"),
-                              QStringLiteral("With --export-pdf: the campus printed after \"Sede:\"."),
-                              QStringLiteral("text")};
-    QCommandLineOption noCrest{QStringLiteral("no-crest"),
-                               QStringLiteral("With --export-pdf: print the cards without the school crest.")};
+    QCommandLineOption campus{
+        QStringLiteral("campus"),
+        translated(QT_TRANSLATE_NOOP("CommandLine", "With --export-pdf: the campus printed after \"Sede:\".")),
+        QStringLiteral("text")};
+    QCommandLineOption noCrest{
+        QStringLiteral("no-crest"),
+        translated(QT_TRANSLATE_NOOP("CommandLine", "With --export-pdf: print the cards without the school crest."))};
     QCommandLineOption quitWhenShown{QStringLiteral("quit-when-shown")};
 
     Options() { quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp); }
@@ -41,24 +64,31 @@ struct Options {
 
 void describe(QCommandLineParser &parser, const Options &o)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Student identity cards. Run it in the folder that holds Estudiantes.DB, or name that\n"
+    parser.setApplicationDescription(translated(QT_TRANSLATE_NOOP(
+        "CommandLine", "Student identity cards. Run it in the folder that holds Estudiantes.DB, or name that\n"
                        "folder. With no options the main window opens; with --export-pdf the card sheet is\n"
-                       "written to a PDF file without showing a window."));
+                       "written to a PDF file without showing a window.")));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(
         {o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest, o.quitWhenShown});
-    parser.addPositionalArgument(QStringLiteral("folder"),
-                                 QStringLiteral("The folder that holds the tables; the current folder when left out."),
-                                 QStringLiteral("[folder]"));
+    parser.addPositionalArgument(
+        QStringLiteral("folder"),
+        translated(
+            QT_TRANSLATE_NOOP("CommandLine", "The folder that holds the tables; the current folder when left out.")),
+        QStringLiteral("[folder]"));
 }
 
 QString helpText(const QCommandLineParser &parser)
 {
     // The parser's usage line names the program by the path it was started with, or by a
     // placeholder when no application object exists; the help names it as it is installed.
-    const QString text = parser.helpText();
-    return QStringLiteral("Usage: %1 [options] [folder]").arg(programName) + text.mid(text.indexOf(QLatin1Char('\n')));
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("\nOptions:\n"),
+                 QLatin1Char('\n') + translated(QT_TRANSLATE_NOOP("CommandLine", "Options:")) + QLatin1Char('\n'));
+    text.replace(QStringLiteral("\nArguments:\n"),
+                 QLatin1Char('\n') + translated(QT_TRANSLATE_NOOP("CommandLine", "Arguments:")) + QLatin1Char('\n'));
+    return translated(QT_TRANSLATE_NOOP("CommandLine", "Usage: %1 [options] [folder]")).arg(programName) +
+           text.mid(text.indexOf(QLatin1Char('\n')));
 }
 
 QString dashed(const QCommandLineOption &option)

@@ -19,32 +19,60 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Student identity cards. Run it in the folder that holds Estudiantes.DB.
-With no options the main window opens; with --export-pdf the card sheet is
+        <source>Show this help and exit.</source>
+        <translation>Muestra esta ayuda y termina.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Muestra la versión y termina.</translation>
+    </message>
+    <message>
+        <source>When the current folder holds no Estudiantes.DB, open the folder used last, or ask for one (the menu entry starts the program so).</source>
+        <translation>Cuando la carpeta actual no contiene Estudiantes.DB, abre la carpeta usada la última vez, o pide una (así lo inicia la entrada del menú).</translation>
+    </message>
+    <message>
+        <source>Write the card sheet to &lt;file&gt; as PDF and exit, without a window.</source>
+        <translation>Escribe la hoja de carnés en &lt;file&gt; como PDF y termina, sin ventana.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: only the students of this grade (needs --group).</source>
+        <translation>Con --export-pdf: solo los estudiantes de este grado (requiere --group).</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: only the students of this group; a final * matches groups that begin with the rest (needs --grade).</source>
+        <translation>Con --export-pdf: solo los estudiantes de este grupo; un * final abarca los grupos que empiezan por el resto (requiere --grade).</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: the campus printed after &quot;Sede:&quot;.</source>
+        <translation>Con --export-pdf: la sede que se imprime después de &quot;Sede:&quot;.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: print the cards without the school crest.</source>
+        <translation>Con --export-pdf: imprime los carnés sin el escudo del colegio.</translation>
+    </message>
+    <message>
+        <source>Student identity cards. Run it in the folder that holds Estudiantes.DB, or name that
+folder. With no options the main window opens; with --export-pdf the card sheet is
 written to a PDF file without showing a window.</source>
-        <translation>Carnés estudiantiles. Ejecútelo en la carpeta que contiene Estudiantes.DB.
-Sin opciones se abre la ventana principal; con --export-pdf la hoja de carnés
+        <translation>Carnés estudiantiles. Ejecútelo en la carpeta que contiene Estudiantes.DB, o nombre esa
+carpeta. Sin opciones se abre la ventana principal; con --export-pdf la hoja de carnés
 se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     </message>
     <message>
-        <source>Write the card sheet to &lt;file&gt; as PDF and exit.</source>
-        <translation>Escribe la hoja de carnés en &lt;file&gt; como PDF y termina.</translation>
+        <source>The folder that holds the tables; the current folder when left out.</source>
+        <translation>La carpeta que contiene las tablas; la carpeta actual si se omite.</translation>
     </message>
     <message>
-        <source>Only the students of this grade (needs --group).</source>
-        <translation>Solo los estudiantes de este grado (requiere --group).</translation>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
     </message>
     <message>
-        <source>Only the students of this group; a final * matches groups that begin with the rest (needs --grade).</source>
-        <translation>Solo los estudiantes de este grupo; un * final abarca los grupos que empiezan por el resto (requiere --grade).</translation>
+        <source>Arguments:</source>
+        <translation>Argumentos:</translation>
     </message>
     <message>
-        <source>The campus printed after &quot;Sede:&quot;.</source>
-        <translation>La sede que se imprime después de &quot;Sede:&quot;.</translation>
-    </message>
-    <message>
-        <source>Print the cards without the school crest.</source>
-        <translation>Imprime los carnés sin el escudo del colegio.</translation>
+        <source>Usage: %1 [options] [folder]</source>
+        <translation>Uso: %1 [opciones] [carpeta]</translation>
     </message>
 </context>
 <context>
