@@ -2,6 +2,7 @@
 
 #include "reporte.h"
 
+#include "base/exception.h"
 #include "base/exceptionguard.h"
 #include "base/strtoint.h"
 #include "base/winpath.h"
@@ -233,10 +234,20 @@ void TFrmMain::numberCards()
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();
+    // A student added or deleted by another program moves the rows under the walk: the
+    // numbers would skip or repeat, so the walk stops and says so.
+    const int changesBefore = TblEstudiantes->externalChanges();
     qint32 counter = 1;
     while (!TblEstudiantes->eof()) {
         notice.show(tr("Numbering %1 of %2").arg(locale.toString(counter), total));
         TblEstudiantes->edit();
+        if (TblEstudiantes->externalChanges() != changesBefore) {
+            TblEstudiantes->cancel();
+            TblEstudiantes->setFiltered(true);
+            throw EDatabaseError(tr("Another program added or deleted students while the cards were numbered; "
+                                    "the numbering stopped at card %1. Press \"Numerar\" again to number them all")
+                                     .arg(counter));
+        }
         TblEstudiantes->fieldByName(QStringLiteral("numCarnet"))->setAsInteger(counter);
         TblEstudiantes->next();
         ++counter;

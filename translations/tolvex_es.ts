@@ -173,6 +173,14 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
 <context>
     <name>ReportPreviewer</name>
     <message>
+        <source>Preparing %1 of %2</source>
+        <translation>Preparando %1 de %2</translation>
+    </message>
+    <message>
+        <source>Printing page %1 of %2</source>
+        <translation>Imprimiendo página %1 de %2</translation>
+    </message>
+    <message>
         <source>Printing…</source>
         <translation>Imprimiendo…</translation>
     </message>
@@ -210,6 +218,22 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
 </context>
 <context>
     <name>TQRPreview</name>
+    <message>
+        <source>Page %1 of %2…</source>
+        <translation>Página %1 de %2…</translation>
+    </message>
+    <message>
+        <source>%v of %m cards</source>
+        <translation>%v de %m carnés</translation>
+    </message>
+    <message>
+        <source>Cards laid out</source>
+        <translation>Carnés compuestos</translation>
+    </message>
+    <message>
+        <source>%1 — available when every card is laid out</source>
+        <translation>%1 — disponible cuando todos los carnés estén compuestos</translation>
+    </message>
     <message>
         <source>Print preview</source>
         <translation>Vista previa de impresión</translation>
@@ -384,6 +408,17 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The report is already being laid out</source>
         <translation>El informe ya se está componiendo</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmMain</name>
+    <message>
+        <source>Numbering %1 of %2</source>
+        <translation>Numerando %1 de %2</translation>
+    </message>
+    <message>
+        <source>Another program added or deleted students while the cards were numbered; the numbering stopped at card %1. Press &quot;Numerar&quot; again to number them all</source>
+        <translation>Otro programa agregó o eliminó estudiantes mientras se numeraban los carnés; la numeración se detuvo en el carné %1. Pulse &quot;Numerar&quot; de nuevo para numerarlos todos</translation>
     </message>
 </context>
 </TS>

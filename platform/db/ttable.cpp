@@ -39,6 +39,7 @@ struct TTable::Private {
     TTable *q;
     QString tableName;
     StoreFactory openStore;
+    int externalChanges = 0;
     std::unique_ptr<RecordStore> store;
     std::vector<std::unique_ptr<TField>> fields;
     FilterPtr condition;
@@ -148,6 +149,7 @@ struct TTable::Private {
     // longer in the view.
     bool showReread(int row)
     {
+        ++externalChanges;
         rebuildView();
         const bool inView = row >= 0 && view.indexOf(row) >= 0;
         placeOn(inView ? row : std::max(row, 0));
@@ -542,6 +544,11 @@ DataSetState TTable::state() const
 bool TTable::modified() const
 {
     return d->modified;
+}
+
+int TTable::externalChanges() const
+{
+    return d->externalChanges;
 }
 
 void TTable::edit()

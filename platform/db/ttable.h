@@ -82,6 +82,8 @@ public:
 
     DataSetState state() const;
     bool modified() const; // a field of the edit buffer was assigned
+    // How many times the view was read again because another program changed the file.
+    int externalChanges() const;
     void edit();
     void insert(); // new empty record at the current row
     void append(); // new empty record after the last

@@ -12,6 +12,7 @@
 #include "controls/dbgrid.h"
 #include "controls/formactivation.h"
 #include "controls/reportpreviewer.h"
+#include "db/paradox/paradoxstore.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
@@ -159,6 +160,7 @@ private slots:
     void numberingShowsItsCount();
     void numberingEmptyTable();
     void numberingStopsAtALockedTable();
+    void numberingStopsWhenAnotherProgramAddsAStudent();
     void lockWaitShowsANoticeThatCancels();
     void lockWaitAtStartUpShowsTheNotice();
     void accessibleTexts_data();
@@ -532,6 +534,38 @@ void TstFrmMain::numberingEmptyTable()
     QVERIFY(boxes.boxes().isEmpty());
     QVERIFY(program.main()->TblEstudiantes->filtered());
     QVERIFY(program.main()->TblEstudiantes->isEmpty());
+}
+
+void TstFrmMain::numberingStopsWhenAnotherProgramAddsAStudent()
+{
+    RunningProgram program({{"B", 5, "A", "b"}, {"D", 5, "B", "d"}, {"F", 4, "A", "f"}});
+    BoxCloser boxes;
+    TTable *table = program.main()->TblEstudiantes;
+    const QString file = program.folder().tables() + "/Estudiantes.DB";
+    bool inserted = false;
+    // Another program adds a student that sorts first once the walk has numbered the
+    // first record, so every record after it moves one row down.
+    QObject::connect(table, &TTable::dataEvent, table, [&](DataEvent event, TField *) {
+        if (inserted || event != DataEvent::RecordMoved || table->recNo() != 1)
+            return;
+        inserted = true;
+        const auto other = openParadoxStore(file);
+        Record first = other->record(0);
+        first[other->fieldIndex(QStringLiteral("NumMatr"))] = 0; // the key
+        first[other->fieldIndex(QStringLiteral("NEstudiante"))] = QStringLiteral("A");
+        first[other->fieldIndex(QStringLiteral("NumCarnet"))] = QVariant();
+        other->insert(0, first);
+    });
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QVERIFY(inserted);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QVERIFY2(boxes.boxes().first().text.contains("Another program added or deleted students"),
+             qPrintable(boxes.texts().join('\n')));
+    // Nothing was numbered past the change: no number repeats and none is skipped silently.
+    QCOMPARE(program.fieldOnDisk("NEstudiante"), (QStringList{"A", "B", "D", "F"}));
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"", "1", "", ""}));
+    QVERIFY(table->filtered());
+    QCOMPARE(table->state(), DataSetState::Browse);
 }
 
 void TstFrmMain::numberingStopsAtALockedTable()
