@@ -1,9 +1,10 @@
 #include "commandline.h"
 
+#include "translations.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -11,14 +12,11 @@ namespace {
 const QString programName = QStringLiteral("tolvex");
 
 // The help in the desktop's language. The command line is read before the application
-// object exists, so before its translators are installed: the program's translation is
-// asked here directly.
+// object exists, so before its translators are installed: the translation is asked
+// directly.
 QString translated(const char *text)
 {
-    static QTranslator translator;
-    static const bool loaded =
-        translator.load(QLocale(), QStringLiteral("tolvex"), QStringLiteral("_"), QStringLiteral(":/i18n"));
-    const QString found = loaded ? translator.translate("CommandLine", text) : QString();
+    const QString found = programTranslation().translate("CommandLine", text);
     return found.isEmpty() ? QString::fromUtf8(text) : found;
 }
 

@@ -1,5 +1,7 @@
 #include "tapplication.h"
 
+#include "translations.h"
+
 #include "base/exception.h"
 #include "base/exceptionguard.h"
 
@@ -62,9 +64,8 @@ void installTranslations(QCoreApplication &app)
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
-    auto *own = new QTranslator(&app);
-    if (own->load(locale, QStringLiteral("tolvex"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(own);
+    if (!programTranslation().isEmpty())
+        QCoreApplication::installTranslator(&programTranslation());
 }
 
 } // namespace

@@ -42,7 +42,7 @@ void ReportPreviewer::preview()
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     try {
-        auto pages = emptyPages();
+        auto pages = m_report->emptyPages();
         window->startLayout(pages, recordsInView());
         m_report->layoutPages(
             [&](ReportPage &&page) {
@@ -85,15 +85,6 @@ bool ReportPreviewer::hasPrinter()
     return toFile || !QPrinterInfo::availablePrinters().isEmpty();
 }
 
-std::shared_ptr<PageModel> ReportPreviewer::emptyPages() const
-{
-    auto pages = std::make_shared<PageModel>();
-    pages->pageWidth = m_report->pageSetup().pageWidth();
-    pages->pageHeight = m_report->pageSetup().pageHeight();
-    pages->title = m_report->title();
-    return pages;
-}
-
 int ReportPreviewer::recordsInView() const
 {
     const TDataSet *data = m_report->dataSet();
@@ -119,7 +110,7 @@ void ReportPreviewer::print(QWidget *progressParent)
     QElapsedTimer sinceShown;
     sinceShown.start();
 
-    const std::shared_ptr<PageModel> pages = emptyPages();
+    const std::shared_ptr<PageModel> pages = m_report->emptyPages();
     const bool laidOut = m_report->layoutPages(
         [&](ReportPage &&page) { pages->pages.append(std::move(page)); },
         [&](int done) {

@@ -47,8 +47,6 @@ private:
     void onPreviewClosed();
     // A printer is installed, or a file was chosen as the printer's output.
     bool hasPrinter();
-    // A model with the report's paper and no pages yet.
-    std::shared_ptr<PageModel> emptyPages() const;
     int recordsInView() const;
     void printPages(const PageModel &pages, QProgressDialog &progress);
 

@@ -17,15 +17,6 @@ PageLayouter::PageLayouter(const PageSetup &setup, const TQRBand &band, TDataSet
     : m_setup(setup), m_band(band), m_data(data)
 {}
 
-std::shared_ptr<PageModel> PageLayouter::run()
-{
-    auto model = std::make_shared<PageModel>();
-    model->pageWidth = m_setup.pageWidth();
-    model->pageHeight = m_setup.pageHeight();
-    run([&model](ReportPage &&page) { model->pages.append(std::move(page)); });
-    return model;
-}
-
 bool PageLayouter::run(const PageSink &sink)
 {
     QHash<const void *, QImage> pictures;

@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <functional>
-#include <memory>
 
 class TDataSet;
 class TQRBand;
@@ -35,8 +34,6 @@ public:
     // when the progress stopped the layout (the pages laid out until then went to the
     // sink). Throws whatever the data set, a print hook, a picture or the sink throws.
     bool run(const PageSink &sink);
-    // Keeps every page in one model.
-    std::shared_ptr<PageModel> run();
 
 private:
     void placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink);

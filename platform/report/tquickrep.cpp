@@ -57,13 +57,19 @@ TDataSet *TQuickRep::dataSet() const
     return m_data.data();
 }
 
+std::shared_ptr<PageModel> TQuickRep::emptyPages() const
+{
+    auto pages = std::make_shared<PageModel>();
+    pages->pageWidth = m_setup.pageWidth();
+    pages->pageHeight = m_setup.pageHeight();
+    pages->title = title();
+    return pages;
+}
+
 std::shared_ptr<const PageModel> TQuickRep::layoutPages()
 {
-    if (m_layingOut)
-        throw EReportError(QCoreApplication::translate("TQuickRep", "The report is already being laid out"));
-    LayoutRunning running(m_layingOut);
-    std::shared_ptr<PageModel> pages = PageLayouter(m_setup, *m_band, m_data.data()).run();
-    pages->title = title();
+    const std::shared_ptr<PageModel> pages = emptyPages();
+    layoutPages([&pages](ReportPage &&page) { pages->pages.append(std::move(page)); });
     return pages;
 }
 

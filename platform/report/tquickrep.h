@@ -46,6 +46,8 @@ public:
     // for at every layout; without a source, the report's object name.
     void setTitleSource(std::function<QString()> source) { m_titleSource = std::move(source); }
     QString title() const;
+    // A page model of the report's paper and title, with no pages yet.
+    std::shared_ptr<PageModel> emptyPages() const;
 
     void setDataSet(TDataSet *data);
     TDataSet *dataSet() const;
