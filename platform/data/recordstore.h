@@ -31,7 +31,8 @@ public:
     virtual int fieldIndex(const QString &name) const = 0;
     virtual bool isReadOnly() const = 0;
 
-    // Re-reads the records from disk, so other programs' writes become visible.
+    // Re-reads the records from disk, so other programs' writes become visible. A store
+    // may skip the read when it can tell that the file has not changed since.
     virtual void refresh() = 0;
     // Re-reads the records like refresh() when the file changed since they were read,
     // and returns the row that the record at 'row' has now: the same bytes, else the same

@@ -103,6 +103,11 @@ void ParadoxTable::checkWritable() const
 void ParadoxTable::refresh()
 {
     const auto lock = lockTable(TableLock::Read);
+    // Reading the records again is the cost of a filter change on a large register: it
+    // is skipped while the file is the one read, unchanged by its size, dates and header,
+    // and its modification time was old enough at that read to be trusted.
+    if (m_snapshot.settled && unchangedOnDisk(*lock))
+        return;
     adopt(TableSnapshot::read(lock->fd(), m_displayName));
 }
 
@@ -408,7 +413,7 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
 bool ParadoxTable::unchangedOnDisk(const TableLock &lock) const
 {
     const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
-    if (!m_snapshot.isFile(lock.status()) || lock.status().st_size < fixedSize)
+    if (!m_snapshot.sameSizeAndTime(lock.status()) || lock.status().st_size < fixedSize)
         return false;
     char fixed[ExtendedHeaderSize];
     fileio::readAt(lock.fd(), 0, fixed, fixedSize, m_displayName);

@@ -25,9 +25,17 @@ struct TableSnapshot {
     dev_t device = 0;
     ino_t inode = 0;
     qint64 changeTime = 0;
+    // Its size and modification time when it was read, and whether that time was old
+    // enough then to be trusted: file systems stamp times in coarse ticks (two seconds on
+    // some shares), so a write in the same tick as the read may leave the time as it was.
+    qint64 size = 0;
+    qint64 modifyTime = 0;
+    bool settled = false;
 
     void identify(const struct stat &status);
     bool isFile(const struct stat &status) const;
+    // The same file, with the size and modification time it had when it was read.
+    bool sameSizeAndTime(const struct stat &status) const;
     // Known to differ from the file: isFile() is false until identify() is called again.
     void markStale() { changeTime = -1; }
 

@@ -39,6 +39,21 @@ extern "C" int fsync(int fd)
     return real(fd);
 }
 
+// pread as the library sees it: the real one, with the bytes read counted.
+namespace {
+qint64 bytesRead = 0;
+} // namespace
+
+extern "C" ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
+{
+    using Real = ssize_t (*)(int, void *, size_t, off_t);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "pread"));
+    const ssize_t n = real(fd, buffer, count, offset);
+    if (n > 0)
+        bytesRead += n;
+    return n;
+}
+
 namespace {
 
 const QString Fixtures = TestData::paradoxTable(QString());
@@ -198,6 +213,8 @@ private slots:
     void restructuredTableRefusesWrites();
     void headerDamagedAfterOpenIsNeverWritten();
     void editInPlaceIsOneSync();
+    void refreshReadsOnlyWhatChanged_data();
+    void refreshReadsOnlyWhatChanged();
 };
 
 void TestParadoxStore::initTestCase()
@@ -1551,6 +1568,86 @@ void TestParadoxStore::editInPlaceIsOneSync()
     syncCalls = 0;
     store->insert(0, student(0, "n0", 1, "A"));
     QCOMPARE(syncCalls, 5); // the journal, the folder, the table, the index, the folder
+}
+
+namespace {
+
+void setModified(const QString &path, time_t when)
+{
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+} // namespace
+
+void TestParadoxStore::refreshReadsOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("readsRecords");
+    QTest::addColumn<int>("seenCard"); // record 0's card number after the refresh
+    QTest::newRow("nothing changed") << "none" << false << 0;
+    QTest::newRow("modified just now") << "touch" << true << 0;
+    QTest::newRow("another program's update") << "update" << true << 77;
+    // A writer that leaves the header as it was and puts the date back: its status
+    // change time still tells.
+    QTest::newRow("bytes changed, date put back") << "behind" << true << 55;
+    QTest::newRow("header changed, date put back") << "header" << true << 0;
+}
+
+void TestParadoxStore::refreshReadsOnlyWhatChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, readsRecords);
+    QFETCH(int, seenCard);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(), numberedStudents(500), 1);
+    const time_t anHourAgo = ::time(nullptr) - 3600;
+    setModified(path, anHourAgo);
+    const auto store = openParadoxStore(path);
+    QCOMPARE(store->value(0, 4), QVariant());
+
+    if (change == "touch") {
+        setModified(path, ::time(nullptr));
+    } else if (change == "update") {
+        const auto other = openParadoxStore(path);
+        Record r = other->record(0);
+        r[4] = 77;
+        other->update(0, r);
+    } else if (change == "behind" || change == "header") {
+        // The change another program makes, written over the file in place either to
+        // the records alone or to the header alone.
+        const QString copy = dir.filePath("copy.DB");
+        QVERIFY(QFile::copy(path, copy));
+        const auto other = openParadoxStore(copy);
+        Record r = other->record(0);
+        r[4] = 55;
+        other->update(0, r);
+        const QByteArray before = readFile(path);
+        const QByteArray after = readFile(copy);
+        QCOMPARE(after.size(), before.size());
+        const int headerSize = quint8(before[2]) | quint8(before[3]) << 8;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        for (int i = change == "behind" ? headerSize : 0; i < (change == "behind" ? after.size() : headerSize); ++i) {
+            if (after[i] != before[i]) {
+                QVERIFY(file.seek(i));
+                QCOMPARE(file.write(after.constData() + i, 1), 1);
+            }
+        }
+        file.close();
+        setModified(path, anHourAgo);
+    }
+    const qint64 recordBytes = QFileInfo(path).size() / 2;
+    bytesRead = 0;
+    store->refresh();
+    QCOMPARE(bytesRead > recordBytes, readsRecords);
+    QCOMPARE(store->value(0, 4), seenCard ? QVariant(seenCard) : QVariant());
+    // A second look right after reads nothing more only when the file's date can be
+    // trusted.
+    bytesRead = 0;
+    store->refresh();
+    QCOMPARE(bytesRead > recordBytes, change == "touch" || change == "update");
 }
 
 QTEST_GUILESS_MAIN(TestParadoxStore)
