@@ -229,8 +229,9 @@ void TFrmMain::applyFilter(QObject *)
 void TFrmMain::numberCards()
 {
     TblEstudiantes->setFiltered(false);
-    // The window shows the count and takes no input until the walk ends.
-    BusyNotice notice(this);
+    // The window shows the count and takes no input until the walk ends; the grid and
+    // the photo follow the walk at the pace of the notice's event handling.
+    BusyNotice notice(this, {DBGrid1, Image1});
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();

@@ -6,6 +6,10 @@
 // "A" and "B" so that every key really changes the filter; timed until the grid and the
 // photo box have both painted again. Baseline: the 20 ms that a keystroke may take at
 // most; "ms_per_key" is the time of one keystroke and "vs_20ms" its ratio to that budget.
+// Run on a register last changed an hour ago ("settled", the office's case: the file is
+// not read again) and on one written a moment ago ("just_written": a date that recent
+// cannot be trusted, so each filter change reads the file again, as every keystroke did
+// before); "vs_just_written" is the ratio of the two.
 //
 // BM_Numbering against BM_NumberingEngineOnly: "Numerar" clicked in a school of 10,000
 // students (1,000 with TOLVEX_BENCH_QUICK), each with a photo file of its own of 100 KB,
@@ -16,6 +20,19 @@
 // processor times (each write waits for the disk, whose speed varies with the load of the
 // machine). Every run starts from the table as generated, so that each record is really
 // written, and synced, once.
+//
+// BM_NumberingCameraNames: "Numerar" in a school of 20,000 students (1,000 with
+// TOLVEX_BENCH_QUICK) whose photo files are named by a camera ("1001.JPG" for the
+// identifier "1001"), against the same click in the same school with the files named as
+// the table says (baseline, run right before); "vs_exact" is the ratio (target at most
+// 1.2).
+//
+// BM_NumberingCostSplit: where the time of one record goes in "Numerar" on 3,000
+// students (300 with TOLVEX_BENCH_QUICK), each with a 100 KB photo, from runs that leave
+// one part out at a time: "write_ms" and "fsync_ms" are the bare cursor's update and its
+// wait for the disk (the time inside fsync, counted), "form_ms" what the click adds with
+// neither grid nor photo box bound, "grid_ms" what the grid following the walk adds,
+// "photo_ms" what loading the photos adds; "total_ms" is the whole click per record.
 //
 // BM_PreviewVsLayout: "Imprimir" clicked with the whole table of a school of 1,000 and of
 // 10,000 students in view (100 and 1,000 with TOLVEX_BENCH_QUICK), each with a photo of
@@ -35,6 +52,7 @@
 #include "base/exceptionguard.h"
 #include "controls/reportpreviewer.h"
 #include "controls/tqrpreview.h"
+#include "db/tdatasource.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
 #include "report/tquickrep.h"
@@ -54,8 +72,27 @@
 #include <QTimer>
 #include <chrono>
 #include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+double g_fsyncSeconds = 0; // time spent inside fsync since the last reset
+} // namespace
+
+// fsync as the program sees it, timed, so that the numbering's cost per record can be
+// split into its write and its wait for the disk.
+extern "C" int fsync(int fd)
+{
+    using Real = int (*)(int);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    const auto start = std::chrono::steady_clock::now();
+    const int result = real(fd);
+    g_fsyncSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
 
 namespace {
 
@@ -211,11 +248,27 @@ void typeClass(TFrmMain *w, const char *grade, const char *group)
     QCoreApplication::processEvents();
 }
 
-void BM_GroupKeystroke(benchmark::State &state, int students)
+// Sets the modification time of the student table 'age' seconds back from now.
+bool dateTable(const QString &folder, time_t age)
+{
+    const time_t when = ::time(nullptr) - age;
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    return utimensat(AT_FDCWD, QFile::encodeName(folder + QStringLiteral("/Estudiantes.DB")).constData(), times, 0) ==
+           0;
+}
+
+double g_justWrittenMsPerKey = 0;
+
+void BM_GroupKeystroke(benchmark::State &state, int students, bool settled)
 {
     const QString folder = schoolFolder(state, students, 0);
     if (folder.isEmpty())
         return;
+    // An hour back, or now: a time within the last two seconds is not trusted.
+    if (!dateTable(folder, settled ? 3600 : 0)) {
+        state.SkipWithError("cannot set the date of the student table");
+        return;
+    }
     lastFailure().clear();
     OpenForms forms(folder);
     TFrmMain *w = forms.main();
@@ -233,6 +286,10 @@ void BM_GroupKeystroke(benchmark::State &state, int students)
         const char group = keys % 2 == 0 ? 'B' : 'A';
         // The key replaces the selected group, so one keystroke changes the class.
         w->EdIGrupo->selectAll();
+        if (!settled && !dateTable(folder, 0)) {
+            state.SkipWithError("cannot set the date of the student table");
+            return;
+        }
         gridPaints.count = 0;
         photoPaints.count = 0;
         const auto start = Clock::now();
@@ -261,6 +318,10 @@ void BM_GroupKeystroke(benchmark::State &state, int students)
     const double msPerKey = keys > 0 ? totalSeconds * 1000 / keys : 0;
     state.counters["ms_per_key"] = msPerKey;
     state.counters["vs_20ms"] = msPerKey / keystrokeBudgetMs;
+    if (!settled)
+        g_justWrittenMsPerKey = msPerKey;
+    else if (g_justWrittenMsPerKey > 0)
+        state.counters["vs_just_written"] = msPerKey / g_justWrittenMsPerKey;
 }
 
 Timing perRecord(const Timing &total, qint64 records)
@@ -367,9 +428,16 @@ void BM_NumberingEngineOnly(benchmark::State &state, int students)
     state.counters["cpu_ms_per_record"] = engine.cpuSeconds * 1000;
 }
 
-// One click on "Numerar" with a class in view, in forms opened on the pristine table;
-// returns the time that the click took, or an error.
-std::pair<Timing, QString> numberThroughForms(const QString &folder)
+// What follows the numbering's walk in the main window.
+struct Followers {
+    bool grid = true;
+    bool photo = true;
+};
+
+// One click on "Numerar" with a class in view, in forms opened on the pristine table,
+// the grid and the photo box bound to the table as 'followers' says; returns the time
+// that the click took, or an error.
+std::pair<Timing, QString> numberThroughForms(const QString &folder, Followers followers = {})
 {
     lastFailure().clear();
     const OpenForms forms(folder);
@@ -377,6 +445,10 @@ std::pair<Timing, QString> numberThroughForms(const QString &folder)
     if (!forms.active())
         return {{}, QStringLiteral("the main window did not become active")};
     typeClass(w, "5", "A");
+    if (!followers.photo)
+        QObject::disconnect(w->DSEstudiantes, &TDataSource::dataChange, w, &TFrmMain::DSEstudiantesDataChange);
+    if (!followers.grid)
+        w->DBGrid1->setDataSource(nullptr);
     const Stopwatch stopwatch;
     QTest::mouseClick(w->btnNumerar, Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -433,6 +505,132 @@ void BM_Numbering(benchmark::State &state, int students)
     state.counters["cpu_ms_per_record"] = mine.cpuSeconds * 1000;
     state.counters["vs_engine"] = mine.seconds / engine.seconds;
     state.counters["vs_engine_cpu"] = engine.cpuSeconds > 0 ? mine.cpuSeconds / engine.cpuSeconds : 0;
+}
+
+// A copy of the tables' folder of 'folder' (its school one level up) whose photo files
+// are named by a camera: the extension in upper case. Made once.
+QString cameraNamedCopy(benchmark::State &state, const QString &folder)
+{
+    const QString copy = folder + QStringLiteral("-camera");
+    if (QDir(copy).exists())
+        return copy;
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), folder, copy});
+    if (!cp.waitForFinished(generatorTimeoutMs) || cp.exitCode() != 0) {
+        state.SkipWithError("cannot copy the school");
+        return {};
+    }
+    QDir photos(copy + QStringLiteral("/imagenes"));
+    for (const QString &name : photos.entryList({QStringLiteral("*.jpg")}, QDir::Files | QDir::CaseSensitive)) {
+        if (!photos.rename(name, name.chopped(4) + QStringLiteral(".JPG"))) {
+            state.SkipWithError("cannot rename a photo");
+            return {};
+        }
+    }
+    // A photo folder as the school has it: unchanged for a while.
+    const time_t past = ::time(nullptr) - 3600;
+    const timespec times[2] = {{past, 0}, {past, 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(photos.path()).constData(), times, 0);
+    ::sync();
+    return copy;
+}
+
+// One numbering click on the pristine table of 'folder'; the time per record, or an error.
+std::pair<Timing, QString> numberPristine(const QString &folder, int students, Followers followers = {})
+{
+    const PristineTable pristine(folder);
+    if (!pristine.restore())
+        return {{}, QStringLiteral("cannot restore the student table")};
+    const WorkingDirectory directory(folder);
+    const auto [taken, failure] = numberThroughForms(folder, followers);
+    if (!failure.isEmpty())
+        return {{}, failure};
+    if (lastCardNumber() != QString::number(students))
+        return {{}, QStringLiteral("the last record did not get the last number")};
+    return {perRecord(taken, students), {}};
+}
+
+void BM_NumberingCameraNames(benchmark::State &state, int students)
+{
+    const QString exact = schoolFolder(state, students, 0);
+    if (exact.isEmpty())
+        return;
+    const QString camera = cameraNamedCopy(state, exact);
+    if (camera.isEmpty())
+        return;
+    Timing exactTotal, cameraTotal;
+    try {
+        for (auto _ : state) {
+            const auto [exactTaken, exactFailure] = numberPristine(exact, students);
+            const auto [cameraTaken, cameraFailure] = numberPristine(camera, students);
+            if (!exactFailure.isEmpty() || !cameraFailure.isEmpty()) {
+                state.SkipWithError(qPrintable(exactFailure + cameraFailure));
+                return;
+            }
+            state.SetIterationTime(cameraTaken.seconds * students);
+            exactTotal += exactTaken;
+            cameraTotal += cameraTaken;
+        }
+    } catch (const Exception &failure) {
+        state.SkipWithError(qPrintable(failure.message()));
+        return;
+    }
+    const double n = double(state.iterations());
+    state.counters["students"] = students;
+    state.counters["exact_ms_per_record"] = exactTotal.seconds * 1000 / n;
+    state.counters["camera_ms_per_record"] = cameraTotal.seconds * 1000 / n;
+    state.counters["vs_exact"] = cameraTotal.seconds / exactTotal.seconds;
+    state.counters["vs_exact_cpu"] = exactTotal.cpuSeconds > 0 ? cameraTotal.cpuSeconds / exactTotal.cpuSeconds : 0;
+}
+
+void BM_NumberingCostSplit(benchmark::State &state, int students)
+{
+    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    if (folder.isEmpty())
+        return;
+    const PristineTable pristine(folder);
+    double write = 0, sync = 0, form = 0, grid = 0, photo = 0, total = 0;
+    try {
+        for (auto _ : state) {
+            if (!pristine.restore()) {
+                state.SkipWithError("cannot restore the student table");
+                return;
+            }
+            double engine = 0;
+            {
+                const WorkingDirectory directory(folder);
+                g_fsyncSeconds = 0;
+                engine = numberThroughEngine().first.seconds / students;
+            }
+            const double engineSync = g_fsyncSeconds / students;
+            const auto [bare, bareFailure] = numberPristine(folder, students, {false, false});
+            const auto [withGrid, gridFailure] = numberPristine(folder, students, {true, false});
+            const auto [whole, wholeFailure] = numberPristine(folder, students, {true, true});
+            const QString failure = bareFailure + gridFailure + wholeFailure;
+            if (!failure.isEmpty()) {
+                state.SkipWithError(qPrintable(failure));
+                return;
+            }
+            state.SetIterationTime(whole.seconds * students);
+            write += engine - engineSync;
+            sync += engineSync;
+            form += bare.seconds - engine;
+            grid += withGrid.seconds - bare.seconds;
+            photo += whole.seconds - withGrid.seconds;
+            total += whole.seconds;
+        }
+    } catch (const Exception &failure) {
+        state.SkipWithError(qPrintable(failure.message()));
+        return;
+    }
+    const double n = double(state.iterations());
+    state.counters["students"] = students;
+    state.counters["write_ms"] = write * 1000 / n;
+    state.counters["fsync_ms"] = sync * 1000 / n;
+    state.counters["form_ms"] = form * 1000 / n;
+    state.counters["grid_ms"] = grid * 1000 / n;
+    state.counters["photo_ms"] = photo * 1000 / n;
+    state.counters["total_ms"] = total * 1000 / n;
 }
 
 // The cards of the view laid out as the batch export lays them out: no window shown.
@@ -535,7 +733,10 @@ int main(int argc, char **argv)
     const int numberingStudents = quickRun() ? 1000 : 10000;
     const int numberingRuns = 2;
 
-    benchmark::RegisterBenchmark("BM_GroupKeystroke", BM_GroupKeystroke, keystrokeStudents)
+    benchmark::RegisterBenchmark("BM_GroupKeystroke/just_written", BM_GroupKeystroke, keystrokeStudents, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GroupKeystroke/settled", BM_GroupKeystroke, keystrokeStudents, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_NumberingEngineOnly", BM_NumberingEngineOnly, numberingStudents)
@@ -545,6 +746,14 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_Numbering", BM_Numbering, numberingStudents)
         ->UseManualTime()
         ->Iterations(numberingRuns)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_NumberingCameraNames", BM_NumberingCameraNames, quickRun() ? 1000 : 20000)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_NumberingCostSplit", BM_NumberingCostSplit, quickRun() ? 300 : 3000)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     const QList<int> previewStudents = quickRun() ? QList<int>{100, 1000} : QList<int>{1000, 10000};
     for (const int students : previewStudents)

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QLabel>
 
-BusyNotice::BusyNotice(QWidget *window) : m_label(new QLabel(window))
+BusyNotice::BusyNotice(QWidget *window, const QList<QWidget *> &followers) : m_label(new QLabel(window))
 {
+    for (QWidget *follower : followers)
+        m_followers.append(follower);
+    holdFollowers(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_label->setObjectName(QStringLiteral("busyNotice"));
     m_label->setAccessibleName(QStringLiteral("busyNotice"));
@@ -18,7 +21,16 @@ BusyNotice::BusyNotice(QWidget *window) : m_label(new QLabel(window))
 BusyNotice::~BusyNotice()
 {
     delete m_label.data();
+    holdFollowers(false);
     QApplication::restoreOverrideCursor();
+}
+
+void BusyNotice::holdFollowers(bool held)
+{
+    for (const QPointer<QWidget> &follower : std::as_const(m_followers)) {
+        if (follower)
+            follower->setUpdatesEnabled(!held);
+    }
 }
 
 void BusyNotice::show(const QString &text)
@@ -33,7 +45,9 @@ void BusyNotice::show(const QString &text)
     if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < EventIntervalMs)
         return;
     m_sinceEvents.start();
+    holdFollowers(false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    holdFollowers(true);
 }
 
 void BusyNotice::place()

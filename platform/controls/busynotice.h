@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -12,11 +13,14 @@ class QWidget;
 // show() repaints at once. Between the steps of the work show() also handles, at most
 // once an interval, the events waiting that are not input (paints, the desktop's
 // checks that the window still answers); input waits until the work is over.
+// The 'followers', controls that change at every step (a grid following the walk),
+// repaint only then: painting the text at once would otherwise paint them along with
+// it at every step.
 class BusyNotice {
 public:
     static constexpr int EventIntervalMs = 100;
 
-    explicit BusyNotice(QWidget *window);
+    explicit BusyNotice(QWidget *window, const QList<QWidget *> &followers = {});
     ~BusyNotice();
     BusyNotice(const BusyNotice &) = delete;
     BusyNotice &operator=(const BusyNotice &) = delete;
@@ -25,7 +29,9 @@ public:
 
 private:
     void place();
+    void holdFollowers(bool held);
 
     QPointer<QLabel> m_label;
+    QList<QPointer<QWidget>> m_followers;
     QElapsedTimer m_sinceEvents;
 };

@@ -1,0 +1,67 @@
+// The notice of long work: its text painted at every step, the controls that follow the
+// work painted only when the notice lets the events through.
+#include "controls/busynotice.h"
+#include "paintcounter.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+class TstBusyNotice : public QObject {
+    Q_OBJECT
+private slots:
+    void followersPaintOnceAnInterval_data();
+    void followersPaintOnceAnInterval();
+};
+
+void TstBusyNotice::followersPaintOnceAnInterval_data()
+{
+    QTest::addColumn<bool>("following");
+    QTest::newRow("a control that follows the work") << true;
+    QTest::newRow("a control that does not") << false;
+}
+
+// A walk of 300 ms in small steps, each changing the control and showing the count.
+void TstBusyNotice::followersPaintOnceAnInterval()
+{
+    QFETCH(bool, following);
+    QWidget window;
+    window.resize(400, 300);
+    auto *control = new QWidget(&window);
+    control->setGeometry(10, 10, 380, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter controlPaints(control);
+    int steps = 0;
+    {
+        BusyNotice notice(&window, following ? QList<QWidget *>{control} : QList<QWidget *>{});
+        auto *label = window.findChild<QLabel *>(QStringLiteral("busyNotice"));
+        QVERIFY(label);
+        PaintCounter labelPaints(label);
+        QElapsedTimer walk;
+        walk.start();
+        while (walk.elapsed() < 300) {
+            control->update();
+            notice.show(QStringLiteral("Numbering %1 of many").arg(++steps));
+        }
+        QVERIFY2(labelPaints.paints >= steps, qPrintable(QString::number(labelPaints.paints)));
+        QCOMPARE(label->text(), QStringLiteral("Numbering %1 of many").arg(steps));
+    }
+    QVERIFY2(steps > 20, qPrintable(QString::number(steps)));
+    if (following) {
+        QVERIFY2(controlPaints.paints <= 5, qPrintable(QString::number(controlPaints.paints)));
+        // Painted freely again once the work is over.
+        QVERIFY(control->updatesEnabled());
+        const int before = controlPaints.paints;
+        control->update();
+        QTRY_VERIFY(controlPaints.paints > before);
+    } else {
+        // Painted along with the text at every step.
+        QVERIFY2(controlPaints.paints >= steps / 2, qPrintable(QString::number(controlPaints.paints)));
+    }
+}
+
+QTEST_MAIN(TstBusyNotice)
+#include "tst_busynotice.moc"
