@@ -9,11 +9,14 @@
 #include "wmfplayer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
+#include <ctime>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,11 +73,52 @@ QImage readRaster(const QByteArray &bytes, const char *format, const QString &in
     return best;
 }
 
+// A file as it was when it was read. A file whose modification time was older than
+// this at the read is known to be unchanged while its identity, size and times stay:
+// file systems stamp times in coarse ticks, so a younger file may change unseen.
+constexpr time_t SettledAgeSeconds = 2;
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;
+
+    static FileIdentity of(const QString &path)
+    {
+        FileIdentity identity;
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            return identity;
+        identity.device = info.st_dev;
+        identity.inode = info.st_ino;
+        identity.size = info.st_size;
+        identity.modified = info.st_mtim;
+        identity.changed = info.st_ctim;
+        identity.settled = info.st_mtim.tv_sec + SettledAgeSeconds < ::time(nullptr);
+        return identity;
+    }
+
+    // Both name the same settled file, unchanged.
+    bool sameSettledFile(const FileIdentity &other) const
+    {
+        const auto same = [](const timespec &a, const timespec &b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return settled && size >= 0 && device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
 } // namespace
 
 struct TPicture::Private {
     Kind kind = Kind::None;
     QString fileName;
+    QString resolvedName; // the file on disk
+    FileIdentity file;    // as it was when read
     QSize size;
     QByteArray data; // the file's bytes, for JPEG and metafile pictures
     std::optional<WmfPlayer::Header> wmf;
@@ -97,10 +141,21 @@ void TPicture::loadFromFile(const QString &path)
     if (kind == Kind::None)
         throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 
+    // The picture held is kept when the same file, unchanged, is loaded again: a walk
+    // through the table loads each record's photo several times. A picture that could
+    // not be decoded is read again, so that each load reports its failure.
+    const QString resolved = resolveWindowsPath(path);
+    const FileIdentity file = FileIdentity::of(resolved);
+    if (d->kind == kind && !d->decodeFailed && d->resolvedName == resolved && d->file.sameSettledFile(file)) {
+        d->fileName = path;
+        return;
+    }
     auto next = std::make_unique<Private>();
     next->kind = kind;
     next->fileName = path;
-    const QByteArray bytes = readRegularFile(resolveWindowsPath(path), MaxPictureFileBytes, path);
+    next->resolvedName = resolved;
+    next->file = file;
+    const QByteArray bytes = readRegularFile(resolved, MaxPictureFileBytes, path);
     switch (kind) {
     case Kind::Jpeg:
         // An empty file passes here; decoding reports it.

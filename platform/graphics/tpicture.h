@@ -24,7 +24,8 @@ public:
     // "Cannot open file %s" (the path as given) for a file that cannot be opened or
     // read, and the format's error for a file whose header is not of that format
     // (EJPEG "JPEG error #%d"). On failure the picture keeps what it held before.
-    // The name is resolved as Windows would (letter case, '\').
+    // The name is resolved as Windows would (letter case, '\'). Loading again the file
+    // the picture holds, unchanged on disk, keeps the picture as it is.
     void loadFromFile(const QString &path);
     void clear();
     bool isEmpty() const;

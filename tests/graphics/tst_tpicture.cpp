@@ -13,8 +13,37 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <type_traits>
+
+// open as the library sees it: the real one, with the openings of files whose name
+// ends in 'watchedName' counted.
+namespace {
+const char *watchedName = "settled.jpg";
+int watchedOpens = 0;
+} // namespace
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    using Real = int (*)(const char *, int, ...);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "open"));
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = mode_t(va_arg(args, int));
+        va_end(args);
+    }
+    const size_t length = strlen(path), watched = strlen(watchedName);
+    if (length >= watched && strcmp(path + length - watched, watchedName) == 0)
+        ++watchedOpens;
+    return real(path, flags, mode);
+}
 
 namespace {
 
@@ -32,6 +61,14 @@ QString failureOf(const std::function<void()> &f)
         return e.message();
     }
     return QString();
+}
+
+// 'jpeg' with a second frame header after the scan: the header is sound, the body is not.
+QByteArray withDamagedBody(const QByteArray &jpeg)
+{
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    const int sofLength = (uchar(jpeg[sof + 2]) << 8) | uchar(jpeg[sof + 3]);
+    return jpeg.left(jpeg.size() - 2) + jpeg.mid(sof, 2 + sofLength) + QByteArray("\xff\xd9", 2);
 }
 
 QString jpegError(int code)
@@ -64,6 +101,8 @@ private slots:
     void grayscaleJpeg();
     void fileFoundWhateverItsLetterCase();
     void everyLoadReadsTheFileAgain();
+    void unchangedFileIsNotReadAgain_data();
+    void unchangedFileIsNotReadAgain();
     void hugeDimensionsRefused_data();
     void hugeDimensionsRefused();
     void jpegLimitIsOnWhatIsDecoded_data();
@@ -238,13 +277,8 @@ void TstTPicture::emptyJpegFailsOnceAtDecode()
 
 void TstTPicture::damagedBodyFailsOncePerLoad()
 {
-    // A second frame header after the scan: the header is sound, the body is not.
-    const qsizetype sof = m_jpeg.indexOf(QByteArray("\xff\xc0", 2));
-    QVERIFY(sof > 0);
-    const int sofLength = (uchar(m_jpeg[sof + 2]) << 8) | uchar(m_jpeg[sof + 3]);
-    QByteArray damaged = m_jpeg.left(m_jpeg.size() - 2);
-    damaged += m_jpeg.mid(sof, 2 + sofLength);
-    damaged += QByteArray("\xff\xd9", 2);
+    QVERIFY(m_jpeg.indexOf(QByteArray("\xff\xc0", 2)) > 0);
+    const QByteArray damaged = withDamagedBody(m_jpeg);
     const QString file = path(QStringLiteral("damaged.jpg"));
     QVERIFY(Samples::writeFile(file, damaged));
 
@@ -338,6 +372,63 @@ void TstTPicture::fileFoundWhateverItsLetterCase()
     QCOMPARE(failure, QString());
     QCOMPARE(picture.size(), QSize(64, 48));
     QCOMPARE(picture.fileName(), QStringLiteral(".\\imagenes\\ana.JPG"));
+}
+
+void TstTPicture::unchangedFileIsNotReadAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("opens"); // of the file by the second load
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("unchanged") << "none" << 0 << QSize(64, 48);
+    QTest::newRow("rewritten, its date put back") << "rewrite" << 1 << QSize(20, 10);
+    QTest::newRow("replaced by another file") << "replace" << 1 << QSize(20, 10);
+    QTest::newRow("written just now") << "recent" << 1 << QSize(64, 48);
+    QTest::newRow("could not be decoded") << "damaged" << 1 << QSize(64, 48);
+}
+
+// A photo loaded again while nothing changed, as a walk through the table does for each
+// record, is not read again; any sign of a change reads it.
+void TstTPicture::unchangedFileIsNotReadAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(int, opens);
+    QFETCH(QSize, size);
+    const QString file = path(QStringLiteral("settled.jpg"));
+    QFile::remove(file);
+    const QByteArray other = Samples::encode(Samples::halves(20, 10, Qt::green, Qt::green), "jpg");
+    QVERIFY(Samples::writeFile(file, change == "damaged" ? withDamagedBody(m_jpeg) : m_jpeg));
+    const auto age = [&] {
+        const time_t past = ::time(nullptr) - 3600;
+        const timespec times[2] = {{past, 0}, {past, 0}};
+        QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    };
+    if (change != "recent")
+        age();
+    TPicture picture;
+    picture.loadFromFile(file);
+    QCOMPARE(picture.size(), QSize(64, 48));
+    if (change == "damaged")
+        QVERIFY(!failureOf<EJPEG>([&] { picture.image(); }).isEmpty());
+    else
+        QVERIFY(Samples::near(picture.image().pixel(5, 24), Qt::red));
+
+    if (change == "rewrite") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(other);
+        f.close();
+        age();
+    } else if (change == "replace") {
+        QVERIFY(Samples::writeFile(file + ".new", other));
+        QVERIFY(::rename(QFile::encodeName(file + ".new").constData(), QFile::encodeName(file).constData()) == 0);
+        age();
+    }
+    watchedOpens = 0;
+    picture.loadFromFile(file);
+    QCOMPARE(watchedOpens, opens);
+    QCOMPARE(picture.size(), size);
+    if (change == "damaged")
+        QVERIFY(!failureOf<EJPEG>([&] { picture.image(); }).isEmpty());
 }
 
 void TstTPicture::everyLoadReadsTheFileAgain()
