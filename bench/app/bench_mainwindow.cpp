@@ -50,6 +50,8 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
+#include "base/memoryreuse.h"
+#include "controls/pageview.h"
 #include "controls/reportpreviewer.h"
 #include "controls/tqrpreview.h"
 #include "db/tdatasource.h"
@@ -62,10 +64,10 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QPair>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +170,14 @@ QString schoolFolder(benchmark::State &state, int students, int photoKb)
         return {};
     }
     const QString folder = QString::fromLocal8Bit(generator.readAllStandardOutput()).trimmed();
+    // A school's files as the office has them: unchanged for a while. (Files changed in
+    // the last seconds are read again at each look, since their dates cannot be trusted
+    // yet.)
+    const time_t past = ::time(nullptr) - 3600;
+    const timespec times[2] = {{past, 0}, {past, 0}};
+    QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        utimensat(AT_FDCWD, QFile::encodeName(files.next()).constData(), times, 0);
     // The photos just written would otherwise go to the disk during the first timed
     // runs, and slow down every sync that those runs make.
     ::sync();
@@ -722,6 +732,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does.
+    keepLargeBlocksForReuse();
     // The application's title comes from the name the program is started under.
     int appArgc = 1;
     char name[] = "tolvex";

@@ -1,7 +1,8 @@
 #include "tqrpreview.h"
 
 #include "base/exceptionguard.h"
-#include "report/pageoutput.h"
+#include "pageview.h"
+#include "paintpacer.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 #include "reportpreviewer.h"
@@ -14,9 +15,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
+#include <QLocale>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,40 +29,27 @@
 
 namespace {
 
-// While the layout runs, the pages shown are refreshed at most this often, and never
-// more often than four times the time that a refresh takes, so refreshing costs a
-// small part of the layout however many pages there are.
-constexpr qint64 MinRefreshIntervalMs = 500;
-constexpr qint64 RefreshCostFactor = 4;
-// The progress bar is repainted at most once a frame.
+// The progress bar takes a new value at most once a frame.
 constexpr qint64 FrameMs = 16;
+// While the layout runs, the pages, the counter and the progress bar repaint at most
+// this often: enough to see them move, little enough to cost next to nothing.
+constexpr int LayoutPaintIntervalMs = 100;
 } // namespace
 
-TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
-    : QMainWindow(parent), m_previewer(previewer), m_screenPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindow(parent), m_previewer(previewer)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Print preview"));
     setAccessibleName(tr("Print preview"));
 
-    // The pages are drawn for the screen through a printer that never prints.
-    m_screenPrinter->setOutputFormat(QPrinter::PdfFormat);
-    m_screenPrinter->setFullPage(true);
-
-    m_view = new QPrintPreviewWidget(m_screenPrinter.get(), this);
+    m_view = new PageView(this);
     m_view->setAccessibleName(tr("Pages"));
-    m_view->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(m_view);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &TQRPreview::paintPages);
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &TQRPreview::updatePageCounter);
+    connect(m_view, &PageView::currentPageChanged, this, &TQRPreview::updatePageCounter);
 
     m_tools = addToolBar(tr("Preview"));
     m_tools->setMovable(false);
-    // Every tool must stay reachable: on a screen too narrow for the texts under the
-    // icons, the icons alone show (each keeps its tooltip and accessible name).
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    m_tools->setToolButtonStyle(screen && screen->availableGeometry().width() < 1200 ? Qt::ToolButtonIconOnly
-                                                                                     : Qt::ToolButtonTextUnderIcon);
+    m_tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addTool(tr("Whole page"), tr("Zoom to show the whole page"), QKeySequence(Qt::CTRL | Qt::Key_0),
             QStyle::SP_DesktopIcon, [this] { zoomToFit(); });
     addTool(tr("100 %"), tr("Show the page at its true size"), QKeySequence(Qt::CTRL | Qt::Key_1),
@@ -105,7 +92,34 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent)
     m_progress->setMaximumWidth(320);
     m_progress->hide();
     statusBar()->addPermanentWidget(m_progress);
+    fitPageCounter();
     updatePageCounter();
+    fitToolsToScreen();
+}
+
+// Every tool must stay in sight: on a screen too narrow for the texts under the icons
+// (in the language of the day), the icons alone show, each keeping its tooltip and
+// accessible name.
+void TQRPreview::fitToolsToScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && m_tools->sizeHint().width() > screen->availableGeometry().width())
+        m_tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+// The counter is as wide as its longest text: a new text then repaints the counter
+// alone, without laying out the tool bar again.
+void TQRPreview::fitPageCounter()
+{
+    const QString widest = QLocale().toString(99999);
+    const QString running = tr("Page %1 of %2…").arg(widest, widest);
+    const QString done = tr("Page %1 of %2").arg(widest, widest);
+    const QFontMetrics metrics = m_pageCounter->fontMetrics();
+    const QMargins margins = m_pageCounter->contentsMargins();
+    m_pageCounter->setAlignment(Qt::AlignCenter);
+    m_pageCounter->setFixedSize(std::max(metrics.horizontalAdvance(running), metrics.horizontalAdvance(done)) +
+                                    margins.left() + margins.right() + 2,
+                                m_pageCounter->sizeHint().height());
 }
 
 TQRPreview::~TQRPreview() = default;
@@ -132,9 +146,7 @@ void TQRPreview::setPages(std::shared_ptr<const PageModel> pages, bool fromFile)
 {
     m_pages = std::move(pages);
     m_fromFile = fromFile;
-    if (m_pages)
-        m_screenPrinter->setPageLayout(pageLayoutOf(*m_pages));
-    m_view->updatePreview();
+    m_view->setPages(m_pages);
     updatePageCounter();
 }
 
@@ -143,24 +155,21 @@ void TQRPreview::startLayout(std::shared_ptr<const PageModel> pages, int records
     m_layingOut = true;
     m_pages = std::move(pages);
     m_fromFile = false;
-    m_screenPrinter->setPageLayout(pageLayoutOf(*m_pages));
+    m_view->setPages(m_pages);
     setWaitingTools(true);
     m_progress->setRange(0, std::max(0, records));
     m_progress->setValue(0);
     m_progress->show();
     m_sinceProgress.start();
-    m_refreshCostMs = 0;
-    m_sinceRefresh.invalidate();
+    // The layout lets the event loop run before each card: what changes meanwhile is
+    // painted at the pace of a steady view, not at that of the cards.
+    m_pacer = std::make_unique<PaintPacer>(QList<QWidget *>{m_view, m_pageCounter, m_progress}, LayoutPaintIntervalMs);
     updatePageCounter();
 }
 
 void TQRPreview::pageAdded()
 {
-    const bool firstPage = pageCount() == 1;
-    const bool due = m_sinceRefresh.isValid() &&
-                     m_sinceRefresh.elapsed() >= std::max(MinRefreshIntervalMs, RefreshCostFactor * m_refreshCostMs);
-    if (firstPage || due)
-        refreshPages();
+    m_view->pagesAdded();
     updatePageCounter();
 }
 
@@ -175,20 +184,12 @@ void TQRPreview::recordsLaidOut(int records)
 void TQRPreview::finishLayout()
 {
     m_layingOut = false;
+    m_pacer.reset();
     emit layoutFinished();
     m_progress->hide();
     setWaitingTools(false);
-    refreshPages();
+    m_view->pagesAdded();
     updatePageCounter();
-}
-
-void TQRPreview::refreshPages()
-{
-    QElapsedTimer cost;
-    cost.start();
-    m_view->updatePreview();
-    m_refreshCostMs = cost.elapsed();
-    m_sinceRefresh.start();
 }
 
 void TQRPreview::setWaitingTools(bool waiting)
@@ -215,14 +216,6 @@ QString TQRPreview::pageCounterText() const
     return m_pageCounter->text();
 }
 
-void TQRPreview::paintPages(QPrinter *printer)
-{
-    if (!m_pages || m_pages->pages.isEmpty())
-        return;
-    QPainter painter(printer);
-    renderPages(*printer, painter, *m_pages, 1, int(m_pages->pages.size()));
-}
-
 void TQRPreview::updatePageCounter()
 {
     if (m_layingOut)
@@ -238,7 +231,6 @@ void TQRPreview::zoomToFit()
 
 void TQRPreview::zoomTo100()
 {
-    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_view->setZoomFactor(1.0);
 }
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
+class PageView;
+class PaintPacer;
 class QAction;
 class QLabel;
-class QPrinter;
-class QPrintPreviewWidget;
 class QProgressBar;
 class QToolBar;
 class ReportPreviewer;
@@ -23,9 +23,9 @@ class ReportPreviewer;
 //
 // While the pages are being laid out it shows them as they come: the first page at
 // once, the page counter counting the pages so far, a progress bar in the status line
-// counting the records laid out. The tools that need every page (printing, printer
-// set-up, saving, opening, PDF export) are disabled until then, their tooltips saying
-// why.
+// counting the records laid out, the window repainting ten times a second. The tools
+// that need every page (printing, printer set-up, saving, opening, PDF export) are
+// disabled until then, their tooltips saying why.
 class TQRPreview : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,7 +50,7 @@ public:
     int pageCount() const;
     int currentPage() const;
     QString pageCounterText() const;
-    QPrintPreviewWidget *pageView() const { return m_view; }
+    PageView *pageView() const { return m_view; }
 
     // The work behind the tool buttons, once a file name is known.
     void saveReport(const QString &fileName);
@@ -73,9 +73,9 @@ protected:
 private:
     QAction *addTool(const QString &text, const QString &tip, const QKeySequence &key, QStyle::StandardPixmap icon,
                      std::function<void()> work);
-    void paintPages(QPrinter *printer);
     void updatePageCounter();
-    void refreshPages();
+    void fitPageCounter();
+    void fitToolsToScreen();
     void setWaitingTools(bool waiting);
     void zoomToFit();
     void zoomTo100();
@@ -92,14 +92,12 @@ private:
     ReportPreviewer *m_previewer;
     std::shared_ptr<const PageModel> m_pages;
     bool m_fromFile = false;
-    std::unique_ptr<QPrinter> m_screenPrinter;
-    QPrintPreviewWidget *m_view;
+    PageView *m_view;
     QLabel *m_pageCounter;
     QToolBar *m_tools;
     QProgressBar *m_progress;
     QList<QAction *> m_waitingTools; // the tools that need every page
     bool m_layingOut = false;
-    QElapsedTimer m_sinceRefresh;
-    qint64 m_refreshCostMs = 0;
+    std::unique_ptr<PaintPacer> m_pacer; // while the layout runs
     QElapsedTimer m_sinceProgress;
 };

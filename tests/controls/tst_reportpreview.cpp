@@ -5,10 +5,10 @@
 #include "previewfixture.h"
 #include "report/reportfile.h"
 
+#include "controls/pageview.h"
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -89,6 +89,7 @@ private slots:
     void opensMaximisedBeforeTheCardsAreLaidOut();
     void pagingWithKeysAndButtons();
     void everyToolNamedWithTipAndShortcut();
+    void pagesShowOnTheDesk();
     void escapeClosesAndReports();
     void secondPreviewOpensNothing();
     void layoutFailureClosesThePreview();
@@ -154,12 +155,12 @@ void TestReportPreview::pagingWithKeysAndButtons()
     QCOMPARE(window->currentPage(), 1);
 
     QTest::mouseClick(tool(window, QStringLiteral("100 %")), Qt::LeftButton);
-    QCOMPARE(window->pageView()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    QCOMPARE(window->pageView()->zoomMode(), PageView::CustomZoom);
     QCOMPARE(window->pageView()->zoomFactor(), 1.0);
     QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
-    QCOMPARE(window->pageView()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    QCOMPARE(window->pageView()->zoomMode(), PageView::FitToWidth);
     QTest::mouseClick(tool(window, QStringLiteral("Whole page")), Qt::LeftButton);
-    QCOMPARE(window->pageView()->zoomMode(), QPrintPreviewWidget::FitInView);
+    QCOMPARE(window->pageView()->zoomMode(), PageView::FitInView);
 }
 
 void TestReportPreview::everyToolNamedWithTipAndShortcut()
@@ -174,9 +175,12 @@ void TestReportPreview::everyToolNamedWithTipAndShortcut()
         QStringLiteral("Last page"),  QStringLiteral("Printer set-up"), QStringLiteral("Print"),
         QStringLiteral("Save"),       QStringLiteral("Open"),           QStringLiteral("Export PDF…"),
         QStringLiteral("Close")};
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     for (const QString &name : expected) {
         QToolButton *button = tool(window, name);
         QVERIFY2(button, qPrintable(name));
+        // In sight on the tool bar, none hidden behind its overflow button.
+        QVERIFY2(button->isVisible(), qPrintable(name));
         QCOMPARE(button->accessibleName(), name);
         QVERIFY(!button->toolTip().isEmpty());
         QVERIFY(button->defaultAction());
@@ -188,6 +192,30 @@ void TestReportPreview::everyToolNamedWithTipAndShortcut()
                                             {QStringLiteral("Close"), QKeySequence(Qt::Key_Escape)}};
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         QCOMPARE(tool(window, it.key())->defaultAction()->shortcut(), it.value());
+}
+
+// The page in sight is drawn white with the cards on it, the desk around it grey.
+void TestReportPreview::pagesShowOnTheDesk()
+{
+    PreviewFixture f;
+    f.setUp(7);
+    f.previewer.preview();
+    TQRPreview *window = previewOf(f.previewer);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    PageView *view = window->pageView();
+    const QImage shown = view->viewport()->grab().toImage();
+    const QColor desk = view->palette().color(QPalette::Dark);
+    QCOMPARE(shown.pixelColor(2, 2).rgb(), desk.rgb());
+    // Across the middle of the page: white paper, and the darker strokes of the cards.
+    int white = 0, dark = 0;
+    const int y = shown.height() / 3;
+    for (int x = 0; x < shown.width(); ++x) {
+        const QColor c = shown.pixelColor(x, y);
+        white += c.rgb() == QColor(Qt::white).rgb();
+        dark += c.lightness() < 100;
+    }
+    QVERIFY2(white > shown.width() / 4, qPrintable(QString::number(white)));
+    QVERIFY2(dark > 0, qPrintable(QString::number(dark)));
 }
 
 void TestReportPreview::escapeClosesAndReports()
