@@ -401,7 +401,8 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
 }
 
 // The keys that work alike whether or not the cell editor is open: Insert, Ctrl+Delete,
-// and Ctrl+Tab / Ctrl+Shift+Tab, which leave the grid for the next or previous control.
+// and Ctrl+Tab / Ctrl+Shift+Tab or F6 / Shift+F6, which leave the grid for the next or
+// previous control.
 bool TDBGrid::handleCommandKey(QKeyEvent *event)
 {
     TTable *t = table();
@@ -420,8 +421,10 @@ bool TDBGrid::handleCommandKey(QKeyEvent *event)
         guarded([&] { confirmDelete(); });
         return true;
     }
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
-        const bool next = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+    const bool ctrlTab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier);
+    const bool f6 = key == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (ctrlTab || f6) {
+        const bool next = key != Qt::Key_Backtab && !(modifiers & Qt::ShiftModifier);
         if (guarded([&] { commitEditor(); }) && !m_delegate->openEditor()) {
             setFocus(Qt::TabFocusReason);
             QWidget::focusNextPrevChild(next);

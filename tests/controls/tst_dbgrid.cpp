@@ -26,7 +26,7 @@ constexpr int kPhotoColumn = 3;
 
 // A window holding the grid and a line edit to take the focus away from it.
 struct GridWindow {
-    explicit GridWindow(const QVector<Record> &rows)
+    explicit GridWindow(const QVector<Record> &rows, const QStringList &editable = {QStringLiteral("IdFoto")})
     {
         source.setDataSet(&table);
         store = TableFixture::open(table, rows);
@@ -36,7 +36,7 @@ struct GridWindow {
         layout->addWidget(grid);
         layout->addWidget(other);
         grid->setDataSource(&source);
-        grid->setColumns(kColumns, {QStringLiteral("IdFoto")});
+        grid->setColumns(kColumns, editable);
         window.resize(700, 400);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -108,6 +108,8 @@ private slots:
     void enterPutsTextIntoFieldAndRowMoveWrites();
     void tabPutsTextIntoField();
     void leavingTheGridPutsTextIntoField();
+    void leavingKeysWithTheEditorOpen_data();
+    void leavingKeysWithTheEditorOpen();
     void escapeRestoresThenAbandons();
     void insertKeyAndItsDrop();
     void downOnLastRowAppendsAndItsDrop();
@@ -212,6 +214,49 @@ void TstDBGrid::leavingTheGridPutsTextIntoField()
     QCOMPARE(w.table.fieldText(QStringLiteral("IdFoto")), QStringLiteral("out"));
     QCOMPARE(w.table.state(), DataSetState::Edit);
     QCOMPARE(w.store->writeCount, 0);
+}
+
+void TstDBGrid::leavingKeysWithTheEditorOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leaves");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("F6, a number") << int(Qt::Key_F6) << none << "7" << true;
+    QTest::newRow("Shift+F6, a number") << int(Qt::Key_F6) << shift << "7" << true;
+    QTest::newRow("F6, no number") << int(Qt::Key_F6) << none << "x" << false;
+    QTest::newRow("Shift+F6, no number") << int(Qt::Key_F6) << shift << "x" << false;
+    QTest::newRow("Ctrl+Tab, no number") << int(Qt::Key_Tab) << ctrl << "x" << false;
+    QTest::newRow("Ctrl+Shift+Tab, no number") << int(Qt::Key_Backtab) << (ctrl | shift) << "x" << false;
+}
+
+// The keys that leave the grid put the editor's text into the field first; a text the
+// field refuses is reported and stays in the editor, which keeps the focus.
+void TstDBGrid::leavingKeysWithTheEditorOpen()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(bool, leaves);
+    GridWindow w(TableFixture::threeStudents(), {QStringLiteral("NumCarnet")});
+    w.goToCell(1, 4);
+    w.type(typed);
+    QLineEdit *editor = w.editor();
+    QVERIFY(editor);
+    w.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (leaves) {
+        QCOMPARE(QApplication::focusWidget(), w.other);
+        QCOMPARE(w.table.fieldText(QStringLiteral("NumCarnet")), typed);
+        QCOMPARE(w.reported, QStringList());
+        return;
+    }
+    QCOMPARE(w.reported, QStringList{QStringLiteral("'%1' is not a valid integer value").arg(typed)});
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->text(), typed);
+    QCOMPARE(w.table.fieldText(QStringLiteral("NumCarnet")), QString());
 }
 
 void TstDBGrid::escapeRestoresThenAbandons()
