@@ -4,11 +4,13 @@
 #include "db/tdatasource.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
+#include "dbgridaccessible.h"
 #include "dbgriddelegate.h"
 #include "dbgridindicator.h"
 #include "dbgridmodel.h"
 #include "focuskeeper.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +24,8 @@
 TDBGrid::TDBGrid(QWidget *parent)
     : QTableView(parent), m_model(new DBGridModel(this)), m_delegate(new DBGridDelegate(m_model, this))
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(DBGridAccessible::create), true);
+    Q_UNUSED(factoryInstalled);
     setModel(m_model);
     setItemDelegate(m_delegate);
     setVerticalHeader(new DBGridIndicator(m_model, this));
@@ -401,7 +405,8 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
 }
 
 // The keys that work alike whether or not the cell editor is open: Insert, Ctrl+Delete,
-// and Ctrl+Tab / Ctrl+Shift+Tab, which leave the grid for the next or previous control.
+// and Ctrl+Tab / Ctrl+Shift+Tab or F6 / Shift+F6, which leave the grid for the next or
+// previous control.
 bool TDBGrid::handleCommandKey(QKeyEvent *event)
 {
     TTable *t = table();
@@ -420,8 +425,10 @@ bool TDBGrid::handleCommandKey(QKeyEvent *event)
         guarded([&] { confirmDelete(); });
         return true;
     }
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
-        const bool next = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+    const bool ctrlTab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier);
+    const bool f6 = key == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (ctrlTab || f6) {
+        const bool next = key != Qt::Key_Backtab && !(modifiers & Qt::ShiftModifier);
         if (guarded([&] { commitEditor(); }) && !m_delegate->openEditor()) {
             setFocus(Qt::TabFocusReason);
             QWidget::focusNextPrevChild(next);
@@ -510,6 +517,9 @@ bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // The selected row is announced before the view announces the focus on its cell.
+    DBGridAccessible::announceCurrentRow(this, previous.isValid() ? previous.row() : -1,
+                                         current.isValid() ? current.row() : -1);
     QTableView::currentChanged(current, previous);
     TTable *t = table();
     if (m_following || !t || !current.isValid() || current.row() == t->recNo())

@@ -20,6 +20,8 @@ bool isCommandKey(const QKeyEvent &key)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return modifiers & Qt::ControlModifier;
+    case Qt::Key_F6:
+        return (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
     default:
         return false;
     }

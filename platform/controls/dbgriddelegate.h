@@ -36,7 +36,7 @@ signals:
     // The operator changed the editor's text.
     void textEdited(QLineEdit *editor);
     // A key of the grid's own pressed in the editor (Insert, Ctrl+Delete, Ctrl+Tab,
-    // Ctrl+Shift+Tab), which works the same with the editor open.
+    // Ctrl+Shift+Tab, F6, Shift+F6), which works the same with the editor open.
     void commandKey(QKeyEvent *event);
 
 private:

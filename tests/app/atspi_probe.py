@@ -1,21 +1,41 @@
 #!/usr/bin/python3
 """Reads the running program's main window through AT-SPI, as a screen reader gets it,
 and checks what the reader hears: the window is a frame, the photo box names the photo
-file, the grid's cell editor is named after its column. Exits 0 when all hold."""
+file; the grid is a table whose photo column alone is editable and whose current record
+is its one selected row, which moves, announced, to the row the operator clicks; the
+grid's cell editor is named after its column. Exits 0 when all hold."""
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
+
+PHOTO_COLUMN = "IdFoto"
 
 
-def find_app(name, deadline):
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
+def poll(condition, seconds=10):
+    """Calls condition until it gives something true or the time is up, handing the
+    reader's events to their listeners meanwhile; returns the last answer."""
+    deadline = time.time() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.pending():
+            context.iteration(False)
+        answer = condition()
+        if answer or time.time() > deadline:
+            return answer
+        time.sleep(0.05)
+
+
+def find_app(name):
+    def found():
+        for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name and app.name.lower() == name:
                 return app
-        time.sleep(0.2)
-    return None
+        return None
+
+    return poll(found, 20)
 
 
 def walk(node, depth=0):
@@ -27,8 +47,107 @@ def walk(node, depth=0):
             yield from walk(child, depth + 1)
 
 
+class Events:
+    """The state changes a reader is told of: (state, on, source) as they come."""
+
+    def __init__(self):
+        self.seen = []
+        for state in ("selected", "focused"):
+            pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:" + state)
+
+    def heard(self, event):
+        self.seen.append((event.type.minor, bool(event.detail1), event.source))
+
+    def sources(self, state, since=0):
+        return [source for minor, on, source in self.seen[since:] if minor == state and on]
+
+
+def has(node, state):
+    return node.getState().contains(state)
+
+
+def center(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def selected_rows(table):
+    return [row for row in range(table.nRows) if table.isRowSelected(row)]
+
+
+def check_editable(table, photo):
+    """Only the photo column's cells are editable."""
+    wrong = []
+    for row in range(table.nRows):
+        for column in range(table.nColumns):
+            if has(table.getAccessibleAt(row, column), pyatspi.STATE_EDITABLE) != (column == photo):
+                wrong.append((row, table.getColumnHeader(column).name))
+    return ["cells editable or not where they should be: %s" % wrong[:5]] if wrong else []
+
+
+def check_selected_row(table, row):
+    """The row is the table's one selected row, all its cells selected and no other."""
+    failures = []
+    if selected_rows(table) != [row] or list(table.getSelectedRows()) != [row]:
+        failures.append("selected rows %s (%s), not [%d]" % (selected_rows(table), list(table.getSelectedRows()), row))
+    wrong = [(r, c) for r in range(table.nRows) for c in range(table.nColumns)
+             if has(table.getAccessibleAt(r, c), pyatspi.STATE_SELECTED) != (r == row)]
+    if wrong:
+        failures.append("cells selected or not where they should be: %s" % wrong[:5])
+    marker = table.getRowHeader(row).name
+    if not marker.startswith("current record"):
+        failures.append("the selected row's header says %r" % marker)
+    return failures
+
+
+def check_grid(grid, events):
+    table = grid.queryTable()
+    if not poll(lambda: table.nRows >= 3):
+        return ["the grid shows %d rows" % table.nRows]
+    titles = [table.getColumnHeader(column).name for column in range(table.nColumns)]
+    if PHOTO_COLUMN not in titles:
+        return ["no column %s among %s" % (PHOTO_COLUMN, titles)]
+    photo = titles.index(PHOTO_COLUMN)
+    failures = check_editable(table, photo)
+    current = selected_rows(table)
+    failures += check_selected_row(table, current[0] if current else 0)
+    if failures:
+        return failures
+
+    # A click on another row's photo cell moves the current record there; the reader
+    # hears every cell of that row become selected and the clicked one take the focus.
+    target = (current[0] + 2) % table.nRows
+    cell = table.getAccessibleAt(target, photo)
+    x, y = center(cell)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+    if not poll(lambda: selected_rows(table) == [target] and has(cell, pyatspi.STATE_FOCUSED)):
+        return ["after a click on row %d the selected rows are %s" % (target, selected_rows(table))]
+    failures += check_selected_row(table, target)
+    row_children = {table.getIndexAt(target, column) for column in range(table.nColumns)}
+    heard = lambda: row_children <= {source.getIndexInParent() for source in events.sources("selected")}
+    if not poll(heard):
+        failures.append("the reader was not told that row %d is selected" % target)
+
+    # F2 opens the cell editor: it takes the focus, is named after its column, and is
+    # what lies where the cell is.
+    before = len(events.seen)
+    subprocess.run(["xdotool", "key", "F2"], check=True)
+    editors = lambda: [s for s in events.sources("focused", before) if s.getRole() != pyatspi.ROLE_TABLE_CELL]
+    editor = (poll(editors) or [None])[0]
+    if editor is None:
+        failures.append("no editor took the focus after F2")
+    elif editor.name != PHOTO_COLUMN or not has(editor, pyatspi.STATE_EDITABLE):
+        failures.append("the cell editor is a %s named %r" % (editor.getRoleName(), editor.name))
+    else:
+        found = grid.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        if found is None or found.name != PHOTO_COLUMN or not has(found, pyatspi.STATE_FOCUSED):
+            failures.append("at the cell lies %r, not the editor" % (found.name if found else None))
+    return failures
+
+
 def main():
-    app = find_app("tolvex", time.time() + 20)
+    events = Events()
+    app = find_app("tolvex")
     if app is None:
         print("FAIL: the program is not on the accessibility bus")
         return 1
@@ -45,6 +164,8 @@ def main():
     grids = [n for n in nodes if n.name == "Estudiantes" and n.getRole() == pyatspi.ROLE_TABLE]
     if not grids:
         failures.append("no grid named Estudiantes")
+    else:
+        failures += check_grid(grids[0], events)
     for f in failures:
         print("FAIL:", f)
     if not failures:

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -67,8 +68,8 @@ private slots:
     void init();
     void cleanup();
     void windowInsideTheWorkArea();
-    void ctrlTabLeavesTheGrid_data();
-    void ctrlTabLeavesTheGrid();
+    void keysLeaveTheGrid_data();
+    void keysLeaveTheGrid();
     void enterAndSpacePressAButton_data();
     void enterAndSpacePressAButton();
     void ctrlDeleteWithTheEditorOpen_data();
@@ -121,22 +122,53 @@ void TstOperatorWindow::windowInsideTheWorkArea()
         QCOMPARE(w()->pos(), designed);
 }
 
-void TstOperatorWindow::ctrlTabLeavesTheGrid_data()
+void TstOperatorWindow::keysLeaveTheGrid_data()
 {
-    QTest::addColumn<bool>("typing");
-    QTest::addColumn<bool>("forward");
-    QTest::addColumn<QString>("goesTo");
-    QTest::newRow("Ctrl+Tab") << false << true << "BtnSalir";
-    QTest::newRow("Ctrl+Shift+Tab") << false << false << "EdIGrupo";
-    QTest::newRow("Ctrl+Tab while typing") << true << true << "BtnSalir";
-    QTest::newRow("Ctrl+Shift+Tab while typing") << true << false << "EdIGrupo";
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("goesTo"); // empty: the cell editor keeps the focus
+    QTest::addColumn<QString>("field");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const int shift = Qt::ShiftModifier;
+    const int none = Qt::NoModifier;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << ""
+                              << "BtnSalir"
+                              << "bruno";
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Tab) << ctrlShift << ""
+                                    << "EdIGrupo"
+                                    << "bruno";
+    QTest::newRow("Ctrl+Tab while typing") << int(Qt::Key_Tab) << ctrl << "nuevo"
+                                           << "BtnSalir"
+                                           << "nuevo";
+    QTest::newRow("Ctrl+Shift+Tab while typing") << int(Qt::Key_Tab) << ctrlShift << "nuevo"
+                                                 << "EdIGrupo"
+                                                 << "nuevo";
+    QTest::newRow("F6") << int(Qt::Key_F6) << none << ""
+                        << "BtnSalir"
+                        << "bruno";
+    QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift << ""
+                              << "EdIGrupo"
+                              << "bruno";
+    QTest::newRow("F6 while typing") << int(Qt::Key_F6) << none << "nuevo"
+                                     << "BtnSalir"
+                                     << "nuevo";
+    QTest::newRow("Shift+F6 while typing") << int(Qt::Key_F6) << shift << "nuevo"
+                                           << "EdIGrupo"
+                                           << "nuevo";
+    QTest::newRow("Ctrl+F6 is no leaving key") << int(Qt::Key_F6) << ctrl << "nuevo"
+                                               << ""
+                                               << "bruno";
 }
 
-void TstOperatorWindow::ctrlTabLeavesTheGrid()
+void TstOperatorWindow::keysLeaveTheGrid()
 {
-    QFETCH(bool, typing);
-    QFETCH(bool, forward);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
     QFETCH(QString, goesTo);
+    QFETCH(QString, field);
     TDBGrid *grid = w()->DBGrid1;
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(1, kPhotoColumn));
@@ -144,14 +176,21 @@ void TstOperatorWindow::ctrlTabLeavesTheGrid()
     QCOMPARE(focused(), static_cast<QWidget *>(grid));
     QCOMPARE(grid->currentIndex().column(), kPhotoColumn + 1);
     QTest::keyClick(grid, Qt::Key_Backtab);
-    if (typing) {
-        typeAtFocus("nuevo");
+    if (!typed.isEmpty()) {
+        typeAtFocus(typed);
         QVERIFY(cellEditorOf(grid));
     }
-    QTest::keyClick(focused(), Qt::Key_Tab, forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE(focused()->objectName(), goesTo);
+    const QPointer<QWidget> before = focused();
+    QTest::keyClick(before, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (goesTo.isEmpty()) {
+        QVERIFY(before);
+        QTRY_COMPARE(focused(), before.data());
+        QCOMPARE(cellEditorOf(grid)->text(), typed);
+    } else {
+        QTRY_COMPARE(focused()->objectName(), goesTo);
+    }
     // Leaving the grid puts the typed text into the field.
-    QCOMPARE(w()->TblEstudiantes->fieldText("IdFoto"), typing ? QStringLiteral("nuevo") : QStringLiteral("bruno"));
+    QCOMPARE(w()->TblEstudiantes->fieldText("IdFoto"), field);
     QCOMPARE(m_boxes->boxes().size(), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "tablefixture.h"
+#include "gridwindow.h"
 
 #include "base/exceptionguard.h"
 #include "controls/dbgrid.h"
@@ -20,57 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList kColumns{"NEstudiante", "IGrado", "IGrupo", "IdFoto", "NumCarnet"};
-constexpr int kPhotoColumn = 3;
-
-// A window holding the grid and a line edit to take the focus away from it.
-struct GridWindow {
-    explicit GridWindow(const QVector<Record> &rows)
-    {
-        source.setDataSet(&table);
-        store = TableFixture::open(table, rows);
-        auto *layout = new QVBoxLayout(&window);
-        grid = new TDBGrid;
-        other = new QLineEdit;
-        layout->addWidget(grid);
-        layout->addWidget(other);
-        grid->setDataSource(&source);
-        grid->setColumns(kColumns, {QStringLiteral("IdFoto")});
-        window.resize(700, 400);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        grid->setFocus();
-        previousReporter = ExceptionGuard::setReporter([this](const Exception &e) { reported << e.message(); });
-    }
-    ~GridWindow() { ExceptionGuard::setReporter(previousReporter); }
-
-    QModelIndex cell(int row, int column) const { return grid->model()->index(row, column); }
-    QString cellText(int row, int column) const { return cell(row, column).data().toString(); }
-    void goToCell(int row, int column) { grid->setCurrentIndex(cell(row, column)); }
-    // Keys go where the focus is: the grid, or its cell editor once one is open. The
-    // editor hands its text over after Enter through the event queue.
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-        QCoreApplication::processEvents();
-    }
-    void type(const QString &text)
-    {
-        for (QChar c : text)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    }
-    QLineEdit *editor() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
-
-    QWidget window;
-    TTable table;
-    TDataSource source;
-    MemoryStore *store = nullptr;
-    TDBGrid *grid = nullptr;
-    QLineEdit *other = nullptr;
-    QStringList reported;
-    ExceptionGuard::Reporter previousReporter;
-};
 
 // Answers the next message box with the given button, from inside its exec().
 void answerMessageBox(QMessageBox::StandardButton answer, QString *seen)
@@ -108,6 +57,8 @@ private slots:
     void enterPutsTextIntoFieldAndRowMoveWrites();
     void tabPutsTextIntoField();
     void leavingTheGridPutsTextIntoField();
+    void leavingKeysWithTheEditorOpen_data();
+    void leavingKeysWithTheEditorOpen();
     void escapeRestoresThenAbandons();
     void insertKeyAndItsDrop();
     void downOnLastRowAppendsAndItsDrop();
@@ -212,6 +163,49 @@ void TstDBGrid::leavingTheGridPutsTextIntoField()
     QCOMPARE(w.table.fieldText(QStringLiteral("IdFoto")), QStringLiteral("out"));
     QCOMPARE(w.table.state(), DataSetState::Edit);
     QCOMPARE(w.store->writeCount, 0);
+}
+
+void TstDBGrid::leavingKeysWithTheEditorOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leaves");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("F6, a number") << int(Qt::Key_F6) << none << "7" << true;
+    QTest::newRow("Shift+F6, a number") << int(Qt::Key_F6) << shift << "7" << true;
+    QTest::newRow("F6, no number") << int(Qt::Key_F6) << none << "x" << false;
+    QTest::newRow("Shift+F6, no number") << int(Qt::Key_F6) << shift << "x" << false;
+    QTest::newRow("Ctrl+Tab, no number") << int(Qt::Key_Tab) << ctrl << "x" << false;
+    QTest::newRow("Ctrl+Shift+Tab, no number") << int(Qt::Key_Backtab) << (ctrl | shift) << "x" << false;
+}
+
+// The keys that leave the grid put the editor's text into the field first; a text the
+// field refuses is reported and stays in the editor, which keeps the focus.
+void TstDBGrid::leavingKeysWithTheEditorOpen()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(bool, leaves);
+    GridWindow w(TableFixture::threeStudents(), {QStringLiteral("NumCarnet")});
+    w.goToCell(1, 4);
+    w.type(typed);
+    QLineEdit *editor = w.editor();
+    QVERIFY(editor);
+    w.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (leaves) {
+        QCOMPARE(QApplication::focusWidget(), w.other);
+        QCOMPARE(w.table.fieldText(QStringLiteral("NumCarnet")), typed);
+        QCOMPARE(w.reported, QStringList());
+        return;
+    }
+    QCOMPARE(w.reported, QStringList{QStringLiteral("'%1' is not a valid integer value").arg(typed)});
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->text(), typed);
+    QCOMPARE(w.table.fieldText(QStringLiteral("NumCarnet")), QString());
 }
 
 void TstDBGrid::escapeRestoresThenAbandons()
