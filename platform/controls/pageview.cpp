@@ -179,9 +179,8 @@ const QImage &PageView::pagePicture(int index)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         m_renderer.draw(painter, m_pages->pages.at(index));
     }
-    auto *picture = new QImage(drawn.size() == onScreen
-                                   ? drawn
-                                   : drawn.scaled(onScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    auto *picture = new QImage(
+        drawn.size() == onScreen ? drawn : drawn.scaled(onScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     picture->setDevicePixelRatio(ratio);
     const int cost = std::max(1, int(qint64(onScreen.width()) * onScreen.height() / 1024));
     m_pictures.setMaxCost(cost * KeptPages);
