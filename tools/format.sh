@@ -3,7 +3,8 @@
 # changes nothing and fails when a file is not formatted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# New files count as soon as they exist, not only once git tracks them.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
   clang-format --style=file --dry-run --Werror "${files[@]}"
 else
