@@ -37,7 +37,10 @@ bool readUpTo(int fd, QByteArray &bytes, qint64 expected, qint64 most)
     bytes.reserve(std::min(expected, most));
     while (bytes.size() < most) {
         const qint64 done = bytes.size();
-        bytes.resize(std::min(most, std::max(done + Chunk, qint64(bytes.capacity()))));
+        // The room reserved is used up before the buffer grows: a file of the expected
+        // size is read, and its end seen, without moving the bytes.
+        const qint64 room = qint64(bytes.capacity());
+        bytes.resize(std::min(most, done < room ? room : done + Chunk));
         const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         bytes.truncate(done + std::max<ssize_t>(n, 0));
         if (n < 0 && errno == EINTR)
@@ -62,22 +65,34 @@ QByteArray readResource(const QString &path, qint64 limit, const Failure &failur
 
 } // namespace
 
-QByteArray readRegularFile(const QString &path, qint64 limit, const QString &shownName)
+QByteArray readRegularFileStart(const QString &path, qint64 limit, qint64 most, qint64 *fileSize,
+                                const QString &shownName)
 {
     const auto failure = [&] {
         return EFOpenError(QStringLiteral("Cannot open file %1").arg(shownName.isEmpty() ? path : shownName));
     };
-    if (path.startsWith(QLatin1Char(':')))
-        return readResource(path, limit, failure);
+    if (path.startsWith(QLatin1Char(':'))) {
+        QByteArray bytes = readResource(path, limit, failure);
+        *fileSize = bytes.size();
+        return most < bytes.size() ? bytes.left(most) : bytes;
+    }
     const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         throw failure();
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
         throw failure();
+    *fileSize = info.st_size;
     // One byte past the limit shows a file that grew since it was looked at.
+    const qint64 wanted = std::min(most, limit + 1);
     QByteArray bytes;
-    if (!readUpTo(fd.get(), bytes, qint64(info.st_size) + 1, limit + 1) || bytes.size() > limit)
+    if (!readUpTo(fd.get(), bytes, std::min(qint64(info.st_size) + 1, wanted), wanted) || bytes.size() > limit)
         throw failure();
     return bytes;
+}
+
+QByteArray readRegularFile(const QString &path, qint64 limit, const QString &shownName)
+{
+    qint64 size = 0;
+    return readRegularFileStart(path, limit, limit + 1, &size, shownName);
 }

@@ -15,3 +15,8 @@
 // regular file, or holds more than 'limit' bytes. A name starting with ':' is a file
 // compiled into the program (a Qt resource) and read as such.
 QByteArray readRegularFile(const QString &path, qint64 limit, const QString &shownName = {});
+
+// The first 'most' bytes of such a file (all of it when it is shorter), with the same
+// checks; '*fileSize' is set to the size of the whole file.
+QByteArray readRegularFileStart(const QString &path, qint64 limit, qint64 most, qint64 *fileSize,
+                                const QString &shownName = {});

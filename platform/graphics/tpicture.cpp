@@ -120,7 +120,10 @@ struct TPicture::Private {
     QString resolvedName; // the file on disk
     FileIdentity file;    // as it was when read
     QSize size;
-    QByteArray data; // the file's bytes, for JPEG and metafile pictures
+    // The file's bytes, for JPEG and metafile pictures: of a JPEG only its start until it
+    // is first drawn, when the rest is read.
+    mutable QByteArray data;
+    mutable bool wholeFile = true;
     std::optional<WmfPlayer::Header> wmf;
     std::optional<EmfPlayer::Header> emf;
 
@@ -155,23 +158,22 @@ void TPicture::loadFromFile(const QString &path)
     next->fileName = path;
     next->resolvedName = resolved;
     next->file = file;
-    const QByteArray bytes = readRegularFile(resolved, MaxPictureFileBytes, path);
     switch (kind) {
     case Kind::Jpeg:
-        // An empty file passes here; decoding reports it.
-        if (!bytes.isEmpty())
-            next->size = JpegDecoder::readHeader(bytes);
-        next->data = bytes;
+        loadJpegStart(*next);
         break;
     case Kind::Bitmap:
-        next->image = readRaster(bytes, "bmp", QStringLiteral("Bitmap image is not valid"));
+        next->image = readRaster(readRegularFile(resolved, MaxPictureFileBytes, path), "bmp",
+                                 QStringLiteral("Bitmap image is not valid"));
         next->size = next->image.size();
         break;
     case Kind::Icon:
-        next->image = readRaster(bytes, "ico", QStringLiteral("Icon image is not valid"));
+        next->image = readRaster(readRegularFile(resolved, MaxPictureFileBytes, path), "ico",
+                                 QStringLiteral("Icon image is not valid"));
         next->size = next->image.size();
         break;
-    case Kind::Metafile:
+    case Kind::Metafile: {
+        const QByteArray bytes = readRegularFile(resolved, MaxPictureFileBytes, path);
         if ((next->emf = EmfPlayer::readHeader(bytes)))
             next->size = next->emf->naturalSize;
         else if ((next->wmf = WmfPlayer::readHeader(bytes)))
@@ -181,6 +183,7 @@ void TPicture::loadFromFile(const QString &path)
         checkPictureSize(next->size);
         next->data = bytes;
         break;
+    }
     case Kind::None:
         break;
     }
@@ -207,6 +210,46 @@ QSize TPicture::size() const
     return d->size;
 }
 
+// A JPEG's header is found in its first bytes (a camera's notes and thumbnail come
+// before it, within this much); the rest is read when the picture is drawn, so a walk
+// through the table, which loads a photo at every record, reads little of each.
+void TPicture::loadJpegStart(Private &next)
+{
+    constexpr qint64 StartBytes = 128 * 1024;
+    qint64 fileSize = 0;
+    QByteArray bytes =
+        readRegularFileStart(next.resolvedName, MaxPictureFileBytes, StartBytes, &fileSize, next.fileName);
+    // An empty file passes here; decoding reports it.
+    if (!bytes.isEmpty()) {
+        try {
+            next.size = JpegDecoder::readHeader(bytes);
+        } catch (const Exception &) {
+            if (bytes.size() >= fileSize)
+                throw;
+            // The header lies further in: the whole file decides.
+            bytes = readRegularFile(next.resolvedName, MaxPictureFileBytes, next.fileName);
+            next.size = JpegDecoder::readHeader(bytes);
+        }
+    }
+    next.wholeFile = bytes.size() >= fileSize;
+    next.data = std::move(bytes);
+}
+
+// The rest of a JPEG that was loaded by its start. A file that is gone or other than
+// the one loaded meanwhile leaves the start, decoded as a file cut short.
+void TPicture::readWholeJpeg() const
+{
+    if (d->wholeFile)
+        return;
+    d->wholeFile = true;
+    try {
+        QByteArray whole = readRegularFile(d->resolvedName, MaxPictureFileBytes, d->fileName);
+        if (whole.startsWith(d->data))
+            d->data = std::move(whole);
+    } catch (const Exception &) {
+    }
+}
+
 QImage TPicture::image(const QSize &target) const
 {
     switch (d->kind) {
@@ -220,6 +263,7 @@ QImage TPicture::image(const QSize &target) const
         const bool firstDecode = d->decodedDenominator == 0;
         // A finer scale than the one decoded is decoded again; a failed decode is not retried.
         if (firstDecode || (!d->decodeFailed && denominator < d->decodedDenominator)) {
+            readWholeJpeg();
             JpegDecoder::Result result;
             try {
                 result = JpegDecoder::decode(d->data, denominator);

@@ -11,7 +11,7 @@ class QPainter;
 // A picture loaded from a file, its format chosen by the file name's extension before
 // the file is opened: jpg and jpeg a JPEG picture, bmp a bitmap, ico an icon, wmf and
 // emf a metafile. Loading opens the file and checks its header; the image data is
-// decoded only when the picture is first drawn.
+// read (the rest of a large JPEG) and decoded only when the picture is first drawn.
 class TPicture {
 public:
     TPicture();
@@ -47,5 +47,8 @@ public:
 
 private:
     struct Private;
+    static void loadJpegStart(Private &next);
+    void readWholeJpeg() const;
+
     std::unique_ptr<Private> d;
 };

@@ -102,6 +102,8 @@ private slots:
     void fileFoundWhateverItsLetterCase();
     void everyLoadReadsTheFileAgain();
     void unchangedFileIsNotReadAgain_data();
+    void largeJpegReadWhenDrawn_data();
+    void largeJpegReadWhenDrawn();
     void unchangedFileIsNotReadAgain();
     void hugeDimensionsRefused_data();
     void hugeDimensionsRefused();
@@ -429,6 +431,56 @@ void TstTPicture::unchangedFileIsNotReadAgain()
     QCOMPARE(picture.size(), size);
     if (change == "damaged")
         QVERIFY(!failureOf<EJPEG>([&] { picture.image(); }).isEmpty());
+}
+
+void TstTPicture::largeJpegReadWhenDrawn_data()
+{
+    QTest::addColumn<int>("cameraNotesKb"); // before the frame header
+    QTest::addColumn<bool>("removedBeforeDrawing");
+    QTest::newRow("drawn whole") << 0 << false;
+    QTest::newRow("header after large camera notes") << 240 << false;
+    QTest::newRow("file gone before drawing") << 0 << true;
+}
+
+// A photo of several hundred kilobytes: loading reads its start, drawing the rest. A
+// file gone in between shows what was read, as a file cut short does.
+void TstTPicture::largeJpegReadWhenDrawn()
+{
+    QFETCH(int, cameraNotesKb);
+    QFETCH(bool, removedBeforeDrawing);
+    QImage noise(800, 800, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y,
+                           y < 400 ? qRgb(200 + int(seed % 40), int(seed >> 24) % 40, 20)
+                                   : qRgb(20, int(seed >> 24) % 40, 200 + int(seed % 40)));
+        }
+    }
+    QByteArray jpeg = Samples::encode(noise, "jpg", 98);
+    QByteArray notes;
+    for (int kb = 0; kb < cameraNotesKb; kb += 60) {
+        const int length = 60 * 1024 + 2;
+        notes += QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + QByteArray(60 * 1024, 'n');
+    }
+    jpeg.insert(2, notes);
+    QVERIFY2(jpeg.size() > 256 * 1024, qPrintable(QString::number(jpeg.size())));
+    const QString file = path(QStringLiteral("large.jpg"));
+    QVERIFY(Samples::writeFile(file, jpeg));
+
+    TPicture picture;
+    picture.loadFromFile(file);
+    QCOMPARE(picture.size(), QSize(800, 800));
+    if (removedBeforeDrawing)
+        QVERIFY(QFile::remove(file));
+    QImage decoded;
+    QCOMPARE(failureOf<Exception>([&] { decoded = picture.image(); }), QString());
+    QVERIFY(Samples::near(decoded.pixel(400, 10), QColor(220, 20, 20), 40));
+    if (removedBeforeDrawing)
+        QVERIFY(!Samples::near(decoded.pixel(400, 790), QColor(20, 20, 220), 40)); // never read
+    else
+        QVERIFY(Samples::near(decoded.pixel(400, 790), QColor(20, 20, 220), 40));
 }
 
 void TstTPicture::everyLoadReadsTheFileAgain()
