@@ -65,16 +65,18 @@ QByteArray readResource(const QString &path, qint64 limit, const Failure &failur
 
 } // namespace
 
-QByteArray readRegularFileStart(const QString &path, qint64 limit, qint64 most, qint64 *fileSize,
-                                const QString &shownName)
+void readRegularFileStart(const QString &path, qint64 limit, qint64 most, QByteArray &bytes, qint64 *fileSize,
+                          const QString &shownName)
 {
+    bytes.truncate(0);
     const auto failure = [&] {
         return EFOpenError(QStringLiteral("Cannot open file %1").arg(shownName.isEmpty() ? path : shownName));
     };
     if (path.startsWith(QLatin1Char(':'))) {
-        QByteArray bytes = readResource(path, limit, failure);
+        bytes = readResource(path, limit, failure);
         *fileSize = bytes.size();
-        return most < bytes.size() ? bytes.left(most) : bytes;
+        bytes.truncate(most);
+        return;
     }
     const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
@@ -85,14 +87,14 @@ QByteArray readRegularFileStart(const QString &path, qint64 limit, qint64 most, 
     *fileSize = info.st_size;
     // One byte past the limit shows a file that grew since it was looked at.
     const qint64 wanted = std::min(most, limit + 1);
-    QByteArray bytes;
     if (!readUpTo(fd.get(), bytes, std::min(qint64(info.st_size) + 1, wanted), wanted) || bytes.size() > limit)
         throw failure();
-    return bytes;
 }
 
 QByteArray readRegularFile(const QString &path, qint64 limit, const QString &shownName)
 {
     qint64 size = 0;
-    return readRegularFileStart(path, limit, limit + 1, &size, shownName);
+    QByteArray bytes;
+    readRegularFileStart(path, limit, limit + 1, bytes, &size, shownName);
+    return bytes;
 }

@@ -17,6 +17,7 @@
 QByteArray readRegularFile(const QString &path, qint64 limit, const QString &shownName = {});
 
 // The first 'most' bytes of such a file (all of it when it is shorter), with the same
-// checks; '*fileSize' is set to the size of the whole file.
-QByteArray readRegularFileStart(const QString &path, qint64 limit, qint64 most, qint64 *fileSize,
-                                const QString &shownName = {});
+// checks, into 'bytes', whose memory is used again when it has room; '*fileSize' is set
+// to the size of the whole file.
+void readRegularFileStart(const QString &path, qint64 limit, qint64 most, QByteArray &bytes, qint64 *fileSize,
+                          const QString &shownName = {});

@@ -120,10 +120,11 @@ struct TPicture::Private {
     QString resolvedName; // the file on disk
     FileIdentity file;    // as it was when read
     QSize size;
-    // The file's bytes, for JPEG and metafile pictures: of a JPEG only its start until it
-    // is first drawn, when the rest is read.
+    // The file's bytes, for JPEG and metafile pictures; a JPEG's are read when it is
+    // first drawn.
     mutable QByteArray data;
-    mutable bool wholeFile = true;
+    mutable bool dataRead = true;
+    mutable bool fileGone = false; // the JPEG could not be read when it was drawn
     std::optional<WmfPlayer::Header> wmf;
     std::optional<EmfPlayer::Header> emf;
 
@@ -211,42 +212,39 @@ QSize TPicture::size() const
 }
 
 // A JPEG's header is found in its first bytes (a camera's notes and thumbnail come
-// before it, within this much); the rest is read when the picture is drawn, so a walk
-// through the table, which loads a photo at every record, reads little of each.
+// before it, within this much), read into memory used again at every load; the file is
+// read whole when the picture is drawn. A walk through the table, which loads a photo
+// at every record and shows few of them, reads little of each.
 void TPicture::loadJpegStart(Private &next)
 {
     constexpr qint64 StartBytes = 128 * 1024;
+    static QByteArray start;
     qint64 fileSize = 0;
-    QByteArray bytes =
-        readRegularFileStart(next.resolvedName, MaxPictureFileBytes, StartBytes, &fileSize, next.fileName);
+    readRegularFileStart(next.resolvedName, MaxPictureFileBytes, StartBytes, start, &fileSize, next.fileName);
     // An empty file passes here; decoding reports it.
-    if (!bytes.isEmpty()) {
+    if (!start.isEmpty()) {
         try {
-            next.size = JpegDecoder::readHeader(bytes);
+            next.size = JpegDecoder::readHeader(start);
         } catch (const Exception &) {
-            if (bytes.size() >= fileSize)
+            if (start.size() >= fileSize)
                 throw;
             // The header lies further in: the whole file decides.
-            bytes = readRegularFile(next.resolvedName, MaxPictureFileBytes, next.fileName);
-            next.size = JpegDecoder::readHeader(bytes);
+            next.size = JpegDecoder::readHeader(readRegularFile(next.resolvedName, MaxPictureFileBytes, next.fileName));
         }
     }
-    next.wholeFile = bytes.size() >= fileSize;
-    next.data = std::move(bytes);
+    next.dataRead = false;
 }
 
-// The rest of a JPEG that was loaded by its start. A file that is gone or other than
-// the one loaded meanwhile leaves the start, decoded as a file cut short.
-void TPicture::readWholeJpeg() const
+// The bytes of a JPEG, read when it is first drawn. A file gone meanwhile shows nothing.
+void TPicture::readJpegData() const
 {
-    if (d->wholeFile)
+    if (d->dataRead)
         return;
-    d->wholeFile = true;
+    d->dataRead = true;
     try {
-        QByteArray whole = readRegularFile(d->resolvedName, MaxPictureFileBytes, d->fileName);
-        if (whole.startsWith(d->data))
-            d->data = std::move(whole);
+        d->data = readRegularFile(d->resolvedName, MaxPictureFileBytes, d->fileName);
     } catch (const Exception &) {
+        d->fileGone = true;
     }
 }
 
@@ -263,7 +261,9 @@ QImage TPicture::image(const QSize &target) const
         const bool firstDecode = d->decodedDenominator == 0;
         // A finer scale than the one decoded is decoded again; a failed decode is not retried.
         if (firstDecode || (!d->decodeFailed && denominator < d->decodedDenominator)) {
-            readWholeJpeg();
+            readJpegData();
+            if (d->fileGone)
+                return {};
             JpegDecoder::Result result;
             try {
                 result = JpegDecoder::decode(d->data, denominator);

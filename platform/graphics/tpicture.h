@@ -10,8 +10,8 @@ class QPainter;
 
 // A picture loaded from a file, its format chosen by the file name's extension before
 // the file is opened: jpg and jpeg a JPEG picture, bmp a bitmap, ico an icon, wmf and
-// emf a metafile. Loading opens the file and checks its header; the image data is
-// read (the rest of a large JPEG) and decoded only when the picture is first drawn.
+// emf a metafile. Loading opens the file and checks its header; the image data (of a
+// JPEG, the file) is read and decoded only when the picture is first drawn.
 class TPicture {
 public:
     TPicture();
@@ -48,7 +48,7 @@ public:
 private:
     struct Private;
     static void loadJpegStart(Private &next);
-    void readWholeJpeg() const;
+    void readJpegData() const;
 
     std::unique_ptr<Private> d;
 };

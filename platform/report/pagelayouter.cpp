@@ -56,6 +56,9 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
 {
     static const TextMeasure measure;
     BandContext context{record, measure, pictures, m_setup.marginLeft, Distance(), {}, Distance()};
+    // Each element places at most one item: the band's items take their room at once,
+    // and no more, since the pages of a preview are kept until it closes.
+    context.items.reserve(m_band.elements().size());
     for (const TQRPrintable *element : m_band.elements()) {
         if (element->isEnabled())
             element->layout(context);

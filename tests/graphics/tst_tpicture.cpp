@@ -442,8 +442,8 @@ void TstTPicture::largeJpegReadWhenDrawn_data()
     QTest::newRow("file gone before drawing") << 0 << true;
 }
 
-// A photo of several hundred kilobytes: loading reads its start, drawing the rest. A
-// file gone in between shows what was read, as a file cut short does.
+// A photo of several hundred kilobytes: loading reads its start, drawing the file. A
+// file gone in between shows nothing, and says nothing.
 void TstTPicture::largeJpegReadWhenDrawn()
 {
     QFETCH(int, cameraNotesKb);
@@ -476,11 +476,12 @@ void TstTPicture::largeJpegReadWhenDrawn()
         QVERIFY(QFile::remove(file));
     QImage decoded;
     QCOMPARE(failureOf<Exception>([&] { decoded = picture.image(); }), QString());
+    if (removedBeforeDrawing) {
+        QVERIFY(decoded.isNull());
+        return;
+    }
     QVERIFY(Samples::near(decoded.pixel(400, 10), QColor(220, 20, 20), 40));
-    if (removedBeforeDrawing)
-        QVERIFY(!Samples::near(decoded.pixel(400, 790), QColor(20, 20, 220), 40)); // never read
-    else
-        QVERIFY(Samples::near(decoded.pixel(400, 790), QColor(20, 20, 220), 40));
+    QVERIFY(Samples::near(decoded.pixel(400, 790), QColor(20, 20, 220), 40));
 }
 
 void TstTPicture::everyLoadReadsTheFileAgain()
