@@ -96,34 +96,40 @@ void PageView::setCurrentPage(int page)
 
 void PageView::setZoomFactor(double factor)
 {
-    const int page = currentPage();
-    m_mode = CustomZoom;
-    m_zoom = std::clamp(factor, 0.05, 8.0);
-    m_pictures.clear();
-    m_renderer = PageRenderer();
-    updateScrollRange();
-    setCurrentPage(page);
-    viewport()->update();
+    rezoom(CustomZoom, factor);
 }
 
 void PageView::fitInView()
 {
+    rezoom(FitInView, m_zoom);
+}
+
+void PageView::fitToWidth()
+{
+    rezoom(FitToWidth, m_zoom);
+}
+
+// The zoom of the mode (the factor given for the custom zoom), the current page kept.
+void PageView::rezoom(ZoomMode mode, double factor)
+{
     const int page = currentPage();
-    m_mode = FitInView;
-    applyZoomMode();
+    m_mode = mode;
+    if (mode == CustomZoom)
+        setZoom(std::clamp(factor, 0.05, 8.0));
+    else
+        applyZoomMode();
     updateScrollRange();
     setCurrentPage(page);
     viewport()->update();
 }
 
-void PageView::fitToWidth()
+void PageView::setZoom(double zoom)
 {
-    const int page = currentPage();
-    m_mode = FitToWidth;
-    applyZoomMode();
-    updateScrollRange();
-    setCurrentPage(page);
-    viewport()->update();
+    if (std::abs(zoom - m_zoom) < 1e-9)
+        return;
+    m_zoom = zoom;
+    m_pictures.clear();
+    m_renderer = PageRenderer();
 }
 
 void PageView::applyZoomMode()
@@ -136,12 +142,7 @@ void PageView::applyZoomMode()
         return;
     const double across = (viewport()->width() - 2 * Margin) / width;
     const double down = (viewport()->height() - 2 * Margin) / height;
-    const double zoom = std::max(0.05, m_mode == FitToWidth ? across : std::min(across, down));
-    if (std::abs(zoom - m_zoom) < 1e-9)
-        return;
-    m_zoom = zoom;
-    m_pictures.clear();
-    m_renderer = PageRenderer();
+    setZoom(std::max(0.05, m_mode == FitToWidth ? across : std::min(across, down)));
 }
 
 void PageView::updateScrollRange()

@@ -51,8 +51,11 @@ private:
     QSize pageSize() const;
     // Where page 'index' (from 0) lies in the view's contents.
     QRect pageRect(int index) const;
+    void rezoom(ZoomMode mode, double factor);
     // The zoom that the fitting modes give for the view's size.
     void applyZoomMode();
+    // A new zoom draws the pages anew.
+    void setZoom(double zoom);
     void updateScrollRange();
     const QImage &pagePicture(int index);
     void noteCurrentPage();
