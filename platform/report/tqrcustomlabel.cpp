@@ -42,23 +42,39 @@ void TQRCustomLabel::layout(BandContext &context) const
     placed.lineHeight = measure.lineHeight(m_font);
     placed.ascent = measure.ascent(m_font);
 
+    const LaidOutText &laid = laidOut(text, measure);
+    placed.lines = laid.lines;
     if (m_autoSize) {
-        placed.lines = QStringList{text};
-        placed.box.width = measure.width(m_font, text);
+        placed.box.width = laid.width;
+    } else if (m_autoStretch) {
+        const Distance extra = placed.lineHeight * double(placed.lines.size() - 1);
+        placed.box.height += extra;
+        if (extra > context.growth)
+            context.growth = extra;
     } else {
-        placed.lines = measure.wrap(m_font, text, box().width);
-        if (m_autoStretch) {
-            const Distance extra = placed.lineHeight * double(placed.lines.size() - 1);
-            placed.box.height += extra;
-            if (extra > context.growth)
-                context.growth = extra;
-        } else {
+        placed.clip = true;
+    }
+    context.items.append(std::move(placed));
+}
+
+const TQRCustomLabel::LaidOutText &TQRCustomLabel::laidOut(const QString &text, const TextMeasure &measure) const
+{
+    if (m_last && m_last->text == text && m_last->font == m_font && m_last->box == box() &&
+        m_last->autoSize == m_autoSize && m_last->autoStretch == m_autoStretch)
+        return *m_last;
+    LaidOutText result{text, m_font, box(), m_autoSize, m_autoStretch, {}, Distance()};
+    if (m_autoSize) {
+        result.lines = QStringList{text};
+        result.width = measure.width(m_font, text);
+    } else {
+        result.lines = measure.wrap(m_font, text, box().width);
+        if (!m_autoStretch) {
             // Only the lines that fit into the box are shown; the first always is,
             // cut to the box when the box is lower than a line.
-            qsizetype fitting = qsizetype(box().height / placed.lineHeight + 1e-9);
-            placed.lines = placed.lines.mid(0, std::max<qsizetype>(1, fitting));
-            placed.clip = true;
+            const qsizetype fitting = qsizetype(box().height / measure.lineHeight(m_font) + 1e-9);
+            result.lines = result.lines.mid(0, std::max<qsizetype>(1, fitting));
         }
     }
-    context.items.append(placed);
+    m_last = std::move(result);
+    return *m_last;
 }

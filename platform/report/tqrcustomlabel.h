@@ -7,6 +7,8 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class TDataSet;
 
@@ -45,10 +47,27 @@ protected:
     virtual QString sourceText(const TDataSet *record) const = 0;
 
 private:
+    // The lines of a text as this label lays them out, and the width an auto-sized
+    // label takes: what they were laid out from, and the result.
+    struct LaidOutText {
+        QString text;
+        QFont font;
+        RectMm box;
+        bool autoSize = true;
+        bool autoStretch = false;
+        QStringList lines;
+        Distance width;
+    };
+    const LaidOutText &laidOut(const QString &text, const TextMeasure &measure) const;
+
     QFont m_font;
     QFont m_layoutFont = TextMeasure::layoutFont(QFont()); // the font as drawn, shared by every printing
     bool m_autoSize = true;
     bool m_autoStretch = false;
     QPointer<QObject> m_hookTarget;
     QMetaMethod m_hook;
+    // Most labels print the same text on every card (captions, the school's texts): the
+    // last one laid out is used again, its lines shared rather than broken anew and
+    // stored once more for each card of a preview.
+    mutable std::optional<LaidOutText> m_last;
 };
