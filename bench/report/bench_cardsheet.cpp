@@ -127,16 +127,19 @@ void BM_PdfMemoryPerCard(benchmark::State &state)
     f.setUp(small);
     const QString pdf = f.dir.filePath(QStringLiteral("cards.pdf"));
     long smallKb = 0, largeKb = 0;
+    // The rows of both runs are held for the whole measurement, so that neither peak
+    // counts the rows themselves: only what writing the cards takes.
+    const QList<FakeDataSet::Row> smallRows = FakeDataSet::students(small);
+    const QList<FakeDataSet::Row> largeRows = FakeDataSet::students(large);
     for (auto _ : state) {
-        f.data.setRows(FakeDataSet::students(large)); // the rows themselves before either peak
-        f.data.setRows(FakeDataSet::students(small));
+        f.data.setRows(smallRows);
         if (!resetPeak()) {
             state.SkipWithError("the peak memory cannot be reset here (/proc/self/clear_refs)");
             return;
         }
         f.report.exportPdf(pdf);
         smallKb = peakSinceResetKb();
-        f.data.setRows(FakeDataSet::students(large));
+        f.data.setRows(largeRows);
         resetPeak();
         f.report.exportPdf(pdf);
         largeKb = peakSinceResetKb();
