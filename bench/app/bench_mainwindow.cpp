@@ -147,6 +147,16 @@ QString &lastFailure()
     return failure;
 }
 
+// Sets the modification time of the file or folder 'path' 'age' seconds back from now.
+bool dateFile(const QString &path, time_t age)
+{
+    const time_t when = ::time(nullptr) - age;
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+constexpr time_t anHour = 3600;
+
 // The tables' folder of a school, written on first use into a temporary folder that
 // lives as long as the benchmark program. When it cannot be written the benchmark is
 // skipped with the reason, and the result is empty.
@@ -173,11 +183,9 @@ QString schoolFolder(benchmark::State &state, int students, int photoKb)
     // A school's files as the office has them: unchanged for a while. (Files changed in
     // the last seconds are read again at each look, since their dates cannot be trusted
     // yet.)
-    const time_t past = ::time(nullptr) - 3600;
-    const timespec times[2] = {{past, 0}, {past, 0}};
     QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (files.hasNext())
-        utimensat(AT_FDCWD, QFile::encodeName(files.next()).constData(), times, 0);
+        dateFile(files.next(), anHour);
     // The photos just written would otherwise go to the disk during the first timed
     // runs, and slow down every sync that those runs make.
     ::sync();
@@ -258,13 +266,9 @@ void typeClass(TFrmMain *w, const char *grade, const char *group)
     QCoreApplication::processEvents();
 }
 
-// Sets the modification time of the student table 'age' seconds back from now.
-bool dateTable(const QString &folder, time_t age)
+QString tableOf(const QString &folder)
 {
-    const time_t when = ::time(nullptr) - age;
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    return utimensat(AT_FDCWD, QFile::encodeName(folder + QStringLiteral("/Estudiantes.DB")).constData(), times, 0) ==
-           0;
+    return folder + QStringLiteral("/Estudiantes.DB");
 }
 
 double g_justWrittenMsPerKey = 0;
@@ -275,7 +279,7 @@ void BM_GroupKeystroke(benchmark::State &state, int students, bool settled)
     if (folder.isEmpty())
         return;
     // An hour back, or now: a time within the last two seconds is not trusted.
-    if (!dateTable(folder, settled ? 3600 : 0)) {
+    if (!dateFile(tableOf(folder), settled ? anHour : 0)) {
         state.SkipWithError("cannot set the date of the student table");
         return;
     }
@@ -296,7 +300,7 @@ void BM_GroupKeystroke(benchmark::State &state, int students, bool settled)
         const char group = keys % 2 == 0 ? 'B' : 'A';
         // The key replaces the selected group, so one keystroke changes the class.
         w->EdIGrupo->selectAll();
-        if (!settled && !dateTable(folder, 0)) {
+        if (!settled && !dateFile(tableOf(folder), 0)) {
             state.SkipWithError("cannot set the date of the student table");
             return;
         }
@@ -538,9 +542,7 @@ QString cameraNamedCopy(benchmark::State &state, const QString &folder)
         }
     }
     // A photo folder as the school has it: unchanged for a while.
-    const time_t past = ::time(nullptr) - 3600;
-    const timespec times[2] = {{past, 0}, {past, 0}};
-    utimensat(AT_FDCWD, QFile::encodeName(photos.path()).constData(), times, 0);
+    dateFile(photos.path(), anHour);
     ::sync();
     return copy;
 }

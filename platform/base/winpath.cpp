@@ -1,5 +1,7 @@
 #include "winpath.h"
 
+#include "filestamp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <ctime>
 #include <optional>
 #include <sys/stat.h>
 
@@ -22,13 +23,9 @@ QString toNativeSeparators(const QString &windowsPath)
 namespace {
 
 // A folder's names as they are, and by their case-folded spelling (the first in name
-// order for each), with the identity and modification time of the folder they were
-// read from.
+// order for each), with the stamp of the folder they were read from.
 struct FolderNames {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    bool trusted = false;
+    FileStamp stamp;
     QSet<QString> exact;
     QHash<QString, QString> byFoldedName;
 
@@ -39,16 +36,8 @@ struct FolderNames {
     }
 };
 
-// A change within this time of a listing may leave the folder's modification time as
-// it was (file systems stamp times in coarse ticks): such a listing is not kept.
-constexpr time_t UntrustedAgeSeconds = 2;
-
-bool sameTime(const timespec &a, const timespec &b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Folder listings are read once and kept until the folder's modification time changes,
+// Folder listings are read once and kept until the folder changes (a listing whose
+// folder had changed too recently to be trusted is read again at each look),
 // so a name whose letter case differs on disk costs one look-up, not a listing. A
 // folder is known by its identity too, so a relative name met again after the current
 // directory changed is listed anew.
@@ -90,16 +79,12 @@ public:
 private:
     static bool isCurrent(const FolderNames &names, const struct stat &info)
     {
-        return names.trusted && names.device == info.st_dev && names.inode == info.st_ino &&
-               sameTime(names.modified, info.st_mtim);
+        return names.stamp.settled() && names.stamp.unchanged(FileStamp(info));
     }
 
     static void list(FolderNames &names, const QString &dir, const struct stat &info)
     {
-        names.device = info.st_dev;
-        names.inode = info.st_ino;
-        names.modified = info.st_mtim;
-        names.trusted = info.st_mtim.tv_sec + UntrustedAgeSeconds < ::time(nullptr);
+        names.stamp = FileStamp(info);
         names.exact.clear();
         names.byFoldedName.clear();
         const QStringList entries =

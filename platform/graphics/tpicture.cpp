@@ -2,6 +2,7 @@
 
 #include "base/boundedfile.h"
 #include "base/exception.h"
+#include "base/filestamp.h"
 #include "base/winpath.h"
 #include "emfplayer.h"
 #include "jpegdecoder.h"
@@ -9,14 +10,11 @@
 #include "wmfplayer.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
-#include <ctime>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -73,52 +71,13 @@ QImage readRaster(const QByteArray &bytes, const char *format, const QString &in
     return best;
 }
 
-// A file as it was when it was read. A file whose modification time was older than
-// this at the read is known to be unchanged while its identity, size and times stay:
-// file systems stamp times in coarse ticks, so a younger file may change unseen.
-constexpr time_t SettledAgeSeconds = 2;
-
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{};
-    timespec changed{};
-    bool settled = false;
-
-    static FileIdentity of(const QString &path)
-    {
-        FileIdentity identity;
-        struct stat info {};
-        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            return identity;
-        identity.device = info.st_dev;
-        identity.inode = info.st_ino;
-        identity.size = info.st_size;
-        identity.modified = info.st_mtim;
-        identity.changed = info.st_ctim;
-        identity.settled = info.st_mtim.tv_sec + SettledAgeSeconds < ::time(nullptr);
-        return identity;
-    }
-
-    // Both name the same settled file, unchanged.
-    bool sameSettledFile(const FileIdentity &other) const
-    {
-        const auto same = [](const timespec &a, const timespec &b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return settled && size >= 0 && device == other.device && inode == other.inode && size == other.size &&
-               same(modified, other.modified) && same(changed, other.changed);
-    }
-};
-
 } // namespace
 
 struct TPicture::Private {
     Kind kind = Kind::None;
     QString fileName;
     QString resolvedName; // the file on disk
-    FileIdentity file;    // as it was when read
+    FileStamp file;       // as it was when read
     QSize size;
     // The file's bytes, for JPEG and metafile pictures; a JPEG's are read when it is
     // first drawn.
@@ -149,8 +108,9 @@ void TPicture::loadFromFile(const QString &path)
     // through the table loads each record's photo several times. A picture that could
     // not be decoded is read again, so that each load reports its failure.
     const QString resolved = resolveWindowsPath(path);
-    const FileIdentity file = FileIdentity::of(resolved);
-    if (d->kind == kind && !d->decodeFailed && d->resolvedName == resolved && d->file.sameSettledFile(file)) {
+    const FileStamp file = FileStamp::of(resolved);
+    if (d->kind == kind && !d->decodeFailed && d->resolvedName == resolved && d->file.settled() &&
+        d->file.unchanged(file)) {
         d->fileName = path;
         return;
     }

@@ -106,7 +106,7 @@ void ParadoxTable::refresh()
     // Reading the records again is the cost of a filter change on a large register: it
     // is skipped while the file is the one read, unchanged by its size, dates and header,
     // and its modification time was old enough at that read to be trusted.
-    if (m_snapshot.settled && unchangedOnDisk(*lock))
+    if (m_snapshot.stamp.settled() && unchangedOnDisk(*lock))
         return;
     adopt(TableSnapshot::read(lock->fd(), m_displayName));
 }

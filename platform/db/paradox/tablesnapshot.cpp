@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 
 using namespace paradox;
 
@@ -15,15 +14,6 @@ namespace {
 
 // Blocks read in one call while the chain runs through consecutive blocks.
 constexpr int BlocksPerRead = 64;
-
-// A file modified within this time of a read may change again without its modification
-// time changing.
-constexpr time_t UntrustedAgeSeconds = 2;
-
-qint64 nanoseconds(const timespec &time)
-{
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
 
 [[noreturn]] void damaged(const QString &displayName, const QString &why)
 {
@@ -144,26 +134,6 @@ TableSnapshot TableSnapshot::fromRecords(const TableHeader &header, QByteArray r
         s.blocks.push_back({first / perBlock + 1, std::min(perBlock, count - first)});
     s.placeRecords();
     return s;
-}
-
-void TableSnapshot::identify(const struct stat &status)
-{
-    device = status.st_dev;
-    inode = status.st_ino;
-    changeTime = nanoseconds(status.st_ctim);
-    size = status.st_size;
-    modifyTime = nanoseconds(status.st_mtim);
-    settled = status.st_mtim.tv_sec + UntrustedAgeSeconds < ::time(nullptr);
-}
-
-bool TableSnapshot::sameSizeAndTime(const struct stat &status) const
-{
-    return isFile(status) && status.st_size == size && nanoseconds(status.st_mtim) == modifyTime;
-}
-
-bool TableSnapshot::isFile(const struct stat &status) const
-{
-    return status.st_dev == device && status.st_ino == inode && nanoseconds(status.st_ctim) == changeTime;
 }
 
 QByteArray TableSnapshot::image(TableHeader &header, const QByteArray &records)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/filestamp.h"
 #include "tableheader.h"
 
 #include <QByteArray>
@@ -20,24 +21,16 @@ struct TableSnapshot {
     QByteArray records;            // rowCount() records of header.recordSize() bytes
     std::vector<quint32> offsets;  // file offset of each record
     std::vector<DataBlock> blocks; // the block chain, in table order
-    // Which file this is: a file replaced by a new one may get the old one's inode
-    // number, but not its status-change time as well.
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 changeTime = 0;
-    // Its size and modification time when it was read, and whether that time was old
-    // enough then to be trusted: file systems stamp times in coarse ticks (two seconds on
-    // some shares), so a write in the same tick as the read may leave the time as it was.
-    qint64 size = 0;
-    qint64 modifyTime = 0;
-    bool settled = false;
+    // The file as it was when it was read.
+    FileStamp stamp;
 
-    void identify(const struct stat &status);
-    bool isFile(const struct stat &status) const;
-    // The same file, with the size and modification time it had when it was read.
-    bool sameSizeAndTime(const struct stat &status) const;
+    void identify(const struct stat &status) { stamp = FileStamp(status); }
+    // The file read, not replaced since.
+    bool isFile(const struct stat &status) const { return stamp.sameFile(FileStamp(status)); }
+    // The file read, with the size and modification time it had then.
+    bool sameSizeAndTime(const struct stat &status) const { return stamp.unchanged(FileStamp(status)); }
     // Known to differ from the file: isFile() is false until identify() is called again.
-    void markStale() { changeTime = -1; }
+    void markStale() { stamp = FileStamp(); }
 
     int rowCount() const { return int(offsets.size()); }
     const char *record(int row) const { return records.constData() + qsizetype(row) * header.recordSize(); }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// What the file system tells of a file at one moment: which file it is (device, inode
+// and status-change time: a file replaced by a new one may get the old one's inode
+// number, but not its status-change time as well), its size and modification time,
+// and whether that time was old enough then to be trusted. File systems stamp times in
+// coarse ticks (two seconds on some shares), so a file changed within the last tick may
+// change again without its times changing: only a settled stamp shows that a file is
+// still as it was.
+class FileStamp {
+public:
+    FileStamp() = default; // of no file: the same as no other stamp
+    explicit FileStamp(const struct stat &info);
+    // The stamp of what 'path' names now; of no file when it cannot be looked at.
+    static FileStamp of(const QString &path);
+
+    bool settled() const { return m_settled; }
+    // The same file, not replaced since.
+    bool sameFile(const FileStamp &other) const;
+    // The same file, with the same size and modification time.
+    bool unchanged(const FileStamp &other) const;
+
+private:
+    bool m_exists = false;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    off_t m_size = 0;
+    timespec m_modified{};
+    timespec m_changed{};
+    bool m_settled = false;
+};
