@@ -24,5 +24,9 @@ all)
   exit 2
   ;;
 esac
+# A compiler cache, when one is installed, makes rebuilds after a switch of branch short.
+if command -v ccache >/dev/null; then
+  options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
-cmake --build build -j2
+cmake --build build -j"$(nproc)"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh build
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-package -j2
+cmake --build build-package -j"$(nproc)"
 rm -f tolvex_*.deb
 (cd build-package && cpack -G DEB -B "$PWD/cpack" >/dev/null)
 mv build-package/cpack/tolvex_*.deb .

@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEX_SANITIZE=ON \
   -DTOLVEX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan -j2
+cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j2 --timeout 900 -LE 'bench|packaging'
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 900 -LE 'bench|packaging'
