@@ -9,11 +9,16 @@
 
 #include "base/exception.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -38,12 +43,14 @@ void chooseWindowlessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-bool enterFolder(const QString &folder)
+// Makes 'folder' the working folder (nothing for an empty one); a folder that cannot be
+// entered is a failure of start-up, named with the system's reason.
+void enterFolder(const QString &folder)
 {
-    if (folder.isEmpty() || QDir::setCurrent(folder))
-        return true;
-    std::fprintf(stderr, "tolvex: cannot enter the folder '%s'\n", qUtf8Printable(folder));
-    return false;
+    if (folder.isEmpty() || ::chdir(QFile::encodeName(folder).constData()) == 0)
+        return;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    throw Exception(QCoreApplication::translate("Startup", "Cannot enter the folder %1: %2").arg(folder, reason));
 }
 
 } // namespace
@@ -68,13 +75,20 @@ int runProgram(TApplication &app, bool quitWhenShown, const std::function<void()
 
 int runWindow(TApplication &app, const CommandLine &command, QSettings &settings, const StartFolder::Chooser &choose)
 {
-    if (!command.chooseFolder)
-        return runProgram(app, command.quitWhenShown);
-    const QString folder = StartFolder::settle(QDir::currentPath(), settings, choose);
-    if (folder.isEmpty())
+    try {
+        enterFolder(command.folder);
+        if (!command.chooseFolder)
+            return runProgram(app, command.quitWhenShown);
+        const QString folder = StartFolder::settle(QDir::currentPath(), settings, choose);
+        if (folder.isEmpty())
+            return 0;
+        enterFolder(folder);
+        return runProgram(app, command.quitWhenShown,
+                          [&settings, &folder] { StartFolder::remember(settings, folder); });
+    } catch (const Exception &failure) {
+        app.showException(failure);
         return 0;
-    enterFolder(folder);
-    return runProgram(app, command.quitWhenShown, [&settings, &folder] { StartFolder::remember(settings, folder); });
+    }
 }
 
 int runFromCommandLine(int &argc, char **argv)
@@ -84,13 +98,16 @@ int runFromCommandLine(int &argc, char **argv)
     if (command.run == CommandLine::Run::Finish)
         return command.exitCode;
     if (command.run == CommandLine::Run::ExportPdf) {
-        if (!enterFolder(command.folder))
-            return 1;
         chooseWindowlessPlatform();
         TApplication app(argc, argv);
+        try {
+            enterFolder(command.folder);
+        } catch (const Exception &failure) {
+            std::fprintf(stderr, "tolvex: %s\n", qUtf8Printable(TApplication::withFullStop(failure.message())));
+            return 1;
+        }
         return runBatchExport(command.exportRequest);
     }
-    enterFolder(command.folder);
     TApplication app(argc, argv);
     QSettings settings(QStringLiteral("tolvex"), QStringLiteral("tolvex"));
     return runWindow(app, command, settings, StartFolder::askInDialog);

@@ -411,6 +411,13 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Cannot enter the folder %1: %2</source>
+        <translation>No se puede entrar en la carpeta %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>TFrmMain</name>
     <message>
         <source>Numbering %1 of %2</source>

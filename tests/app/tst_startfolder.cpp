@@ -212,6 +212,7 @@ void TstStartFolder::chooserWorkedWithMouseAndKeys()
 
 void TstStartFolder::windowRun_data()
 {
+    QTest::addColumn<QString>("folder"); // the command line's folder: empty, or missing
     QTest::addColumn<bool>("chooseFolder");
     QTest::addColumn<QString>("remembered"); // school, or none
     QTest::addColumn<QString>("answer");     // school, empty (a folder without the tables), or nothing
@@ -220,22 +221,29 @@ void TstStartFolder::windowRun_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("rememberedAfter");
 
-    QTest::newRow("chosen folder entered and remembered") << true << "none"
+    QTest::newRow("chosen folder entered and remembered") << "" << true << "none"
                                                           << "school" << true << "" << true << "school";
-    QTest::newRow("remembered folder opened without a question") << true << "school"
+    QTest::newRow("remembered folder opened without a question") << "" << true << "school"
                                                                  << "" << false << "" << true << "school";
-    QTest::newRow("cancel ends with nothing shown") << true << "none"
+    QTest::newRow("cancel ends with nothing shown") << "" << true << "none"
                                                     << "" << true << "" << false << "none";
     QTest::newRow("chosen folder without the tables is not remembered")
-        << true << "none"
+        << "" << true << "none"
         << "empty" << true << "Estudiantes.DB" << false << "none";
     QTest::newRow("without the option, the start-up of a plain start")
-        << false << "school"
+        << "" << false << "school"
         << "school" << false << "Estudiantes.DB" << false << "school";
+    QTest::newRow("a folder that cannot be entered ends start-up")
+        << "missing" << false << "school"
+        << "" << false << "Cannot enter the folder" << false << "school";
+    QTest::newRow("with the option, a folder that cannot be entered is not passed over")
+        << "missing" << true << "school"
+        << "" << false << "Cannot enter the folder" << false << "school";
 }
 
 void TstStartFolder::windowRun()
 {
+    QFETCH(QString, folder);
     QFETCH(bool, chooseFolder);
     QFETCH(QString, remembered);
     QFETCH(QString, answer);
@@ -256,6 +264,8 @@ void TstStartFolder::windowRun()
     QVERIFY(QDir::setCurrent(empty.path()));
 
     CommandLine command;
+    if (folder == QLatin1String("missing"))
+        command.folder = empty.filePath(QStringLiteral("no-such-folder"));
     command.chooseFolder = chooseFolder;
     command.quitWhenShown = true;
     ChooserRecord chooser;
