@@ -7,7 +7,7 @@
 #include "reporte.h"
 
 #include "base/exception.h"
-#include "base/exceptionguard.h"
+#include "base/scopedreporter.h"
 #include "db/ttable.h"
 #include "report/tquickrep.h"
 
@@ -46,7 +46,7 @@ int runBatchExport(const BatchExportRequest &request)
         failed = true;
         printError(failure.message());
     };
-    ExceptionGuard::setReporter(printFailure);
+    const ScopedReporter reporter(printFailure);
 
     std::unique_ptr<ProgramForms> forms;
     try {

@@ -36,6 +36,10 @@ bool guard(const std::function<void()> &f)
         report(failure);
     } catch (const std::bad_alloc &) {
         report(Exception(QStringLiteral("Out of memory")));
+    } catch (const std::exception &failure) {
+        // A failure of a library or of the standard library: its own words, in the same
+        // box, so that nothing but our failures' own kind ever meets the event loop.
+        report(Exception(QString::fromLocal8Bit(failure.what())));
     }
     return false;
 }

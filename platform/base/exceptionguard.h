@@ -17,7 +17,8 @@ Reporter setReporter(Reporter reporter);
 // Hands a failure to the installed reporter.
 void report(const Exception &failure);
 
-// Runs f; an Exception leaving it is reported. Returns false when f failed.
+// Runs f; an Exception, or any other std::exception, leaving it is reported. Returns
+// false when f failed.
 bool guard(const std::function<void()> &f);
 
 } // namespace ExceptionGuard
