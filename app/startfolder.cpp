@@ -19,6 +19,12 @@ QString dialogTitle()
     return QStringLiteral("Elija la carpeta de las tablas del colegio");
 }
 
+QString retryTitle()
+{
+    return QStringLiteral("Esa carpeta no tiene Estudiantes.DB: elija la carpeta de las tablas del colegio, "
+                          "la que está dos niveles debajo de la carpeta images");
+}
+
 bool holdsStudentTable(const QString &folder)
 {
     if (folder.isEmpty())
@@ -38,8 +44,16 @@ QString settle(const QString &current, const QSettings &settings, const Chooser 
     const QString remembered = settings.value(settingsKey()).toString();
     if (holdsStudentTable(remembered))
         return remembered;
-    const QString startIn = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
-    return choose(dialogTitle(), startIn);
+    QString startIn = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
+    QString title = dialogTitle();
+    for (;;) {
+        const QString chosen = choose(title, startIn);
+        if (chosen.isEmpty() || holdsStudentTable(chosen))
+            return chosen;
+        // A wrong folder is asked again, from where the operator was, saying what is missing.
+        title = retryTitle();
+        startIn = chosen;
+    }
 }
 
 void remember(QSettings &settings, const QString &folder)

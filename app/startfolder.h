@@ -13,6 +13,8 @@ namespace StartFolder {
 QString settingsKey();
 // The folder chooser's title, in the office's language.
 QString dialogTitle();
+// Its title when it asks again after a folder without the student table.
+QString retryTitle();
 
 // The folder holds the student table, under any letter case.
 bool holdsStudentTable(const QString &folder);
@@ -24,7 +26,8 @@ QString askInDialog(const QString &title, const QString &startIn);
 
 // The folder to start in: 'current' when it holds the student table; else the remembered
 // folder when it still holds it; else the one the operator chooses, asked starting in the
-// remembered folder (or the home folder). Empty when the operator cancels.
+// remembered folder (or the home folder), and asked again, from the folder chosen, while
+// that folder holds no student table. Empty when the operator cancels.
 QString settle(const QString &current, const QSettings &settings, const Chooser &choose);
 
 // Remembers 'folder' as the one to open next time.

@@ -21,23 +21,32 @@ namespace {
 
 const QString title = QStringLiteral("Elija la carpeta de las tablas del colegio");
 
-// What a chooser was asked, and what it answers.
+// What a chooser was asked, each time, and what it answers: the answers in turn, then
+// Cancel.
 struct ChooserRecord {
-    bool asked = false;
-    QString title;
-    QString startIn;
-    QString answer;
+    QStringList titles;
+    QStringList startIns;
+    QStringList answers;
 
+    bool asked() const { return !titles.isEmpty(); }
     StartFolder::Chooser chooser()
     {
         return [this](const QString &t, const QString &s) {
-            asked = true;
-            title = t;
-            startIn = s;
-            return answer;
+            titles << t;
+            startIns << s;
+            return answers.value(titles.size() - 1);
         };
     }
 };
+
+// The folders named in a row ("school,empty"), one answer each.
+QStringList answersOf(const QString &names, const QMap<QString, QString> &folders)
+{
+    QStringList answers;
+    for (const QString &name : names.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        answers << folders.value(name);
+    return answers;
+}
 
 // The class names of the windows shown while it exists.
 class ShownWindows : public QObject {
@@ -119,39 +128,53 @@ void TstStartFolder::settle_data()
 {
     QTest::addColumn<QString>("current");    // school: the tables' folder; empty: a folder without them
     QTest::addColumn<QString>("remembered"); // school, empty (a folder without them), gone, or none
-    QTest::addColumn<QString>("answer");     // what the chooser answers: school, or nothing (Cancel)
+    QTest::addColumn<QString>("answer");     // what the chooser answers in turn ("empty,school"), then Cancel
     QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("asks");        // how many times it is asked, at most
     QTest::addColumn<QString>("startIn"); // where the chooser opens: remembered, or home
     QTest::addColumn<QString>("settled"); // school, current, or nothing
 
+    // current, remembered, answers, asked, asks, startIn, settled
     QTest::newRow("current folder holds the table") << "school"
                                                     << "none"
-                                                    << "school" << false << ""
+                                                    << "school" << false << 0 << ""
                                                     << "current";
     QTest::newRow("the table's name in other letters") << "shouting"
                                                        << "none"
-                                                       << "school" << false << ""
+                                                       << "school" << false << 0 << ""
                                                        << "current";
     QTest::newRow("remembered folder") << "empty"
                                        << "school"
-                                       << "" << false << ""
+                                       << "" << false << 0 << ""
                                        << "school";
     QTest::newRow("remembered folder lost its table") << "empty"
                                                       << "empty"
-                                                      << "school" << true << "remembered"
+                                                      << "school" << true << 1 << "remembered"
                                                       << "school";
     QTest::newRow("remembered folder gone") << "empty"
                                             << "gone"
-                                            << "school" << true << "home"
+                                            << "school" << true << 1 << "home"
                                             << "school";
     QTest::newRow("nothing remembered") << "empty"
                                         << "none"
-                                        << "school" << true << "home"
+                                        << "school" << true << 1 << "home"
                                         << "school";
     QTest::newRow("cancelled") << "empty"
                                << "none"
-                               << "" << true << "home"
+                               << "" << true << 1 << "home"
                                << "";
+    QTest::newRow("a folder without the table, then the right one") << "empty"
+                                                                    << "none"
+                                                                    << "empty,school" << true << 2 << "home"
+                                                                    << "school";
+    QTest::newRow("a folder without the table, then Cancel") << "empty"
+                                                             << "none"
+                                                             << "empty" << true << 2 << "home"
+                                                             << "";
+    QTest::newRow("two wrong folders, then the right one") << "empty"
+                                                           << "none"
+                                                           << "gone,empty,school" << true << 3 << "home"
+                                                           << "school";
 }
 
 void TstStartFolder::settle()
@@ -160,6 +183,7 @@ void TstStartFolder::settle()
     QFETCH(QString, remembered);
     QFETCH(QString, answer);
     QFETCH(bool, asked);
+    QFETCH(int, asks);
     QFETCH(QString, startIn);
     QFETCH(QString, settled);
 
@@ -180,15 +204,23 @@ void TstStartFolder::settle()
         settings.setValue(StartFolder::settingsKey(), folders.value(remembered));
 
     ChooserRecord chooser;
-    chooser.answer = folders.value(answer);
+    chooser.answers = answersOf(answer, folders);
     const QString currentFolder = folders.value(current);
     const QString result = StartFolder::settle(currentFolder, settings, chooser.chooser());
 
-    QCOMPARE(chooser.asked, asked);
+    QCOMPARE(chooser.asked(), asked);
     if (asked) {
-        QCOMPARE(chooser.title, title);
-        QCOMPARE(chooser.startIn, startIn == QLatin1String("home") ? QDir::homePath() : folders.value(remembered));
+        QCOMPARE(chooser.titles.first(), title);
+        QCOMPARE(chooser.startIns.first(),
+                 startIn == QLatin1String("home") ? QDir::homePath() : folders.value(remembered));
     }
+    // A folder without the table is asked again, saying what is looked for, in that folder.
+    const QStringList answers = chooser.answers;
+    for (int i = 1; i < chooser.titles.size(); ++i) {
+        QCOMPARE(chooser.titles.at(i), StartFolder::retryTitle());
+        QCOMPARE(chooser.startIns.at(i), answers.at(i - 1));
+    }
+    QCOMPARE(chooser.titles.size(), std::min<qsizetype>(answers.size() + 1, asks));
     QCOMPARE(result, settled == QLatin1String("current") ? currentFolder : folders.value(settled));
 }
 
@@ -227,9 +259,12 @@ void TstStartFolder::windowRun_data()
                                                                  << "" << false << "" << true << "school";
     QTest::newRow("cancel ends with nothing shown") << "" << true << "none"
                                                     << "" << true << "" << false << "none";
-    QTest::newRow("chosen folder without the tables is not remembered")
+    QTest::newRow("chosen folder without the tables is asked again, then cancelled")
         << "" << true << "none"
-        << "empty" << true << "Estudiantes.DB" << false << "none";
+        << "empty" << true << "" << false << "none";
+    QTest::newRow("chosen folder without the tables, then the school's")
+        << "" << true << "none"
+        << "empty,school" << true << "" << true << "school";
     QTest::newRow("without the option, the start-up of a plain start")
         << "" << false << "school"
         << "school" << false << "Estudiantes.DB" << false << "school";
@@ -269,13 +304,13 @@ void TstStartFolder::windowRun()
     command.chooseFolder = chooseFolder;
     command.quitWhenShown = true;
     ChooserRecord chooser;
-    chooser.answer = folders.value(answer);
+    chooser.answers = answersOf(answer, folders);
     BoxCloser boxes;
     ShownWindows windows;
     const int code = runWindow(*qobject_cast<TApplication *>(qApp), command, settings, chooser.chooser());
 
     QCOMPARE(code, 0);
-    QCOMPARE(chooser.asked, asked);
+    QCOMPARE(chooser.asked(), asked);
     if (box.isEmpty()) {
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     } else {
