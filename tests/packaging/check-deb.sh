@@ -46,6 +46,9 @@ for package in fonts-liberation2 fonts-wine libc6 libqt6core6 libqt6gui6 libqt6w
                libqt6printsupport6 libjpeg62-turbo libuemf0; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+grep -qE "(^|, )qt6-translations-l10n( |,|$)" <<<"$recommends" || fail "Recommends lacks qt6-translations-l10n"
 echo "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size) KiB, package $(stat -c %s "$deb") bytes"
 
 if command -v lintian >/dev/null; then
