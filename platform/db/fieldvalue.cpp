@@ -1,6 +1,7 @@
 #include "fieldvalue.h"
 
 #include "base/exception.h"
+#include "data/fieldtext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,21 +18,6 @@ namespace {
 bool isWholeNumberType(FieldType type)
 {
     return type == FieldType::Short || type == FieldType::Long || type == FieldType::Autoinc;
-}
-
-bool isBlobType(FieldType type)
-{
-    switch (type) {
-    case FieldType::Memo:
-    case FieldType::Blob:
-    case FieldType::FormattedMemo:
-    case FieldType::Ole:
-    case FieldType::Graphic:
-    case FieldType::Bytes:
-        return true;
-    default:
-        return false;
-    }
 }
 
 [[noreturn]] void refuse(const QString &message)
@@ -205,7 +191,7 @@ QVariant fromVariant(const FieldDef &def, const QVariant &value)
         wanted = QMetaType::fromType<QDateTime>();
         break;
     default:
-        if (isBlobType(def.type))
+        if (FieldText::holdsBytes(def.type))
             wanted = QMetaType::fromType<QByteArray>();
         break;
     }
@@ -217,35 +203,7 @@ QVariant fromVariant(const FieldDef &def, const QVariant &value)
 
 QString toText(const FieldDef &def, const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (def.type) {
-    case FieldType::Number:
-    case FieldType::Currency:
-        return QString::number(value.toDouble(), 'g', 15);
-    case FieldType::Logical:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Date:
-        return value.toDate().toString(QStringLiteral("d/M/yyyy"));
-    case FieldType::Time:
-        return value.toTime().toString(QStringLiteral("H:mm:ss"));
-    case FieldType::Timestamp:
-        return value.toDateTime().toString(QStringLiteral("d/M/yyyy H:mm:ss"));
-    case FieldType::Memo:
-        return QStringLiteral("(Memo)");
-    case FieldType::FormattedMemo:
-        return QStringLiteral("(Fmt. Memo)");
-    case FieldType::Graphic:
-        return QStringLiteral("(Graphic)");
-    case FieldType::Ole:
-        return QStringLiteral("(OLE)");
-    case FieldType::Blob:
-        return QStringLiteral("(Blob)");
-    case FieldType::Bytes:
-        return QStringLiteral("(Bytes)");
-    default:
-        return value.toString();
-    }
+    return FieldText::of(def.type, value);
 }
 
 } // namespace FieldValue

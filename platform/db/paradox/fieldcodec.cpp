@@ -3,6 +3,7 @@
 #include "base/codepage.h"
 #include "base/exception.h"
 #include "blobfile.h"
+#include "data/fieldtext.h"
 #include "paradoxformat.h"
 
 #include <QDate>
@@ -164,29 +165,6 @@ void encodeBcd(const TableField &field, const QVariant &value, char *out)
     }
 }
 
-QString blobLabel(FieldType type)
-{
-    switch (type) {
-    case FieldType::Memo:
-        return QStringLiteral("(Memo)");
-    case FieldType::FormattedMemo:
-        return QStringLiteral("(Fmt Memo)");
-    case FieldType::Blob:
-        return QStringLiteral("(Blob)");
-    case FieldType::Graphic:
-        return QStringLiteral("(Graphic)");
-    case FieldType::Ole:
-        return QStringLiteral("(OLE)");
-    default:
-        return QStringLiteral("(Bytes)");
-    }
-}
-
-QString numberText(double d)
-{
-    return QLocale::c().toString(d, 'g', 15);
-}
-
 } // namespace
 
 void encodeInteger(char *out, int size, qint64 value)
@@ -297,19 +275,19 @@ QString displayText(const TableField &field, const char *record, const CodePage 
         return QString::number(decodeInteger(p, 4));
     case FieldType::Number:
     case FieldType::Currency:
-        return numberText(decodeDouble(p));
+        return FieldText::of(field.def.type, decodeDouble(p));
     case FieldType::BCD:
         return decodeBcd(p, field.headerSize);
     case FieldType::Logical:
-        return (quint8(p[0]) & 0x7F) ? QStringLiteral("True") : QStringLiteral("False");
+        return FieldText::of(field.def.type, bool(quint8(p[0]) & 0x7F));
     case FieldType::Date:
-        return decodeDate(p).toString(QStringLiteral("dd/MM/yyyy"));
+        return FieldText::of(field.def.type, decodeDate(p));
     case FieldType::Time:
-        return decodeTime(p).toString(QStringLiteral("HH:mm:ss"));
+        return FieldText::of(field.def.type, decodeTime(p));
     case FieldType::Timestamp:
-        return decodeTimestamp(p).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return FieldText::of(field.def.type, decodeTimestamp(p));
     default:
-        return blobLabel(field.def.type);
+        return FieldText::blobLabel(field.def.type);
     }
 }
 

@@ -39,7 +39,7 @@ bool fieldTypeFromCode(int code, FieldType *type)
     return false;
 }
 
-bool isBlobType(FieldType type)
+bool isStoredInBlobFile(FieldType type)
 {
     switch (type) {
     case FieldType::Memo:

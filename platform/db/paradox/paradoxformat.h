@@ -105,6 +105,8 @@ inline bool allZero(const char *p, int n)
 // The type code in the header for a field type, and back; false for an unknown code.
 int typeCode(FieldType type);
 bool fieldTypeFromCode(int code, FieldType *type);
-bool isBlobType(FieldType type);
+// The kinds whose bytes live in the blob file (.MB), led by a reference in the record; a
+// Bytes field keeps its bytes in the record itself.
+bool isStoredInBlobFile(FieldType type);
 
 } // namespace paradox

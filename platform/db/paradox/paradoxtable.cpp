@@ -222,7 +222,7 @@ QByteArray ParadoxTable::encodeRecord(const Record &values, const char *base) co
         // A field that keeps its value keeps its bytes.
         if (isNull(f, base) && isEmptyValue(v))
             continue;
-        if (isBlobType(f.def.type)) {
+        if (isStoredInBlobFile(f.def.type)) {
             if (!isNull(f, base) && decodeValue(f, base, *m_codePage, *m_blobs) == v)
                 continue;
         } else if (!isNull(f, base)) {

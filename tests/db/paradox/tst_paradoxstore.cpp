@@ -1,5 +1,6 @@
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "data/fieldtext.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/paradox/pxlibtable.h"
 #include "db/paradox/tablesnapshot.h"
@@ -596,6 +597,9 @@ void TestParadoxStore::displayText_data()
     QTest::newRow("true") << FieldDef{"L", FieldType::Logical, 1} << QVariant(true) << "True";
     QTest::newRow("false") << FieldDef{"L", FieldType::Logical, 1} << QVariant(false) << "False";
     QTest::newRow("date") << FieldDef{"D", FieldType::Date, 4} << QVariant(QDate(2005, 3, 7)) << "07/03/2005";
+    QTest::newRow("time") << FieldDef{"T", FieldType::Time, 4} << QVariant(QTime(7, 5, 9)) << "07:05:09";
+    QTest::newRow("timestamp") << FieldDef{"W", FieldType::Timestamp, 8}
+                               << QVariant(QDateTime(QDate(2005, 3, 7), QTime(7, 5, 9))) << "07/03/2005 07:05:09";
     QTest::newRow("null date") << FieldDef{"D", FieldType::Date, 4} << QVariant() << "";
     QTest::newRow("null number") << FieldDef{"N", FieldType::Number, 8} << QVariant() << "";
     QTest::newRow("null alpha") << FieldDef{"A", FieldType::Alpha, 5} << QVariant() << "";
@@ -611,7 +615,10 @@ void TestParadoxStore::displayText()
     QTemporaryDir dir;
     const QString path = dir.filePath("T.DB");
     createParadoxTable(path, {field}, {{value}});
-    QCOMPARE(openParadoxStore(path)->displayText(0, 0), text);
+    const auto store = openParadoxStore(path);
+    QCOMPARE(store->displayText(0, 0), text);
+    // The value as an edit buffer holds it reads the same as the stored one.
+    QCOMPARE(FieldText::of(field.type, store->value(0, 0)), text);
 }
 
 void TestParadoxStore::createdIndexIsAcceptedByPxlib_data()
