@@ -857,6 +857,12 @@ void TestParadoxStore::badValuesWriteNothing_data()
         << 1 << QVariant("Zoë €") << "The character '€' cannot be stored in code page 437";
     QTest::newRow("text too long") << 6 << QVariant("ABCDEF") << "Field 'IGrupo' can hold at most 5 characters";
     QTest::newRow("short out of range") << 5 << QVariant(40000) << "Field 'IGrado' cannot hold the value 40000";
+    // The lowest value of each width is the pattern of a blank field: stored, it would read
+    // back as no value at all.
+    QTest::newRow("short at the blank pattern")
+        << 5 << QVariant(-32768) << "Field 'IGrado' cannot hold the value -32768";
+    QTest::newRow("long at the blank pattern")
+        << 4 << QVariant(qint64(-2147483648LL)) << "Field 'NumCarnet' cannot hold the value -2147483648";
     QTest::newRow("not a number") << 4 << QVariant("doce") << "'doce' is not a valid value for field 'NumCarnet'";
     QTest::newRow("not a whole number") << 4 << QVariant(2.5) << "'2.5' is not a valid value for field 'NumCarnet'";
 }
