@@ -166,8 +166,10 @@ void TstEditPhotoError::editingAStudentWhosePhotoFails()
         QCOMPARE(program.fieldOnDisk("IdFoto").at(1), QStringLiteral("n"));
     }
     QVERIFY(onCurrentRecord());
-    // The new identifier names no file: the box is cleared without a message.
-    QTest::qWait(50);
+    // The new identifier names no file: the box is cleared without a message, once what
+    // the move posted has run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(boxes.boxes().size(), 2);
     QVERIFY(grid->hasFocus() || (cellEditor() && cellEditor()->parentWidget() == grid->viewport()));
 }

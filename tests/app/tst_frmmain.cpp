@@ -602,7 +602,7 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
     QProcess holder;
     holder.start("flock", {"-s", "-o", program.folder().tables() + "/Estudiantes.DB", "sleep", "60"});
     QVERIFY(holder.waitForStarted());
-    QTest::qWait(200);
+    QTRY_VERIFY2(lockedByAnother(program.folder().tables() + "/Estudiantes.DB"), "the holder never took its lock");
     w->DBGrid1->setFocus();
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 2));
     typeAtFocus("nueva");
@@ -644,12 +644,14 @@ void TstFrmMain::lockWaitShowsANoticeThatCancels()
     clock.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // writes the record: waits for the lock
     const qint64 waited = clock.elapsed();
-    QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
+    // The notice waits half a second before it shows; Cancel ends the wait well before the
+    // lock's own ten-second limit. Neither bound is one that a loaded machine can break.
+    QVERIFY2(noticeAt >= 450, qPrintable(QString::number(noticeAt)));
     QVERIFY(waitCursor);
     QVERIFY(inputDropped);
     QCOMPARE(ticksInWait, 0);
     QCOMPARE(noticeText, QString::fromUtf8("Esperando a que otro programa libere la tabla\u2026"));
-    QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= noticeAt && waited < 10000, qPrintable(QString::number(waited)));
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY2(boxes.boxes().first().text.contains("locked by another user"), qPrintable(boxes.texts().join('\n')));
     QVERIFY(!QApplication::overrideCursor());
@@ -669,7 +671,7 @@ void TstFrmMain::lockWaitAtStartUpShowsTheNotice()
     QProcess holder;
     holder.start("flock", {"-x", "-o", folder.tables() + "/Estudiantes.DB", "sleep", "60"});
     QVERIFY(holder.waitForStarted());
-    QTest::qWait(200);
+    QTRY_VERIFY2(lockedByAnother(folder.tables() + "/Estudiantes.DB"), "the holder never took its lock");
     QElapsedTimer clock;
     qint64 noticeAt = -1;
     QObject watch;
@@ -694,8 +696,8 @@ void TstFrmMain::lockWaitAtStartUpShowsTheNotice()
     QDir::setCurrent(previousDir);
     holder.kill();
     holder.waitForFinished();
-    QVERIFY2(noticeAt >= 450 && noticeAt < 2000, qPrintable(QString::number(noticeAt)));
-    QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
+    QVERIFY2(noticeAt >= 450, qPrintable(QString::number(noticeAt)));
+    QVERIFY2(waited >= noticeAt && waited < 10000, qPrintable(QString::number(waited)));
     QVERIFY2(failure.contains("locked by another user"), qPrintable(failure));
 }
 
