@@ -1,6 +1,7 @@
 // The Paradox store against pxlib on a student-like table: reading every field of every
 // record (baseline: a bare PX_retrieve_record loop), the filter predicates (target: well
-// under 10 ms for 100,000 records), one update reaching the disk (baseline: pxlib's
+// under 10 ms for 100,000 records; baseline: the same test on decoded values, timed in the
+// same iterations), one update reaching the disk, open to close (baseline: pxlib's open,
 // PX_update_record and the flush of PX_close), and one insert and one delete reaching the
 // disk (baseline: writing the whole table beside the old file, fsync and renaming it over,
 // as writes that move records were once made). Ratios are reported as counters.
@@ -122,19 +123,21 @@ void BM_Filter(benchmark::State &state)
     auto store = openParadoxStore(tablePath());
     const int grado = store->fieldIndex(QStringLiteral("IGrado"));
     const int grupo = store->fieldIndex(QStringLiteral("IGrupo"));
-    // Baseline: the same condition on decoded values, as a filter without prepared
-    // predicates would test each record.
     QElapsedTimer t;
-    t.start();
-    qint64 decodedMatches = 0;
-    for (int r = 0; r < store->rowCount(); ++r)
-        decodedMatches +=
-            store->value(r, grado).toInt() == 5 && store->value(r, grupo).toString() == QLatin1String("B");
-    const double decodedNs = double(t.nsecsElapsed());
-
     qint64 matches = 0;
+    qint64 decodedMatches = 0;
     double oursNs = 0;
+    double decodedNs = 0;
     for (auto _ : state) {
+        // Baseline, in the same iteration and as warm: the same condition on decoded
+        // values, as a filter without prepared predicates would test each record.
+        t.start();
+        decodedMatches = 0;
+        for (int r = 0; r < store->rowCount(); ++r)
+            decodedMatches +=
+                store->value(r, grado).toInt() == 5 && store->value(r, grupo).toString() == QLatin1String("B");
+        benchmark::DoNotOptimize(decodedMatches);
+        decodedNs += double(t.nsecsElapsed());
         t.restart();
         const auto byGrade = store->numberEquals(grado, 5);
         const auto byGroup = store->textMatches(grupo, QStringLiteral("B"), false);
@@ -142,16 +145,18 @@ void BM_Filter(benchmark::State &state)
         for (int r = 0; r < store->rowCount(); ++r)
             matches += byGrade(r) && byGroup(r) ? 1 : 0;
         benchmark::DoNotOptimize(matches);
-        oursNs += double(t.nsecsElapsed());
+        const double elapsed = double(t.nsecsElapsed());
+        oursNs += elapsed;
+        state.SetIterationTime(elapsed / 1e9);
     }
     state.counters["records"] = tableSize();
     state.counters["matches"] = double(matches);
     state.counters["target_ms"] = 10;
-    state.counters["ratio_vs_decoding"] = oursNs / double(state.iterations()) / decodedNs;
+    state.counters["ratio_vs_decoding"] = oursNs / decodedNs;
     if (matches != decodedMatches)
         state.SkipWithError("the predicates and the decoded values disagree");
 }
-BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filter)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Update(benchmark::State &state)
 {
@@ -160,18 +165,21 @@ void BM_Update(benchmark::State &state)
     const QString theirs = dir.filePath(QStringLiteral("Theirs.DB"));
     QFile::copy(tablePath(), ours);
     QFile::copy(tablePath(), theirs);
-    auto store = openParadoxStore(ours);
-    const int card = store->fieldIndex(QStringLiteral("NumCarnet"));
-    const int row = store->rowCount() / 2;
+    const int row = tableSize() / 2;
     double oursNs = 0;
     double theirsNs = 0;
     int n = 0;
     for (auto _ : state) {
-        Record r = store->record(row);
-        r[card] = ++n;
+        // Both sides alike: open the table, change one record, and close it once the
+        // change is on the disk.
         QElapsedTimer t;
         t.start();
-        store->update(row, r);
+        {
+            auto store = openParadoxStore(ours);
+            Record r = store->record(row);
+            r[store->fieldIndex(QStringLiteral("NumCarnet"))] = ++n;
+            store->update(row, r);
+        }
         const double elapsed = double(t.nsecsElapsed());
         oursNs += elapsed;
         state.SetIterationTime(elapsed / 1e9);

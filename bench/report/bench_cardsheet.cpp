@@ -37,8 +37,6 @@ double peakMemoryMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-double g_layoutSeconds = 0;
-
 void BM_LayoutSheet(benchmark::State &state)
 {
     PreviewFixture f;
@@ -53,7 +51,6 @@ void BM_LayoutSheet(benchmark::State &state)
         pages = model->pages.size();
         benchmark::DoNotOptimize(model.get());
     }
-    g_layoutSeconds = double(total) / 1e9 / double(state.iterations());
     state.counters["pages"] = double(pages);
     state.counters["cards_per_s"] =
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
@@ -66,15 +63,21 @@ void BM_LayoutAndPdf(benchmark::State &state)
     const QString pdf = f.dir.filePath(QStringLiteral("cards.pdf"));
     QElapsedTimer timer;
     qint64 total = 0;
+    qint64 layoutTotal = 0;
     for (auto _ : state) {
         timer.start();
         f.report.exportPdf(pdf);
         total += timer.nsecsElapsed();
+        // The baseline in the same run, so that the ratio never depends on which other
+        // benchmarks a filter let run.
+        state.PauseTiming();
+        timer.start();
+        benchmark::DoNotOptimize(f.report.layoutPages().get());
+        layoutTotal += timer.nsecsElapsed();
+        state.ResumeTiming();
     }
-    const double seconds = double(total) / 1e9 / double(state.iterations());
     state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
-    if (g_layoutSeconds > 0)
-        state.counters["pdf_vs_layout"] = seconds / g_layoutSeconds;
+    state.counters["pdf_vs_layout"] = double(total) / double(layoutTotal);
     state.counters["peak_MiB"] = peakMemoryMiB();
 }
 
