@@ -29,11 +29,13 @@ const char *const signatureFile = "firmaRectora.jpg";
 const char *const settingsFile = ".\\tolvex.ini";
 const char *const settingsSection = "ACTION";
 
-// The school's own layout when the tables' folder holds one, else the built-in card.
+// The school's own layout when the tables' folder holds one, else the built-in card. Any
+// entry of that name is the school's (a pipe or a dangling link too): one that cannot be
+// read stops the start with its name, never prints the built-in card instead.
 QString layoutFile()
 {
-    const QString own = resolveWindowsPath(QString::fromLatin1(schoolLayoutFile));
-    return QFileInfo(own).isFile() ? own : QString::fromLatin1(cardLayout);
+    const QFileInfo own(resolveWindowsPath(QString::fromLatin1(schoolLayoutFile)));
+    return own.exists() || own.isSymLink() ? own.filePath() : QString::fromLatin1(cardLayout);
 }
 
 } // namespace
@@ -55,7 +57,7 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
     registerCardFonts();
     const QString layout = layoutFile();
-    QuickRep1->loadLayout(layout, this);
+    loadLayout(layout);
     QuickRep1->setDataSet(FrmMain->TblEstudiantes);
     QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
@@ -76,6 +78,16 @@ QStringList TFrmReporte::filesRead() const
 {
     return {resolveWindowsPath(QString::fromLatin1(crestFile)), resolveWindowsPath(QString::fromLatin1(signatureFile)),
             resolveWindowsPath(QString::fromLatin1(settingsFile))};
+}
+
+// A layout file that cannot be read stops the start, saying which file and why.
+void TFrmReporte::loadLayout(const QString &layout)
+{
+    try {
+        QuickRep1->loadLayout(layout, this);
+    } catch (const EFOpenError &failure) {
+        throw EFOpenError(tr("Cannot read the card layout %1: %2").arg(layout, failure.reason()), failure.reason());
+    }
 }
 
 TQRImage *TFrmReporte::pictureElement(const QString &layout, const QString &name) const

@@ -57,6 +57,7 @@ public slots:
     void QRLabel17Print(QObject *sender, QString &value);
 
 private:
+    void loadLayout(const QString &layout);
     // The picture element of that name; a layout without it is refused.
     TQRImage *pictureElement(const QString &layout, const QString &name) const;
     static Distance shiftSetting(const TIniFile &ini, const QString &key);

@@ -6,14 +6,17 @@
 // A name that the operator or a data file gives can point anywhere: at a pipe that never
 // ends, a device, a folder or a file of any size. Every reader of outside files reads
 // through readRegularFile() with a size limit suited to its kind of file.
+//
+// Every failure is an EFOpenError "Cannot open file %1" naming 'shownName' (the path when
+// empty), whose reason() says why: the system's reason for a file that cannot be opened
+// or read, "it is not a regular file", "it is a folder" or "it is larger than ...", and
+// whose missing() is true when nothing at all is at the path (not even a dangling link).
 
 // The bytes of the file 'path' when it is a regular file of at most 'limit' bytes. The
 // file is opened without blocking, so a pipe or a device never makes the caller wait,
 // and its kind and size are taken from the open descriptor, so the name cannot be
-// switched to another file in between. Throws EFOpenError "Cannot open file %1" naming
-// 'shownName' (the path when empty) when the file cannot be opened or read, is not a
-// regular file, or holds more than 'limit' bytes. A name starting with ':' is a file
-// compiled into the program (a Qt resource) and read as such.
+// switched to another file in between. A name starting with ':' is a file compiled
+// into the program (a Qt resource) and read as such.
 QByteArray readRegularFile(const QString &path, qint64 limit, const QString &shownName = {});
 
 // The first 'most' bytes of such a file (all of it when it is shorter), with the same
@@ -21,3 +24,8 @@ QByteArray readRegularFile(const QString &path, qint64 limit, const QString &sho
 // to the size of the whole file.
 void readRegularFileStart(const QString &path, qint64 limit, qint64 most, QByteArray &bytes, qint64 *fileSize,
                           const QString &shownName = {});
+
+// Opens 'path' for reading with the same checks, for a reader that reads parts of the
+// file as it needs them. Returns the descriptor, which the caller closes, and sets
+// '*fileSize' to the file's size.
+int openRegularFile(const QString &path, qint64 limit, qint64 *fileSize, const QString &shownName = {});

@@ -25,9 +25,19 @@ class EConvertError : public Exception {
 class EDatabaseError : public Exception {
     using Exception::Exception;
 };
-// A file that cannot be opened ("Cannot open file %s").
+// A file that cannot be opened ("Cannot open file %s"). Where it is known, reason() says
+// why in the program's language ("it is not a regular file", "Permission denied"), and
+// missing() tells a name that leads to nothing at all from a file that is there but
+// cannot be read.
 class EFOpenError : public Exception {
-    using Exception::Exception;
+public:
+    explicit EFOpenError(QString message, QString reason = {}, bool missing = false);
+    const QString &reason() const noexcept { return m_reason; }
+    bool missing() const noexcept { return m_missing; }
+
+private:
+    QString m_reason;
+    bool m_missing;
 };
 // A picture that cannot be loaded: unknown extension or a file of the wrong kind.
 class EInvalidGraphic : public Exception {

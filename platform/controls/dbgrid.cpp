@@ -167,9 +167,11 @@ void TDBGrid::startEditing(QLineEdit *editor)
     if (!t || t->state() != DataSetState::Browse)
         return;
     const QPointer<QLineEdit> typedInto(editor);
+    // The editor opened on the record as the file held it then: what the operator types
+    // is a change of those values.
     guarded([&] {
         if (m_source && m_source->autoEdit())
-            t->edit();
+            t->editAsRead();
     });
     if (typedInto && t->state() == DataSetState::Browse)
         closeEditor(typedInto, QAbstractItemDelegate::RevertModelCache);
@@ -391,6 +393,8 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         guarded([&] { t->cancel(); });
         return;
     }
+    if (pasteIntoCell(event))
+        return;
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
         !(m_model->flags(currentIndex()) & Qt::ItemIsEditable)) {
@@ -506,13 +510,46 @@ void TDBGrid::wheelEvent(QWheelEvent *event)
     }
 }
 
+// Every way of opening the cell editor (a key, F2, a double click, a paste) opens it on
+// the value in the file: the record is read again first, and the editor opens on its
+// row, which moves when another program added or deleted records before it. A key that
+// opened the editor goes into it there.
 bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     TTable *t = table();
-    if (t && t->state() == DataSetState::Browse && m_source && !m_source->autoEdit() &&
-        (m_model->flags(index) & Qt::ItemIsEditable))
+    const bool opensEditor = t && t->state() == DataSetState::Browse && trigger != AllEditTriggers &&
+                             (trigger & editTriggers()) && (m_model->flags(index) & Qt::ItemIsEditable) &&
+                             !m_delegate->openEditor();
+    if (!opensEditor)
+        return QTableView::edit(index, trigger, event);
+    if (m_source && !m_source->autoEdit())
         return false;
-    return QTableView::edit(index, trigger, event);
+    if (index.row() != t->recNo() || !guarded([t] { t->refreshRecord(); }))
+        return false;
+    const QModelIndex cell = m_model->index(t->recNo(), index.column());
+    if (cell != currentIndex()) {
+        m_following = true;
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        m_following = false;
+    }
+    return QTableView::edit(cell, trigger, event);
+}
+
+// Typing never jumps to a row whose text begins with the key.
+void TDBGrid::keyboardSearch(const QString &)
+{}
+
+// Ctrl+V or Shift+Insert on an editable cell opens its editor, on the value in the file,
+// and pastes there.
+bool TDBGrid::pasteIntoCell(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Paste) || m_delegate->openEditor() ||
+        !(m_model->flags(currentIndex()) & Qt::ItemIsEditable))
+        return false;
+    if (edit(currentIndex(), EditKeyPressed, event))
+        if (auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor()))
+            line->paste();
+    return true;
 }
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -25,6 +25,7 @@ public:
     TDataSource *dataSource() const;
     // Column fields in order; only the fields in 'editable' accept typing.
     void setColumns(const QStringList &fields, const QStringList &editable);
+    void keyboardSearch(const QString &search) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,6 +49,7 @@ private:
     // afterwards either way.
     bool guarded(const std::function<void()> &action);
     bool handleCommandKey(QKeyEvent *event);
+    bool pasteIntoCell(QKeyEvent *event);
     struct TypedText {
         QModelIndex cell;
         QString text;

@@ -228,6 +228,27 @@ struct TTable::Private {
         emit q->dataEvent(DataEvent::StateChanged, nullptr);
     }
 
+    // The current record into Edit state, its values read from the file first or taken
+    // as last read. An empty view gets a new record instead.
+    void beginEdit(bool fromFile)
+    {
+        requireActive();
+        if (editing())
+            return;
+        if (view.count() == 0) {
+            beginInsert(false);
+            return;
+        }
+        requireModifiable();
+        if (fromFile)
+            rereadCurrent();
+        buffer = store->record(view.storeRow(cur));
+        assigned = QVector<bool>(q->fieldCount(), false);
+        modified = false;
+        state = DataSetState::Edit;
+        emit q->dataEvent(DataEvent::StateChanged, nullptr);
+    }
+
     void discardEdit()
     {
         if (state == DataSetState::Insert)
@@ -553,20 +574,12 @@ int TTable::externalChanges() const
 
 void TTable::edit()
 {
-    d->requireActive();
-    if (d->editing())
-        return;
-    if (d->view.count() == 0) {
-        insert();
-        return;
-    }
-    d->requireModifiable();
-    d->rereadCurrent();
-    d->buffer = d->store->record(d->view.storeRow(d->cur));
-    d->assigned = QVector<bool>(fieldCount(), false);
-    d->modified = false;
-    d->state = DataSetState::Edit;
-    emit dataEvent(DataEvent::StateChanged, nullptr);
+    d->beginEdit(true);
+}
+
+void TTable::editAsRead()
+{
+    d->beginEdit(false);
 }
 
 void TTable::insert()
@@ -618,12 +631,32 @@ void TTable::refresh()
 {
     d->requireActive();
     d->checkBrowseMode();
-    const int keep = d->view.count() > 0 ? d->view.storeRow(d->cur) : 0;
+    int keep = 0;
+    if (d->view.count() > 0) {
+        const int row = d->view.storeRow(d->cur);
+        bool reloaded = false;
+        try {
+            keep = d->store->reread(row, &reloaded);
+            // Gone: the row after it, which now has its place.
+            if (keep < 0)
+                keep = row;
+        } catch (const TableStructureChanged &) {
+            keep = 0;
+        }
+    }
     d->refreshStore();
     d->rebuildView();
     d->placeOn(keep);
     d->bof = d->eof = d->view.count() == 0;
     emit dataEvent(DataEvent::DataSetChanged, nullptr);
+}
+
+void TTable::refreshRecord()
+{
+    d->requireActive();
+    if (d->state != DataSetState::Browse || d->view.count() == 0)
+        return;
+    d->rereadCurrent();
 }
 
 QVariant TTable::currentValue(int field) const

@@ -84,14 +84,26 @@ public:
     bool modified() const; // a field of the edit buffer was assigned
     // How many times the view was read again because another program changed the file.
     int externalChanges() const;
+    // Puts the current record into editing on its values as they are in the file now.
     void edit();
+    // Puts the current record into editing on its values as last read (refreshRecord()),
+    // without reading the file again: an editor has shown them since, and a post over a
+    // change another program made after that raises "Record changed by another user.".
+    void editAsRead();
     void insert(); // new empty record at the current row
     void append(); // new empty record after the last
     void post();
     void cancel();
     void deleteRecord();
-    // Re-reads the view from disk, keeping the position where it can.
+    // Re-reads the view from disk, writing an edit in progress first; the cursor stays on
+    // the record it was on (by the record, not its row), or on the row after it when that
+    // record is gone.
     void refresh();
+    // Reads the current record again from the file, and the whole view with it when
+    // another program changed the file, keeping the cursor on the same record wherever
+    // its row is now; in Browse state only (an edit in progress is left alone). Throws
+    // "Record/Key deleted." when the record is gone.
+    void refreshRecord();
 
 signals:
     void dataEvent(DataEvent event, TField *field);

@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "base/winpath.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -175,10 +176,15 @@ TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName)
 QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
     QByteArray bytes;
+    const QString path = resolveWindowsPath(m_fileName);
     try {
-        bytes = readRegularFile(resolveWindowsPath(m_fileName), MaxSettingsFileBytes);
-    } catch (const EFOpenError &) {
-        return def;
+        bytes = readRegularFile(path, MaxSettingsFileBytes);
+    } catch (const EFOpenError &failure) {
+        if (failure.missing())
+            return def;
+        throw EFOpenError(
+            QCoreApplication::translate("TIniFile", "Cannot read the settings file %1: %2").arg(path, failure.reason()),
+            failure.reason());
     }
     const std::optional<QString> value = findValue(decodeProfile(bytes), section, key);
     if (!value)

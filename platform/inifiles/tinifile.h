@@ -17,8 +17,9 @@ public:
     QString fileName() const { return m_fileName; }
 
     // The value of 'key' in 'section', or 'def' when the file, the section or the key is
-    // missing; a file that is not a regular file of at most 1 MB counts as missing. A key
-    // written with nothing after '=' gives the empty text, not 'def'.
+    // missing. A key written with nothing after '=' gives the empty text, not 'def'. A file
+    // that is there but cannot be read (not a regular file, over 1 MB, not readable) is
+    // no missing file: it throws EFOpenError naming the file and why.
     QString readString(const QString &section, const QString &key, const QString &def) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "pdfexport.h"
 
 #include "base/exception.h"
+#include "exporttarget.h"
 #include "pagemodel.h"
 #include "pageoutput.h"
 #include "pagerenderer.h"
@@ -11,6 +12,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,7 +44,8 @@ struct PdfStream::Output {
 PdfStream::PdfStream(const QString &fileName, Distance pageWidth, Distance pageHeight, const QString &title)
     : m_out(std::make_unique<Output>(fileName)), m_fileName(fileName)
 {
-    // A target that is a link is replaced by the file, never written through.
+    requireRegularTarget(fileName);
+    // The file is written beside the target and renamed over it, never into it.
     m_out->file.setDirectWriteFallback(false);
     if (!m_out->file.open(QIODevice::WriteOnly))
         throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
@@ -58,34 +61,51 @@ PdfStream::PdfStream(const QString &fileName, Distance pageWidth, Distance pageH
 
 PdfStream::~PdfStream() = default;
 
+// The writes of the PDF go through Qt's file device, which keeps only a text for a
+// failure: errno is cleared before each step and read after it, so that a full disk is
+// named as such in the program's language.
 void PdfStream::addPage(const ReportPage &page)
 {
+    errno = 0;
     if (m_pages > 0 && !m_out->writer->newPage())
-        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName));
+        throw writeFailure(errno);
     m_out->renderer.draw(m_out->painter, page);
     ++m_pages;
     if (m_out->file.error() != QFileDevice::NoError)
-        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2")
-                               .arg(m_fileName, m_out->file.errorString()));
+        throw writeFailure(errno);
 }
 
 void PdfStream::commit()
 {
     QSaveFile &file = m_out->file;
+    errno = 0;
     const bool ended = m_out->painter.end();
     const bool flushed = ended && file.flush() && ::fsync(file.handle()) == 0;
     if (!flushed || file.error() != QFileDevice::NoError) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        const EReportError failure = writeFailure(errno);
         file.cancelWriting();
-        throw EReportError(
-            reason.isEmpty()
-                ? QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName)
-                : QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, reason));
+        throw failure;
     }
+    // The target may have been put in place while the file was written.
+    try {
+        requireRegularTarget(m_fileName);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    errno = 0;
     if (!file.commit())
-        throw EReportError(
-            QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, file.errorString()));
+        throw writeFailure(errno);
     syncFolder(m_fileName);
+}
+
+EReportError PdfStream::writeFailure(int error) const
+{
+    const QString said = m_out->file.error() != QFileDevice::NoError ? m_out->file.errorString() : QString();
+    const QString reason = writeFailureReason(error, said);
+    if (reason.isEmpty())
+        return EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName));
+    return EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, reason));
 }
 
 void writePdf(const PageModel &pages, const QString &fileName)

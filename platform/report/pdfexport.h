@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/exception.h"
 #include "distance.h"
 
 #include <QString>
@@ -12,10 +13,14 @@ struct ReportPage;
 // at a time, into a temporary file beside the target. Only commit() puts the file in
 // place: it is flushed to disk and renamed over the target, so an existing file stays
 // untouched until the new one is whole, and a stream dropped before its commit (a
-// failed layout, a write error) leaves no PDF behind.
+// failed layout, a write error) leaves no PDF behind. A target that is there and is not
+// a regular file (a device, a pipe, a socket, a folder) is refused before anything is
+// written, and again before the rename. A failed write names the file and the reason,
+// a full disk as "No space left on device".
 class PdfStream {
 public:
-    // Throws EReportError when the temporary file cannot be created.
+    // Throws EReportError when the target is no regular file or the temporary file
+    // cannot be created.
     PdfStream(const QString &fileName, Distance pageWidth, Distance pageHeight, const QString &title = QString());
     ~PdfStream();
     PdfStream(const PdfStream &) = delete;
@@ -27,6 +32,8 @@ public:
     void commit();
 
 private:
+    EReportError writeFailure(int error) const;
+
     struct Output;
     std::unique_ptr<Output> m_out;
     QString m_fileName;

@@ -2,6 +2,7 @@
 
 #include "base/boundedfile.h"
 #include "base/exception.h"
+#include "exporttarget.h"
 #include "graphics/picturelimits.h"
 
 #include <QBuffer>
@@ -287,7 +288,9 @@ std::shared_ptr<PageModel> readModel(QDataStream &in)
 
 void ReportFile::save(const PageModel &pages, const QString &fileName)
 {
+    requireRegularTarget(fileName);
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
     QDataStream out(&file);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -21,6 +22,16 @@ bool sameFile(const QString &a, const QString &b)
     }, sb{};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The two names are one file once the folder is back on Windows, which compares names
+// without regard to letter case: the same folder, names that differ in case alone.
+bool sameNameOnWindows(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.fileName().compare(second.fileName(), Qt::CaseInsensitive) == 0 &&
+           sameFile(first.absolutePath(), second.absolutePath());
 }
 
 // Sets the flag for the lifetime of the guard, even when the layout throws.
@@ -90,11 +101,11 @@ bool TQuickRep::layoutPages(const PageLayouter::PageSink &sink, const PageLayout
 
 void TQuickRep::checkExportTarget(const QString &fileName) const
 {
-    if (!m_protectedFiles || !QFile::exists(fileName))
+    if (!m_protectedFiles)
         return;
     const QStringList files = m_protectedFiles();
     for (const QString &file : files) {
-        if (sameFile(fileName, file))
+        if (sameFile(fileName, file) || sameNameOnWindows(fileName, file))
             throw EReportError(
                 QStringLiteral("Cannot write the PDF over %1, a file that the program reads").arg(fileName));
     }

@@ -64,7 +64,9 @@ public:
     // The files an export must never write over (the files the program reads), asked
     // for at each export.
     void setProtectedFiles(std::function<QStringList()> files) { m_protectedFiles = std::move(files); }
-    // Throws EReportError when the file is one of the protected files.
+    // Throws EReportError when the file is one of the protected files, or would be on
+    // Windows: in a protected file's folder, a name that differs from it in letter case
+    // alone.
     void checkExportTarget(const QString &fileName) const;
 
     // Lays the pages out and writes each to a PDF file as soon as it is laid out; the

@@ -1,11 +1,15 @@
 // The card sheet written from the command line, run as a user runs it.
 #include "schoolfolder.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -27,6 +31,37 @@ QString pdfText(const QString &pdf)
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 
+// Runs the batch export in the tables' folder; the language is 'lang' when given.
+struct ExportRun {
+    ExportRun(const SchoolFolder &folder, const QString &pdf, const QString &lang = {})
+    {
+        QProcess run;
+        run.setWorkingDirectory(folder.tables());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        if (!lang.isEmpty()) {
+            for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+                env.remove(QString::fromLatin1(name));
+            env.insert(QStringLiteral("LANG"), lang);
+        }
+        run.setProcessEnvironment(env);
+        run.start(program, {QStringLiteral("--export-pdf"), pdf});
+        finished = run.waitForFinished(60000);
+        exitCode = run.exitCode();
+        errors = QString::fromUtf8(run.readAllStandardError());
+    }
+    bool finished = false;
+    int exitCode = -1;
+    QString errors;
+};
+
+mode_t kindAt(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
 } // namespace
 
 class TstBatchExport : public QObject {
@@ -36,6 +71,10 @@ private slots:
     void exportPdf();
     void refusesFilesItReads_data();
     void refusesFilesItReads();
+    void refusesWhatIsNotItsOwn_data();
+    void refusesWhatIsNotItsOwn();
+    void fullDiskIsNamed_data();
+    void fullDiskIsNamed();
     void help_data();
     void help();
 };
@@ -150,6 +189,86 @@ void TstBatchExport::refusesFilesItReads()
     const QStringList left = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : left)
         QVERIFY2(!name.contains(QStringLiteral(".pdf")) && !name.endsWith(QStringLiteral(".tmp")), qPrintable(name));
+}
+
+void TstBatchExport::refusesWhatIsNotItsOwn_data()
+{
+    QTest::addColumn<QString>("target"); // in the tables' folder
+    QTest::addColumn<QString>("make");   // what stands there before
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the table's name in lower case") << "estudiantes.db"
+                                                    << ""
+                                                    << "a file that the program reads";
+    QTest::newRow("the settings' name in upper case") << "TOLVEX.INI"
+                                                      << ""
+                                                      << "a file that the program reads";
+    QTest::newRow("a device like /dev/full") << "cards.pdf"
+                                             << "device"
+                                             << "cards.pdf: it is not a regular file.";
+    QTest::newRow("a FIFO") << "cards.pdf"
+                            << "fifo"
+                            << "cards.pdf: it is not a regular file.";
+    QTest::newRow("a folder") << "cards.pdf"
+                              << "folder"
+                              << "cards.pdf: it is a folder.";
+}
+
+// A target that is not the export's to replace is refused with exit code 1, before
+// anything is written: what stood there stays, and nothing is left beside it.
+void TstBatchExport::refusesWhatIsNotItsOwn()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, make);
+    QFETCH(QString, said);
+    SchoolFolder folder;
+    folder.writeComplete(students());
+    folder.writeSettings("[ACTION]\r\nanio=2027\r\n");
+    const QString path = QDir(folder.tables()).absoluteFilePath(target);
+    const QByteArray name = QFile::encodeName(path);
+    if (make == QLatin1String("device") && ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        QSKIP("making a device needs the superuser");
+    if (make == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(name.constData(), 0666) == 0);
+    if (make == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    const mode_t before = kindAt(path);
+    const QStringList entries = QDir(folder.tables()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    const ExportRun run(folder, target);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
+    QCOMPARE(kindAt(path), before);
+    QCOMPARE(QDir(folder.tables()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+}
+
+void TstBatchExport::fullDiskIsNamed_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("said"); // after the file's name
+    QTest::newRow("English") << "en_US.UTF-8"
+                             << "Cannot write file %1: No space left on device.";
+    QTest::newRow("Spanish") << "es_CO.UTF-8"
+                             << "No se puede escribir el archivo %1: No queda espacio en el disco.";
+}
+
+// A disk that fills up during the export is named as such, with the file, in the
+// desktop's language, and no file is left.
+void TstBatchExport::fullDiskIsNamed()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, said);
+    SmallDisk disk(QStringLiteral("16"));
+    if (!disk.mounted())
+        QSKIP("no small file system can be mounted here (mount -t tmpfs needs the right to mount)");
+    SchoolFolder folder;
+    folder.writeComplete(students());
+    const QString pdf = disk.path() + QStringLiteral("/cards.pdf");
+    const ExportRun run(folder, pdf, lang);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(said.arg(pdf)), qPrintable(run.errors));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TstBatchExport::help_data()

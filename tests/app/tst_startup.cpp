@@ -115,10 +115,27 @@ void TstStartup::startup_data()
         f.writeComplete(classOfThree());
         makeOddFile(f.tables() + QStringLiteral("/imagenes/ana.jpg"), OddFile::LinkToDevZero);
     }) << false << QString() << true;
-    QTest::newRow("settings file a FIFO: the defaults, no message") << Setup([](SchoolFolder &f) {
-        f.writeComplete(classOfThree());
-        makeOddFile(f.tables() + QStringLiteral("/tolvex.ini"), OddFile::Fifo);
-    }) << false << QString() << true;
+    // A settings file or a school's card layout that is there but cannot be read stops the
+    // start with its name and why, never prints the defaults or the built-in card instead.
+    const auto oddFileIn = [complete](const QString &name, OddFile odd, qint64 limit) {
+        return Setup([complete, name, odd, limit](SchoolFolder &f) {
+            complete(f);
+            makeOddFile(f.tables() + QLatin1Char('/') + name, odd, limit);
+        });
+    };
+    QTest::newRow("settings file a FIFO") << oddFileIn(QStringLiteral("tolvex.ini"), OddFile::Fifo, 0) << false
+                                          << QStringLiteral("tolvex.ini: it is not a regular file.") << false;
+    QTest::newRow("settings file a link to /dev/zero")
+        << oddFileIn(QStringLiteral("TOLVEX.INI"), OddFile::LinkToDevZero, 0) << false
+        << QStringLiteral("TOLVEX.INI: it is not a regular file.") << false;
+    QTest::newRow("settings file of 200 MB") << oddFileIn(QStringLiteral("tolvex.ini"), OddFile::OverLimit, 200 << 20)
+                                             << false << QStringLiteral("tolvex.ini: it is larger than 1 MB.") << false;
+    QTest::newRow("card layout a FIFO") << oddFileIn(QStringLiteral("carnet.json"), OddFile::Fifo, 0) << false
+                                        << QStringLiteral("Cannot read the card layout carnet.json: it is not a "
+                                                          "regular file.")
+                                        << false;
+    QTest::newRow("card layout a folder") << oddFileIn(QStringLiteral("Carnet.JSON"), OddFile::Folder, 0) << false
+                                          << QStringLiteral("Carnet.JSON: it is a folder.") << false;
     QTest::newRow("crest a FIFO") << Setup([](SchoolFolder &f) {
         f.writeTable(classOfThree());
         f.writeSignature();

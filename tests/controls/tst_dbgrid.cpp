@@ -8,10 +8,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,6 +47,69 @@ void answerMessageBox(QMessageBox::StandardButton answer, QString *seen)
     timer->start(10);
 }
 
+// The grid on a Paradox file of the three students, and what another program does to
+// that file through a handle of its own.
+struct SharedGrid {
+    SharedGrid() : window({})
+    {
+        createParadoxTable(path, TableFixture::fields(), TableFixture::threeStudents());
+        window.table.close();
+        window.table.open(openParadoxStore(path));
+    }
+    // Another program sets a field of the record of that student.
+    void otherSets(const QString &student, int field, const QVariant &value) const
+    {
+        const auto other = openParadoxStore(path);
+        for (int row = 0; row < other->rowCount(); ++row) {
+            if (other->value(row, 0).toString() == student) {
+                Record r = other->record(row);
+                r[field] = value;
+                other->update(row, r);
+            }
+        }
+    }
+    void otherDeletesFirst() const { openParadoxStore(path)->remove(0); }
+    void otherInsertsFirst() const
+    {
+        openParadoxStore(path)->insert(0, TableFixture::row(QStringLiteral("Abel"), 5, QStringLiteral("C")));
+    }
+    // A field of the student's record in the file, read with a fresh handle.
+    QVariant onDisk(const QString &student, int field) const
+    {
+        const auto fresh = openParadoxStore(path);
+        for (int row = 0; row < fresh->rowCount(); ++row)
+            if (fresh->value(row, 0).toString() == student)
+                return fresh->value(row, field);
+        return {};
+    }
+    // Opens the editor of the current cell the way named: a key typed, F2, a double click,
+    // or Ctrl+V with 'pasted' on the clipboard.
+    void openEditor(const QString &way, const QString &pasted = {})
+    {
+        if (way == QLatin1String("key")) {
+            window.type(QStringLiteral("q"));
+        } else if (way == QLatin1String("F2")) {
+            window.key(Qt::Key_F2);
+        } else if (way == QLatin1String("double click")) {
+            // As the window system delivers it: press, release, double click, release.
+            QWidget *viewport = window.grid->viewport();
+            const QPoint at = window.grid->visualRect(window.grid->currentIndex()).center();
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &twice);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        } else {
+            QGuiApplication::clipboard()->setText(pasted);
+            window.key(Qt::Key_V, Qt::ControlModifier);
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Estudiantes.DB"));
+    GridWindow window;
+};
+
 } // namespace
 
 class TstDBGrid : public QObject {
@@ -76,6 +141,12 @@ private slots:
     void conflictKeepsTheTypedText();
     void failureAfterAMoveLeavesTheGridOnTheRecord();
     void assistiveToolsHearTheRecordMarker();
+    void editorOpensOnTheValueInTheFile_data();
+    void editorOpensOnTheValueInTheFile();
+    void editorFollowsTheRecordWhenOthersAddOrDelete_data();
+    void editorFollowsTheRecordWhenOthersAddOrDelete();
+    void postOverALaterChangeIsRefused_data();
+    void postOverALaterChangeIsRefused();
 };
 
 void TstDBGrid::columnsTitlesAndCells()
@@ -511,6 +582,136 @@ void TstDBGrid::assistiveToolsHearTheRecordMarker()
     w.key(Qt::Key_Down);
     QCOMPARE(marker(3), QStringLiteral("current record, new"));
     QCOMPARE(marker(1), QString());
+}
+
+void TstDBGrid::editorOpensOnTheValueInTheFile_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("shown"); // the editor's text once open
+    QTest::addColumn<QString>("typed"); // then typed at its end
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a key") << "key"
+                           << "q"
+                           << ""
+                           << "q";
+    QTest::newRow("F2") << "F2"
+                        << "otro.jpg"
+                        << "x"
+                        << "otro.jpgx";
+    QTest::newRow("double click") << "double click"
+                                  << "otro.jpg"
+                                  << "x"
+                                  << "otro.jpgx";
+    QTest::newRow("paste") << "paste"
+                           << "pegado.jpg"
+                           << ""
+                           << "pegado.jpg";
+}
+
+// Another program changed the record after the grid read it: every way into the cell
+// editor opens it on the value in the file, and the write keeps the other program's
+// change of another field.
+void TstDBGrid::editorOpensOnTheValueInTheFile()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    SharedGrid g;
+    GridWindow &w = g.window;
+    w.goToCell(1, kPhotoColumn);
+    QCOMPARE(w.cellText(1, kPhotoColumn), QStringLiteral("a.jpg"));
+    g.otherSets(QStringLiteral("Ana"), 3, QStringLiteral("otro.jpg"));
+    g.otherSets(QStringLiteral("Ana"), 4, 7);
+    g.openEditor(way, QStringLiteral("pegado.jpg"));
+    QVERIFY(w.editor());
+    QCOMPARE(w.editor()->text(), shown);
+    if (!typed.isEmpty()) {
+        w.key(Qt::Key_End);
+        w.type(typed);
+    }
+    w.key(Qt::Key_Return);
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.reported, QStringList());
+    QCOMPARE(g.onDisk(QStringLiteral("Ana"), 3).toString(), written);
+    QCOMPARE(g.onDisk(QStringLiteral("Ana"), 4), QVariant(7));
+}
+
+void TstDBGrid::editorFollowsTheRecordWhenOthersAddOrDelete_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("deleted"); // else a record was added above
+    QTest::addColumn<int>("rowAfter");
+    QTest::newRow("a key, a record above deleted") << "key" << true << 1;
+    QTest::newRow("a key, a record added above") << "key" << false << 3;
+    QTest::newRow("F2, a record above deleted") << "F2" << true << 1;
+    QTest::newRow("F2, a record added above") << "F2" << false << 3;
+}
+
+// Another program added or deleted a record above the one the operator is on: the view
+// read again keeps the operator on that student, and every key typed reaches the field.
+void TstDBGrid::editorFollowsTheRecordWhenOthersAddOrDelete()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, deleted);
+    QFETCH(int, rowAfter);
+    SharedGrid g;
+    GridWindow &w = g.window;
+    w.goToCell(2, kPhotoColumn);
+    if (deleted)
+        g.otherDeletesFirst();
+    else
+        g.otherInsertsFirst();
+    g.openEditor(way);
+    QVERIFY(w.editor());
+    if (way == QLatin1String("F2")) {
+        QCOMPARE(w.editor()->text(), QStringLiteral("c.jpg"));
+        w.type(QStringLiteral("q"));
+    }
+    w.type(QStringLiteral("rs"));
+    QCOMPARE(w.table.recNo(), rowAfter);
+    QCOMPARE(w.grid->currentIndex(), w.cell(rowAfter, kPhotoColumn));
+    QCOMPARE(w.table.fieldText(QStringLiteral("NEstudiante")), QStringLiteral("Cid"));
+    w.key(Qt::Key_Return);
+    w.key(Qt::Key_Up);
+    QCOMPARE(w.reported, QStringList());
+    QCOMPARE(g.onDisk(QStringLiteral("Cid"), 3).toString(), QStringLiteral("qrs"));
+    QCOMPARE(g.onDisk(QStringLiteral("Ana"), 3).toString(), QStringLiteral("a.jpg"));
+}
+
+void TstDBGrid::postOverALaterChangeIsRefused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a key") << "key";
+    QTest::newRow("F2") << "F2";
+    QTest::newRow("double click") << "double click";
+}
+
+// Another program changes the record after the editor opened on it: the write is refused
+// as any write over another's change is; the record stays in editing with the typed text,
+// and the next move writes it.
+void TstDBGrid::postOverALaterChangeIsRefused()
+{
+    QFETCH(QString, way);
+    SharedGrid g;
+    GridWindow &w = g.window;
+    w.goToCell(1, kPhotoColumn);
+    g.openEditor(way);
+    QVERIFY(w.editor());
+    g.otherSets(QStringLiteral("Ana"), 3, QStringLiteral("otro.jpg"));
+    w.key(Qt::Key_End);
+    w.type(QStringLiteral("x"));
+    const QString typed = w.editor()->text();
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.reported, QStringList{"Record changed by another user."});
+    QCOMPARE(g.onDisk(QStringLiteral("Ana"), 3).toString(), QStringLiteral("otro.jpg"));
+    QCOMPARE(w.table.recNo(), 1);
+    QCOMPARE(w.table.state(), DataSetState::Edit);
+    QCOMPARE(w.table.fieldText(QStringLiteral("IdFoto")), typed);
+    QCOMPARE(w.cellText(1, kPhotoColumn), typed);
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.reported.size(), 1);
+    QCOMPARE(g.onDisk(QStringLiteral("Ana"), 3).toString(), typed);
 }
 
 QTEST_MAIN(TstDBGrid)

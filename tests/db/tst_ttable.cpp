@@ -104,6 +104,10 @@ private slots:
     void editStartsFromTheFile();
     void conflictShowsTheOtherWriteAndPostsAgain();
     void restructuredTableReopensAtTheNextFilter();
+    void rereadKeepsTheRecord_data();
+    void rereadKeepsTheRecord();
+    void editAsReadRefusesALaterChange_data();
+    void editAsReadRefusesALaterChange();
 };
 
 void TstTTable::openPositionsOnFirstRecord()
@@ -880,6 +884,79 @@ void TstTTable::restructuredTableReopensAtTheNextFilter()
     table.fieldByName(QStringLiteral("IdFoto"))->setAsString(QStringLiteral("veintiun_caracteres_x"));
     table.post();
     QCOMPARE(openParadoxStore(path)->value(0, 3), QVariant("veintiun_caracteres_x"));
+}
+
+void TstTTable::rereadKeepsTheRecord_data()
+{
+    QTest::addColumn<bool>("wholeView"); // refresh(), else refreshRecord()
+    QTest::addColumn<bool>("deleted");   // a record above deleted, else one added above
+    QTest::addColumn<int>("rowAfter");
+    QTest::newRow("refresh, a record above deleted") << true << true << 1;
+    QTest::newRow("refresh, a record added above") << true << false << 3;
+    QTest::newRow("refreshRecord, a record above deleted") << false << true << 1;
+    QTest::newRow("refreshRecord, a record added above") << false << false << 3;
+}
+
+// Another program adds or deletes a record above the current one: the view read again
+// stays on the same student, at the row that student has now.
+void TstTTable::rereadKeepsTheRecord()
+{
+    QFETCH(bool, wholeView);
+    QFETCH(bool, deleted);
+    QFETCH(int, rowAfter);
+    QTemporaryDir dir;
+    TTable table;
+    openOnFile(table, dir, TableFixture::threeStudents());
+    table.last();
+    QCOMPARE(table.fieldText(QStringLiteral("NEstudiante")), QStringLiteral("Cid"));
+    const auto other = openParadoxStore(dir.filePath(QStringLiteral("Estudiantes.DB")));
+    if (deleted)
+        other->remove(0);
+    else
+        other->insert(0, TableFixture::row(QStringLiteral("Abel"), 5, QStringLiteral("C")));
+    if (wholeView)
+        table.refresh();
+    else
+        table.refreshRecord();
+    QCOMPARE(table.recordCount(), deleted ? 2 : 4);
+    QCOMPARE(table.recNo(), rowAfter);
+    QCOMPARE(table.fieldText(QStringLiteral("NEstudiante")), QStringLiteral("Cid"));
+}
+
+void TstTTable::editAsReadRefusesALaterChange_data()
+{
+    QTest::addColumn<bool>("asRead");
+    QTest::newRow("editAsRead: the post is refused") << true;
+    QTest::newRow("edit: starts from the file") << false;
+}
+
+// The record read, then changed by another program: an edit on the values as read is
+// refused at its post, as an edit that another program overtook is; an edit that reads
+// the file starts from the other program's values.
+void TstTTable::editAsReadRefusesALaterChange()
+{
+    QFETCH(bool, asRead);
+    QTemporaryDir dir;
+    TTable table;
+    openOnFile(table, dir, TableFixture::threeStudents());
+    const QString path = dir.filePath(QStringLiteral("Estudiantes.DB"));
+    table.refreshRecord();
+    QCOMPARE(numberInOtherProcess(path), 0);
+    if (asRead)
+        table.editAsRead();
+    else
+        table.edit();
+    table.fieldByName(QStringLiteral("IdFoto"))->setAsString(QStringLiteral("typed.jpg"));
+    QString refusal;
+    try {
+        table.post();
+    } catch (const EDatabaseError &e) {
+        refusal = e.message();
+    }
+    QCOMPARE(refusal, asRead ? QStringLiteral("Record changed by another user.") : QString());
+    const auto fresh = openParadoxStore(path);
+    QCOMPARE(fresh->value(0, 3), QVariant(asRead ? "b.jpg" : "typed.jpg"));
+    QCOMPARE(fresh->value(0, 4), QVariant(100));
 }
 
 QTEST_GUILESS_MAIN(TstTTable)

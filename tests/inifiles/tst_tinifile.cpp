@@ -1,3 +1,4 @@
+#include "base/exception.h"
 #include "inifiles/tinifile.h"
 #include "oddfiles.h"
 
@@ -5,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(OddFile)
 
@@ -14,8 +17,8 @@ class TstTIniFile : public QObject {
 private slots:
     void readString_data();
     void readString();
-    void oddFileGivesTheDefault_data();
-    void oddFileGivesTheDefault();
+    void oddFileIsAnError_data();
+    void oddFileIsAnError();
     void fileFoundAsWindowsWould();
     void creatingTheReaderTouchesNoFile();
     void fileIsReadAgainOnEveryCall();
@@ -193,31 +196,50 @@ void TstTIniFile::readString()
     QCOMPARE(value, expected);
 }
 
-void TstTIniFile::oddFileGivesTheDefault_data()
+void TstTIniFile::oddFileIsAnError_data()
 {
-    QTest::addColumn<OddFile>("odd");
-    QTest::newRow("FIFO") << OddFile::Fifo;
-    QTest::newRow("link to /dev/zero") << OddFile::LinkToDevZero;
-    QTest::newRow("folder") << OddFile::Folder;
-    QTest::newRow("over 1 MB") << OddFile::OverLimit;
+    QTest::addColumn<bool>("unreadable"); // a regular file without read permission
+    QTest::addColumn<OddFile>("odd");     // else this odd file
+    QTest::addColumn<QString>("why");
+    QTest::newRow("FIFO") << false << OddFile::Fifo << "it is not a regular file";
+    QTest::newRow("link to /dev/zero") << false << OddFile::LinkToDevZero << "it is not a regular file";
+    QTest::newRow("folder") << false << OddFile::Folder << "it is a folder";
+    QTest::newRow("over 1 MB") << false << OddFile::OverLimit << "it is larger than 1 MB";
+    QTest::newRow("not readable") << true << OddFile::Fifo << "Permission denied";
 }
 
-// A settings file that cannot be read counts as missing: the default, and no wait.
-void TstTIniFile::oddFileGivesTheDefault()
+// A settings file that is there but cannot be read is no missing file: reading it fails,
+// naming the file and why, and never waits.
+void TstTIniFile::oddFileIsAnError()
 {
+    QFETCH(bool, unreadable);
     QFETCH(OddFile, odd);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("tolvex.ini"));
-    QVERIFY(makeOddFile(path, odd, 1 << 20));
-    QString value;
+    if (!unreadable) {
+        QVERIFY(makeOddFile(path, odd, 1 << 20));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("every file is readable to the superuser");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ACTION]\ncargo=Rectora\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    }
+    QString failure;
     QVERIFY(finishesInTime(
         [&] {
-            value =
+            try {
                 TIniFile(path).readString(QStringLiteral("ACTION"), QStringLiteral("cargo"), QStringLiteral("RECTOR"));
+            } catch (const EFOpenError &e) {
+                failure = e.message();
+            }
         },
         path));
-    QCOMPARE(value, QStringLiteral("RECTOR"));
+    QCOMPARE(failure, QStringLiteral("Cannot read the settings file %1: %2").arg(path, why));
 }
 
 void TstTIniFile::fileFoundAsWindowsWould()

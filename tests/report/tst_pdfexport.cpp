@@ -2,6 +2,7 @@
 // failure of the layout or of the disk leaves an existing file as it was and nothing
 // half-written beside it.
 #include "cardfixture.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QProcess>
@@ -9,6 +10,10 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -27,31 +32,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
 }
-
-// A small file system of its own, mounted for the life of the object where this
-// process may mount one.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString &kilobytes)
-    {
-        m_mounted =
-            QDir().mkpath(m_dir.path()) &&
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), m_dir.path()}) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
-    }
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 // Files above the limit cannot grow while the object lives: writes beyond it fail.
 class FileSizeLimit {
@@ -75,7 +55,46 @@ private:
     void (*m_previousHandler)(int) = nullptr;
 };
 
+// What stands at an export's target instead of a regular file.
+enum class OddTarget { Device, Fifo, Folder, Socket };
+
+// Makes it at 'path'; false when this process may not (a device needs the superuser).
+bool makeOddTarget(const QString &path, OddTarget kind)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case OddTarget::Device:
+        // The device that /dev/full is: every write to it fails with a full disk.
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    case OddTarget::Fifo:
+        return ::mkfifo(name.constData(), 0666) == 0;
+    case OddTarget::Folder:
+        return QDir().mkdir(path);
+    case OddTarget::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof(address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    }
+    return false;
+}
+
+mode_t kindAt(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(OddTarget)
 
 class TestPdfExport : public QObject {
     Q_OBJECT
@@ -83,6 +102,10 @@ private slots:
     void replacesTheTargetWhenComplete();
     void failureKeepsTheTarget_data();
     void failureKeepsTheTarget();
+    void oddTargetRefused_data();
+    void oddTargetRefused();
+    void protectedNamesInAnyCase_data();
+    void protectedNamesInAnyCase();
 };
 
 void TestPdfExport::replacesTheTargetWhenComplete()
@@ -104,10 +127,16 @@ void TestPdfExport::failureKeepsTheTarget_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<QString>("reason"); // what a failed write says after the file's name
 
-    for (const char *failure : {"layout fails after some pages", "file size limit", "full disk"}) {
-        QTest::addRow("%s, new target", failure) << QString::fromLatin1(failure) << false;
-        QTest::addRow("%s, existing target", failure) << QString::fromLatin1(failure) << true;
+    const QList<std::pair<const char *, const char *>> failures{{"layout fails after some pages", ""},
+                                                                {"file size limit", "File too large"},
+                                                                {"full disk", "No space left on device"}};
+    for (const auto &[failure, reason] : failures) {
+        QTest::addRow("%s, new target", failure)
+            << QString::fromLatin1(failure) << false << QString::fromLatin1(reason);
+        QTest::addRow("%s, existing target", failure)
+            << QString::fromLatin1(failure) << true << QString::fromLatin1(reason);
     }
 }
 
@@ -115,6 +144,7 @@ void TestPdfExport::failureKeepsTheTarget()
 {
     QFETCH(QString, failure);
     QFETCH(bool, targetExists);
+    QFETCH(QString, reason);
 
     CardFixture f;
     f.setUp(0);
@@ -138,13 +168,17 @@ void TestPdfExport::failureKeepsTheTarget()
         limit = std::make_unique<FileSizeLimit>(64 * 1024);
 
     bool failed = false;
+    QString message;
     try {
         f.report.exportPdf(pdf);
-    } catch (const Exception &) {
+    } catch (const Exception &e) {
         failed = true;
+        message = e.message();
     }
     limit.reset();
     QVERIFY(failed);
+    if (!reason.isEmpty())
+        QCOMPARE(message, QStringLiteral("Cannot write file %1: %2").arg(pdf, reason));
     QCOMPARE(QFile::exists(pdf), targetExists);
     if (targetExists)
         QCOMPARE(contentsOf(pdf), previousPdf);
@@ -152,6 +186,96 @@ void TestPdfExport::failureKeepsTheTarget()
     for (const QString &name : left)
         QVERIFY2(!name.startsWith(QLatin1String("cards.pdf")) || (targetExists && name == QLatin1String("cards.pdf")),
                  qPrintable(name));
+}
+
+void TestPdfExport::oddTargetRefused_data()
+{
+    QTest::addColumn<OddTarget>("odd");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a device like /dev/full") << OddTarget::Device << false << "it is not a regular file";
+    QTest::newRow("a link to a device") << OddTarget::Device << true << "it is not a regular file";
+    QTest::newRow("a FIFO") << OddTarget::Fifo << false << "it is not a regular file";
+    QTest::newRow("a socket") << OddTarget::Socket << false << "it is not a regular file";
+    QTest::newRow("a folder") << OddTarget::Folder << false << "it is a folder";
+}
+
+// A target that is not a regular file is refused before anything is written: it stays
+// what it was, and nothing is left beside it.
+void TestPdfExport::oddTargetRefused()
+{
+    QFETCH(OddTarget, odd);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, why);
+    CardFixture f;
+    f.setUp(3);
+    const QString odds = f.dir.filePath(QStringLiteral("odd"));
+    QVERIFY(QDir().mkdir(odds));
+    const QString thing = odds + QStringLiteral("/cards.pdf");
+    if (!makeOddTarget(thing, odd))
+        QSKIP("this process may not make that kind of file here");
+    const mode_t kind = kindAt(thing);
+    const QString pdf = throughLink ? f.dir.filePath(QStringLiteral("cards.pdf")) : thing;
+    if (throughLink)
+        QVERIFY(QFile::link(thing, pdf));
+    for (int way = 0; way < 2; ++way) {
+        QString message;
+        try {
+            if (way == 0)
+                f.report.exportPdf(pdf);
+            else
+                f.report.exportPdf(*f.report.layoutPages(), pdf);
+        } catch (const EReportError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot write file %1: %2").arg(pdf, why));
+    }
+    QCOMPARE(kindAt(thing), kind);
+    QCOMPARE(QDir(odds).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("cards.pdf")});
+}
+
+void TestPdfExport::protectedNamesInAnyCase_data()
+{
+    QTest::addColumn<QString>("target"); // in the folder of the protected files
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the table's name") << "Estudiantes.DB" << true;
+    QTest::newRow("the table's name in lower case") << "estudiantes.db" << true;
+    QTest::newRow("its index, not there, in other case") << "ESTUDIANTES.px" << true;
+    QTest::newRow("another name") << "carnets.pdf" << false;
+    QTest::newRow("the table's name in a subfolder") << "sub/estudiantes.db" << false;
+}
+
+// In the folder of the files the program reads, names are compared as Windows compares
+// them: a name that differs from one of them only in letter case is that file.
+void TestPdfExport::protectedNamesInAnyCase()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, refused);
+    CardFixture f;
+    f.setUp(3);
+    writeFile(f.dir.filePath(QStringLiteral("Estudiantes.DB")), "the register");
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sub")));
+    f.report.setProtectedFiles([&f] {
+        return QStringList{f.dir.filePath(QStringLiteral("Estudiantes.DB")),
+                           f.dir.filePath(QStringLiteral("Estudiantes.PX"))};
+    });
+    const QString pdf = f.dir.filePath(target);
+    bool wasRefused = false;
+    try {
+        f.report.exportPdf(pdf);
+    } catch (const EReportError &e) {
+        wasRefused = e.message().contains(QStringLiteral("a file that the program reads"));
+    }
+    QCOMPARE(wasRefused, refused);
+    QCOMPARE(contentsOf(f.dir.filePath(QStringLiteral("Estudiantes.DB"))), QByteArray("the register"));
+    if (!refused)
+        QVERIFY(contentsOf(pdf).startsWith("%PDF-"));
+    else if (target != QLatin1String("Estudiantes.DB"))
+        QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(
+        QDir(f.dir.path()).entryList({QStringLiteral("*.db*"), QStringLiteral("*.px*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("Estudiantes.DB")});
 }
 
 QTEST_MAIN(TestPdfExport)

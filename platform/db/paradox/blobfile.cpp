@@ -1,10 +1,10 @@
 #include "blobfile.h"
 
+#include "base/boundedfile.h"
 #include "base/exception.h"
 #include "paradoxformat.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <limits>
 #include <unistd.h>
 
 using namespace paradox;
@@ -34,17 +34,13 @@ void BlobFile::open() const
 {
     if (m_fd >= 0)
         return;
-    const QByteArray native = m_path.toLocal8Bit();
-    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EDatabaseError(QStringLiteral("Cannot open blob file '%1'").arg(m_path));
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        ::close(fd);
-        throw EDatabaseError(QStringLiteral("Cannot open blob file '%1'").arg(m_path));
+    // No practical limit on the size: values are read where the table's offsets point.
+    constexpr qint64 AnySize = std::numeric_limits<qint64>::max();
+    try {
+        m_fd = openRegularFile(m_path, AnySize, &m_size);
+    } catch (const EFOpenError &failure) {
+        throw EDatabaseError(QStringLiteral("Cannot open blob file '%1': %2").arg(m_path, failure.reason()));
     }
-    m_fd = fd;
-    m_size = st.st_size;
 }
 
 QByteArray BlobFile::readAt(qint64 offset, qint64 length) const

@@ -10,7 +10,8 @@
 // every offset and length read from either file is checked before it is used.
 class BlobFile {
 public:
-    // 'path' may name no file: values that need it then raise EDatabaseError.
+    // 'path' may name no file, or one that is not a regular file: values that need it
+    // then raise EDatabaseError naming it and why.
     explicit BlobFile(QString path);
     ~BlobFile();
     BlobFile(const BlobFile &) = delete;

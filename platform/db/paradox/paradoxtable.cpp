@@ -51,7 +51,13 @@ ParadoxTable::ParadoxTable(const QString &path, const QString &displayName) : m_
     }
     m_readOnly = !writable(QFile::encodeName(m_path), W_OK) ||
                  !writable(QFile::encodeName(QFileInfo(m_path).absolutePath()), W_OK | X_OK);
-    m_blobs = std::make_unique<BlobFile>(siblingFile({QStringLiteral("MB")}));
+    // Without a blob file of any letter case, the name it would have is what a value
+    // that needs it names.
+    const QString blobs = siblingFile({QStringLiteral("MB")});
+    const QFileInfo table(m_path);
+    m_blobs = std::make_unique<BlobFile>(blobs.isEmpty() ? table.absolutePath() + QLatin1Char('/') +
+                                                               table.completeBaseName() + QStringLiteral(".MB")
+                                                         : blobs);
 }
 
 ParadoxTable::~ParadoxTable() = default;

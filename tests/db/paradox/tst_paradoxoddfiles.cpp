@@ -1,8 +1,10 @@
-// A table name that leads to something other than a regular file: refused with the
-// table's message, and never a wait.
+// A table name, or its blob file's, that leads to something other than a regular file:
+// refused with a message naming it, and never a wait.
 #include "base/exception.h"
+#include "data/recordstore.h"
 #include "db/paradox/paradoxstore.h"
 #include "oddfiles.h"
+#include "testdata.h"
 
 #include <QtTest>
 
@@ -13,6 +15,8 @@ class TestParadoxOddFiles : public QObject {
 private slots:
     void oddTableRefused_data();
     void oddTableRefused();
+    void oddBlobFileNamed_data();
+    void oddBlobFileNamed();
 };
 
 void TestParadoxOddFiles::oddTableRefused_data()
@@ -40,6 +44,46 @@ void TestParadoxOddFiles::oddTableRefused()
         },
         path));
     QCOMPARE(failure, QStringLiteral("Cannot open table '%1': not a regular file").arg(path));
+}
+
+void TestParadoxOddFiles::oddBlobFileNamed_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<OddFile>("odd");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("FIFO") << false << OddFile::Fifo << "it is not a regular file";
+    QTest::newRow("link to /dev/zero") << false << OddFile::LinkToDevZero << "it is not a regular file";
+    QTest::newRow("folder") << false << OddFile::Folder << "it is a folder";
+    QTest::newRow("missing") << true << OddFile::Fifo << "No such file or directory";
+}
+
+// The table opens; the first value that needs the blob file names it and says why.
+void TestParadoxOddFiles::oddBlobFileNamed()
+{
+    QFETCH(bool, missing);
+    QFETCH(OddFile, odd);
+    QFETCH(QString, why);
+    const QString fixture = TestData::paradoxTable(QStringLiteral("biolife.db"));
+    const QString absent = TestData::missingParadoxTables({QStringLiteral("biolife.db")});
+    QVERIFY2(absent.isEmpty(), qPrintable(absent));
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QFile::copy(fixture, folder + QStringLiteral("/biolife.db")));
+    const QString blobs = folder + QStringLiteral("/biolife.MB");
+    if (!missing)
+        QVERIFY(makeOddFile(blobs, odd));
+    QString failure;
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                const auto store = openParadoxStore(folder + QStringLiteral("/biolife.db"));
+                store->value(0, store->fieldIndex(QStringLiteral("Graphic")));
+            } catch (const EDatabaseError &error) {
+                failure = error.message();
+            }
+        },
+        blobs));
+    QCOMPARE(failure, QStringLiteral("Cannot open blob file '%1': %2").arg(blobs, why));
 }
 
 QTEST_GUILESS_MAIN(TestParadoxOddFiles)
