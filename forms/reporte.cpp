@@ -156,9 +156,11 @@ void TFrmReporte::QRLabel20Print(QObject *, QString &value)
     value = QStringLiteral("Fecha de vencimiento: ") + fechaVencimiento;
 }
 
+// A school's settings file from before the contact keys has no telefono: the line then
+// prints nothing rather than a dangling "al teléfono".
 void TFrmReporte::QRLabel15Print(QObject *, QString &value)
 {
-    value = QStringLiteral("al teléfono ") + telefono;
+    value = telefono.isEmpty() ? QString() : QStringLiteral("al teléfono ") + telefono;
 }
 
 void TFrmReporte::QRLabel16Print(QObject *, QString &value)

@@ -139,17 +139,22 @@ void TstFrmReporte::settingsPrintedOnTheCard_data()
                                                                               {"QRLabel5", "Nombre del colegio"},
                                                                               {"QRLabel18", "Nombre del rector"},
                                                                               {"QRLabel19", "RECTOR"},
-                                                                              {"QRLabel15", "al teléfono "},
+                                                                              {"QRLabel15", ""},
                                                                               {"QRLabel16", ""},
                                                                               {"QRLabel1", ""},
                                                                               {"QRLabel17", ""}};
+    QTest::newRow("the school's old file: the five keys, no contact keys")
+        << true
+        << windows1252("[ACTION]\r\nanio=2012\r\nfechaVencimiento=dic de 2012\r\ncolegio=Colegio San José\r\n"
+                       "rector=Ana Ruiz\r\ncargo=Rectora\r\n")
+        << Texts{{"QRLabel5", "Colegio San José"},
+                 {"QRLabel15", ""},
+                 {"QRLabel16", ""},
+                 {"QRLabel1", ""},
+                 {"QRLabel17", ""}};
     QTest::newRow("empty keys are empty, not the defaults")
         << true << QByteArray("[ACTION]\nrector=\ncolegio=\ncargo=\ntelefono=\ncorreo=\n")
-        << Texts{{"QRLabel18", ""},
-                 {"QRLabel5", ""},
-                 {"QRLabel19", ""},
-                 {"QRLabel15", "al teléfono "},
-                 {"QRLabel17", ""}};
+        << Texts{{"QRLabel18", ""}, {"QRLabel5", ""}, {"QRLabel19", ""}, {"QRLabel15", ""}, {"QRLabel17", ""}};
     QTest::newRow("keys in any case, quoted values")
         << true << QByteArray("[action]\nTELEFONO=\"(604) 444 5566\"\nDireccion2='Sede Norte'\n")
         << Texts{{"QRLabel15", "al teléfono (604) 444 5566"}, {"QRLabel1", "Sede Norte"}, {"QRLabel16", ""}};
@@ -182,6 +187,9 @@ void TstFrmReporte::settingsPrintedOnTheCard()
         if (!printed.trimmed().isEmpty())
             QVERIFY2(text.contains(printed.trimmed()), qPrintable(printed + QStringLiteral(" not in:\n") + text));
     }
+    // Without a telephone number the line is left out, not printed half.
+    if (expected.value(QStringLiteral("QRLabel15"), QStringLiteral("-")).isEmpty())
+        QVERIFY2(!text.contains(QStringLiteral("teléfono")), qPrintable(text));
     for (const char *invented : {"555 1234", "Calle 10", "Barrio Centro", "example.org"})
         QVERIFY2(!text.contains(QLatin1String(invented)), invented);
 }
