@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "controls/reportpreviewer.h"
 #include "report/pagemodel.h"
+#include "report/reportfile.h"
 #include "report/tquickrep.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -108,8 +110,9 @@ private slots:
     void schoolsOwnLayoutRefused();
     void calibrationShiftsEverything_data();
     void calibrationShiftsEverything();
-    void exportPdfProposesTheSheetsName_data();
-    void exportPdfProposesTheSheetsName();
+    void fileToolsProposeTheSheetsName_data();
+    void fileToolsProposeTheSheetsName();
+    void printerSetUpProposesAFileName();
 };
 
 void TstFrmReporte::settingsPrintedOnTheCard_data()
@@ -334,26 +337,61 @@ void TstFrmReporte::calibrationShiftsEverything()
     }
 }
 
-void TstFrmReporte::exportPdfProposesTheSheetsName_data()
+void TstFrmReporte::fileToolsProposeTheSheetsName_data()
 {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("proposal");
     QTest::addColumn<QString>("typed"); // empty: the proposal accepted
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("proposal accepted") << QString() << QStringLiteral("Carnés 5 A.pdf");
-    QTest::newRow("name without extension") << QStringLiteral("tarjetas") << QStringLiteral("tarjetas.pdf");
-    QTest::newRow("name with .pdf") << QStringLiteral("tarjetas.pdf") << QStringLiteral("tarjetas.pdf");
-    QTest::newRow("other extension kept") << QStringLiteral("tarjetas.v2") << QStringLiteral("tarjetas.v2");
+    const QString pdf = QStringLiteral("Export PDF…");
+    const QString save = QStringLiteral("Save");
+    QTest::newRow("PDF: proposal accepted") << pdf << "A"
+                                            << "Carnés 5 A.pdf" << QString() << "Carnés 5 A.pdf";
+    QTest::newRow("PDF: name without extension") << pdf << "A"
+                                                 << "Carnés 5 A.pdf"
+                                                 << "tarjetas"
+                                                 << "tarjetas.pdf";
+    QTest::newRow("PDF: name with .pdf") << pdf << "A"
+                                         << "Carnés 5 A.pdf"
+                                         << "tarjetas.pdf"
+                                         << "tarjetas.pdf";
+    QTest::newRow("PDF: other extension kept") << pdf << "A"
+                                               << "Carnés 5 A.pdf"
+                                               << "tarjetas.v2"
+                                               << "tarjetas.v2";
+    QTest::newRow("PDF: a group with a wildcard") << pdf << "A*"
+                                                  << "Carnés 5 A_.pdf" << QString() << "Carnés 5 A_.pdf";
+    QTest::newRow("save: proposal accepted") << save << "A"
+                                             << "Carnés 5 A.qrp" << QString() << "Carnés 5 A.qrp";
+    QTest::newRow("save: name without extension") << save << "A"
+                                                  << "Carnés 5 A.qrp"
+                                                  << "rep1"
+                                                  << "rep1.qrp";
+    QTest::newRow("save: name with .qrp") << save << "A"
+                                          << "Carnés 5 A.qrp"
+                                          << "rep1.qrp"
+                                          << "rep1.qrp";
+    QTest::newRow("save: a group with a wildcard") << save << "A*"
+                                                   << "Carnés 5 A_.qrp" << QString() << "Carnés 5 A_.qrp";
 }
 
-void TstFrmReporte::exportPdfProposesTheSheetsName()
+// "Save" and "Export PDF…" propose the sheet's name in the documents folder, with
+// nothing in it that a file name cannot hold, and add their extension to a name typed
+// without one. The file keeps the sheet's own title.
+void TstFrmReporte::fileToolsProposeTheSheetsName()
 {
+    QFETCH(QString, tool);
+    QFETCH(QString, group);
+    QFETCH(QString, proposal);
     QFETCH(QString, typed);
     QFETCH(QString, written);
 
     SchoolFolder folder;
     folder.writeComplete(oneClass());
     const FormsIn forms(folder);
-    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A"));
+    FrmMain->showClass(QStringLiteral("5"), group);
     const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QVERIFY(documents.mkpath(QStringLiteral(".")));
     QFile::remove(documents.filePath(written));
@@ -374,13 +412,50 @@ void TstFrmReporte::exportPdfProposesTheSheetsName()
         QMetaObject::invokeMethod(dialog, "accept");
     });
     driver.start(10);
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Export PDF…")), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(tool), Qt::LeftButton);
     window->close();
 
-    QCOMPARE(proposed, documents.filePath(QStringLiteral("Carnés 5 A.pdf")));
+    QCOMPARE(proposed, documents.filePath(proposal));
     QVERIFY2(QFile::exists(documents.filePath(written)), qPrintable(documents.entryList().join(u' ')));
+    const QString title = QStringLiteral("Carnés 5 ") + group;
+    if (tool == QLatin1String("Save")) {
+        QCOMPARE(ReportFile::load(documents.filePath(written))->pages.size(), 1);
+        return;
+    }
     const QString info = run(QStringLiteral("pdfinfo"), {documents.filePath(written)});
-    QVERIFY2(info.contains(QStringLiteral("Title:           Carnés 5 A\n")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Title:           ") + title + QLatin1Char('\n')), qPrintable(info));
+}
+
+// On a desktop, the printer set-up proposes the sheet's name for printing to a file,
+// with nothing in it that a file name cannot hold. (Qt proposes a name only on X11.)
+void TstFrmReporte::printerSetUpProposesAFileName()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the print dialog proposes a file name on X11 only");
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    const FormsIn forms(folder);
+    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A*"));
+
+    FrmReporte->QuickRep1Preview->preview();
+    QWidget *window = FrmReporte->QuickRep1Preview->previewWindow();
+    QVERIFY(window);
+    auto *setUp = window->findChild<QToolButton *>(QStringLiteral("Printer set-up"));
+    QTRY_VERIFY(setUp->isEnabled());
+    QString proposed;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        driver.stop();
+        proposed = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->text();
+        dialog->reject();
+    });
+    driver.start(10);
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    window->close();
+    QVERIFY2(proposed.endsWith(QStringLiteral("/Carnés 5 A_.pdf")), qPrintable(proposed));
 }
 
 int main(int argc, char **argv)
