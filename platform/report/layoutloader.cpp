@@ -188,9 +188,9 @@ TQRPrintable *shapeElement(const QJsonObject &entry, double penDpi)
         const QJsonObject pen = object(entry, "pen");
         shape->setPenColor(colour(pen, "color", Qt::black));
         if (pen.contains(QLatin1String("width")))
-            shape->setPenWidth(Distance::pixels(number(pen, "width"), penDpi));
+            shape->setPenWidth(number(pen, "width"), penDpi);
     } else {
-        shape->setPenWidth(Distance::pixels(1, penDpi));
+        shape->setPenWidth(1, penDpi);
     }
     shape->setBrushColor(colour(entry, "brush", Qt::white));
     return shape.release();
