@@ -55,8 +55,9 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
     registerCardFonts();
     const QString layout = layoutFile();
-    QuickRep1->loadLayout(layout, this);
+    // Bound first, so that the layout's field elements are checked against the table.
     QuickRep1->setDataSet(FrmMain->TblEstudiantes);
+    QuickRep1->loadLayout(layout, this);
     QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
     QRImage1 = pictureElement(layout, QStringLiteral("QRImage1"));

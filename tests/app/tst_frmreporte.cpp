@@ -233,10 +233,12 @@ void TstFrmReporte::schoolsOwnLayout()
     SchoolFolder folder;
     folder.writeComplete(oneClass());
     // The first line of the back moved 2 mm down and its text changed.
+    // Saved by Notepad as "ANSI": Windows-1252.
     folder.writeFile(QStringLiteral("Carnet.JSON"),
-                     builtInLayout()
-                         .replace("\"top\": 0.53", "\"top\": 2.53")
-                         .replace("Este carné es personal e intransferible", "Carné personal"));
+                     QString::fromUtf8(builtInLayout()
+                                           .replace("\"top\": 0.53", "\"top\": 2.53")
+                                           .replace("Este carné es personal e intransferible", "Carné personal"))
+                         .toLatin1());
     const FormsIn forms(folder);
     const auto pages = FrmReporte->QuickRep1->layoutPages();
     const PlacedText *line = pages->pages.at(0).bands.at(0).item<PlacedText>(QStringLiteral("QRLabel13"));
@@ -256,19 +258,32 @@ void TstFrmReporte::schoolsOwnLayoutRefused_data()
                               << refused + QStringLiteral("line 8, column");
     QTest::newRow("unknown font") << QByteArray(layout).replace("\"family\": \"Times New Roman\", \"size\": 7",
                                                                 "\"family\": \"Timez\", \"size\": 7")
-                                  << refused + QStringLiteral("element 24 (QRDBText7): unknown font \"Timez\"");
-    QTest::newRow("unknown hook") << QByteArray(layout).replace("\"QRLabel17Print\"", "\"QRLabel99Print\"")
-                                  << refused +
-                                         QStringLiteral(
-                                             "element 14 (QRLabel17): TFrmReporte has no print handler QRLabel99Print");
+                                  << refused + QStringLiteral(
+                                                   "element 24 (QRDBText7): \"font.family\": unknown font \"Timez\"");
+    QTest::newRow("unknown hook: the form's handlers named, no signature")
+        << QByteArray(layout).replace("\"QRLabel17Print\"", "\"QRLabel99Print\"")
+        << refused + QStringLiteral("element 14 (QRLabel17): \"onPrint\": unknown print handler QRLabel99Print; the "
+                                    "print handlers are QRLabel5Print, QRLabel7Print, QRLabel12Print, QRLabel18Print, "
+                                    "QRLabel19Print, QRLabel20Print, QRLabel15Print, QRLabel16Print, QRLabel1Print, "
+                                    "QRLabel17Print");
+    QTest::newRow("unknown field")
+        << QByteArray(layout).replace("\"field\": \"IGrupo\"", "\"field\": \"NoExiste\"")
+        << refused + QStringLiteral("element 22 (QRDBText5): \"field\": TblEstudiantes has no field NoExiste");
+    QTest::newRow("unknown key") << QByteArray(layout).replace("\"autoSize\": false, \"stretch\": true",
+                                                               "\"autoSize\": false, \"strech\": true")
+                                 << refused + QStringLiteral("element 3 (QRLabel7): \"strech\": unknown key");
+    QTest::newRow("band of no height") << QByteArray(layout).replace("\"height\": 51.59", "\"height\": 0")
+                                       << refused + QStringLiteral("\"band.height\": must be more than 0");
     QTest::newRow("unknown kind") << QByteArray(layout).replace("\"name\": \"QRShape1\", \"kind\": \"shape\"",
                                                                 "\"name\": \"QRShape1\", \"kind\": \"circle\"")
-                                  << refused + QStringLiteral("element 28 (QRShape1): unknown element kind \"circle\"");
+                                  << refused + QStringLiteral(
+                                                   "element 28 (QRShape1): \"kind\": unknown element kind \"circle\"");
     QTest::newRow("no signature element") << QByteArray(layout).replace("\"QRImage2\"", "\"Firma\"")
                                           << refused + QStringLiteral("it has no picture element QRImage2");
     QTest::newRow("crest element of another kind")
-        << QByteArray(layout).replace("{\"name\": \"QRImage1\", \"kind\": \"image\"",
-                                      "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
+        << QByteArray(layout)
+               .replace("{\"name\": \"QRImage1\", \"kind\": \"image\"", "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
+               .replace("\"height\": 8.73}, \"stretch\": true}", "\"height\": 8.73}}")
         << refused + QStringLiteral("it has no picture element QRImage1");
 }
 
