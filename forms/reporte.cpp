@@ -57,8 +57,9 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
     registerCardFonts();
     const QString layout = layoutFile();
-    loadLayout(layout);
+    // Bound first, so that the layout's field elements are checked against the table.
     QuickRep1->setDataSet(FrmMain->TblEstudiantes);
+    loadLayout(layout);
     QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
     QRImage1 = pictureElement(layout, QStringLiteral("QRImage1"));
@@ -168,9 +169,11 @@ void TFrmReporte::QRLabel20Print(QObject *, QString &value)
     value = QStringLiteral("Fecha de vencimiento: ") + fechaVencimiento;
 }
 
+// A school's settings file from before the contact keys has no telefono: the line then
+// prints nothing rather than a dangling "al teléfono".
 void TFrmReporte::QRLabel15Print(QObject *, QString &value)
 {
-    value = QStringLiteral("al teléfono ") + telefono;
+    value = telefono.isEmpty() ? QString() : QStringLiteral("al teléfono ") + telefono;
 }
 
 void TFrmReporte::QRLabel16Print(QObject *, QString &value)

@@ -143,28 +143,36 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
 <context>
     <name>LayoutLoader</name>
     <message>
-        <source>&quot;%1&quot; is missing or not an object</source>
-        <translation>&quot;%1&quot; falta o no es un objeto</translation>
+        <source>unknown key; the keys here are %1</source>
+        <translation>clave desconocida; las claves aquí son %1</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is missing or not a number</source>
-        <translation>&quot;%1&quot; falta o no es un número</translation>
+        <source>missing or not an object</source>
+        <translation>falta o no es un objeto</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is negative</source>
-        <translation>&quot;%1&quot; es negativo</translation>
+        <source>missing or not a number</source>
+        <translation>falta o no es un número</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not true or false</source>
-        <translation>&quot;%1&quot; no es true ni false</translation>
+        <source>negative</source>
+        <translation>es negativo</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a text</source>
-        <translation>&quot;%1&quot; no es un texto</translation>
+        <source>must be more than 0</source>
+        <translation>debe ser mayor que 0</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a colour: %2</source>
-        <translation>&quot;%1&quot; no es un color: %2</translation>
+        <source>not true or false</source>
+        <translation>no es true ni false</translation>
+    </message>
+    <message>
+        <source>not a text</source>
+        <translation>no es un texto</translation>
+    </message>
+    <message>
+        <source>not a colour: %1</source>
+        <translation>no es un color: %1</translation>
     </message>
     <message>
         <source>line %1, column %2</source>
@@ -175,20 +183,28 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>fuente desconocida &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>font size %1 is not positive</source>
-        <translation>el tamaño de fuente %1 no es positivo</translation>
+        <source>no object to call the print handler %1 on</source>
+        <translation>no hay un objeto en el que llamar al manejador de impresión %1</translation>
     </message>
     <message>
-        <source>print handler %1 without an object to call it on</source>
-        <translation>manejador de impresión %1 sin un objeto al que llamarlo</translation>
+        <source>unknown print handler %1; there are none</source>
+        <translation>manejador de impresión desconocido %1; no hay ninguno</translation>
     </message>
     <message>
-        <source>%1 has no print handler %2(QObject *, QString &amp;)</source>
-        <translation>%1 no tiene el manejador de impresión %2(QObject *, QString &amp;)</translation>
+        <source>unknown print handler %1; the print handlers are %2</source>
+        <translation>manejador de impresión desconocido %1; los manejadores de impresión son %2</translation>
     </message>
     <message>
-        <source>a field element without &quot;field&quot;</source>
-        <translation>un elemento de campo sin &quot;field&quot;</translation>
+        <source>missing</source>
+        <translation>falta</translation>
+    </message>
+    <message>
+        <source>the report&apos;s data has no field %1</source>
+        <translation>los datos del informe no tienen el campo %1</translation>
+    </message>
+    <message>
+        <source>%1 has no field %2</source>
+        <translation>%1 no tiene el campo %2</translation>
     </message>
     <message>
         <source>unknown shape &quot;%1&quot;</source>
@@ -207,32 +223,28 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>elemento %1 (%2)</translation>
     </message>
     <message>
-        <source>an element is not an object</source>
-        <translation>un elemento no es un objeto</translation>
+        <source>missing or not a list</source>
+        <translation>falta o no es una lista</translation>
     </message>
     <message>
-        <source>an element without a name</source>
-        <translation>un elemento sin nombre</translation>
+        <source>element %1 is not an object</source>
+        <translation>el elemento %1 no es un objeto</translation>
     </message>
     <message>
-        <source>two elements named %1</source>
-        <translation>dos elementos llamados %1</translation>
+        <source>element %1 has the same name</source>
+        <translation>el elemento %1 tiene el mismo nombre</translation>
+    </message>
+    <message>
+        <source>unknown orientation &quot;%1&quot;; it is portrait or landscape</source>
+        <translation>orientación desconocida &quot;%1&quot;; es portrait o landscape</translation>
+    </message>
+    <message>
+        <source>%1 mm does not fit between the page&apos;s top and bottom margins (%2 mm)</source>
+        <translation>%1 mm no caben entre los márgenes superior e inferior de la página (%2 mm)</translation>
     </message>
     <message>
         <source>the file does not hold one object</source>
         <translation>el archivo no contiene un único objeto</translation>
-    </message>
-    <message>
-        <source>unknown orientation &quot;%1&quot;</source>
-        <translation>orientación desconocida &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>&quot;penWidthDpi&quot; is not positive</source>
-        <translation>&quot;penWidthDpi&quot; no es positivo</translation>
-    </message>
-    <message>
-        <source>&quot;elements&quot; is missing or not a list</source>
-        <translation>&quot;elements&quot; falta o no es una lista</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,20 @@ constexpr qint64 FrameMs = 16;
 // While the layout runs, the pages, the counter and the progress bar repaint at most
 // this often: enough to see them move, little enough to cost next to nothing.
 constexpr int LayoutPaintIntervalMs = 100;
+
+// The title as a file name that any system takes: the folder separators become '-',
+// and the other characters that Windows refuses in a name ('*', '?', ':', '"', '<', '>',
+// '|') and control characters become '_'. A group typed "A*" gives "Carnés 5 A_".
+QString asFileName(QString title)
+{
+    for (QChar &c : title) {
+        if (c == u'/' || c == u'\\')
+            c = u'-';
+        else if (c.unicode() < 0x20 || QStringView(u"*?:\"<>|").contains(c))
+            c = u'_';
+    }
+    return title;
+}
 } // namespace
 
 TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindow(parent), m_previewer(previewer)
@@ -266,6 +280,10 @@ void TQRPreview::lastPage()
 void TQRPreview::printerSetup()
 {
     QPrinter *printer = m_previewer->printer();
+    // The dialog proposes the document's name, less its extension, for printing to a
+    // file; the job itself takes the title again when printed.
+    if (printer->outputFileName().isEmpty())
+        printer->setDocName(asFileName(pagesTitle()) + QStringLiteral(".pdf"));
     QPrintDialog dialog(printer, this);
     dialog.setWindowTitle(tr("Printer set-up"));
     dialog.setMinMax(1, std::max(1, pageCount()));
@@ -293,10 +311,10 @@ void TQRPreview::printReport()
 
 void TQRPreview::save()
 {
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, tr("Save report"), QString(), tr("Report files (*.qrp)"));
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Save report"), proposedFileName(QStringLiteral("qrp")), tr("Report files (*.qrp)"));
     if (!fileName.isEmpty())
-        saveReport(fileName);
+        saveReport(withExtension(fileName, QStringLiteral("qrp")));
 }
 
 void TQRPreview::open()
@@ -309,23 +327,27 @@ void TQRPreview::open()
 
 void TQRPreview::exportPdf()
 {
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, tr("Export PDF"), proposedPdfName(), tr("PDF files (*.pdf)"));
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Export PDF"), proposedFileName(QStringLiteral("pdf")), tr("PDF files (*.pdf)"));
     if (!fileName.isEmpty())
-        exportPdfTo(withPdfExtension(fileName));
+        exportPdfTo(withExtension(fileName, QStringLiteral("pdf")));
 }
 
-QString TQRPreview::proposedPdfName() const
+QString TQRPreview::pagesTitle() const
 {
-    QString name = m_pages && !m_pages->title.isEmpty() ? m_pages->title : m_previewer->report()->title();
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(withPdfExtension(name));
+    return m_pages && !m_pages->title.isEmpty() ? m_pages->title : m_previewer->report()->title();
 }
 
-QString TQRPreview::withPdfExtension(const QString &fileName)
+QString TQRPreview::proposedFileName(const QString &extension) const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(asFileName(pagesTitle()) + QLatin1Char('.') + extension);
+}
+
+QString TQRPreview::withExtension(const QString &fileName, const QString &extension)
 {
     if (QFileInfo(fileName).suffix().isEmpty())
-        return fileName + QStringLiteral(".pdf");
+        return fileName + QLatin1Char('.') + extension;
     return fileName;
 }
 

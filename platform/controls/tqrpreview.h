@@ -57,10 +57,11 @@ public:
     void openReport(const QString &fileName);
     void exportPdfTo(const QString &fileName);
     void printReport();
-    // The file name "Export PDF…" proposes: the pages' title in the documents folder.
-    QString proposedPdfName() const;
-    // The name with ".pdf" added when it has no extension.
-    static QString withPdfExtension(const QString &fileName);
+    // The file name "Save" ("qrp") and "Export PDF…" ("pdf") propose: the pages' title,
+    // with the characters a file name cannot hold replaced, in the documents folder.
+    QString proposedFileName(const QString &extension) const;
+    // The name with the extension added when it has none.
+    static QString withExtension(const QString &fileName, const QString &extension);
 
 signals:
     void closed();
@@ -73,6 +74,8 @@ protected:
 private:
     QAction *addTool(const QString &text, const QString &tip, const QKeySequence &key, QStyle::StandardPixmap icon,
                      std::function<void()> work);
+    // The name of the pages shown: their own, or the report's when they have none.
+    QString pagesTitle() const;
     void updatePageCounter();
     void fitPageCounter();
     void fitToolsToScreen();

@@ -16,6 +16,8 @@ public:
     virtual bool isEmpty() const = 0;
     // Records in the view, or -1 where the data set cannot tell without walking it.
     virtual int recordCount() const { return -1; }
+    // The data set has a field of that name (in any letter case).
+    virtual bool hasField(const QString &fieldName) const = 0;
     // The current record's display text of the field (empty for a null); throws
     // EDatabaseError when there is no such field.
     virtual QString fieldText(const QString &fieldName) const = 0;

@@ -438,6 +438,11 @@ TField *TTable::fieldByName(const QString &name) const
     return f;
 }
 
+bool TTable::hasField(const QString &fieldName) const
+{
+    return findField(fieldName) != nullptr;
+}
+
 QString TTable::fieldText(const QString &fieldName) const
 {
     return fieldByName(fieldName)->asString();

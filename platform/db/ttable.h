@@ -57,6 +57,7 @@ public:
     TField *field(int index) const;
     TField *findField(const QString &name) const;   // case-insensitive; nullptr if none
     TField *fieldByName(const QString &name) const; // throws "<name>: Field 'x' not found"
+    bool hasField(const QString &fieldName) const override;
     QString fieldText(const QString &fieldName) const override;
 
     // Filter condition and switch, with the rule that every call writes an edit in

@@ -2,6 +2,8 @@
 
 #include "base/boundedfile.h"
 #include "base/exception.h"
+#include "base/textfile.h"
+#include "data/tdataset.h"
 #include "tqrband.h"
 #include "tqrdbtext.h"
 #include "tqrimage.h"
@@ -11,18 +13,23 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 
 namespace {
 
 // A card layout names a few dozen elements in some kilobytes.
 constexpr qint64 MaxLayoutFileBytes = 4 << 20;
+
+// The signature of a print handler's arguments: (QObject *sender, QString &text).
+const char *const HookArguments = "(QObject*,QString&)";
 
 class LayoutError {
 public:
@@ -30,62 +37,112 @@ public:
     QString message;
 };
 
-QJsonObject object(const QJsonObject &parent, const char *key)
-{
-    const QJsonValue v = parent.value(QLatin1String(key));
-    if (!v.isObject())
-        throw LayoutError(
-            QCoreApplication::translate("LayoutLoader", "\"%1\" is missing or not an object").arg(QLatin1String(key)));
-    return v.toObject();
-}
+// An object of the layout file with the keys that lead to it from the top of the file
+// or of an element ("page.margins", "box"), so that every refusal names its key in full.
+class Node {
+public:
+    Node(QJsonObject json, QString path) : m_json(std::move(json)), m_path(std::move(path)) {}
 
-double number(const QJsonObject &parent, const char *key)
-{
-    const QJsonValue v = parent.value(QLatin1String(key));
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        throw LayoutError(
-            QCoreApplication::translate("LayoutLoader", "\"%1\" is missing or not a number").arg(QLatin1String(key)));
-    return v.toDouble();
-}
+    // "box.height" for "height" in the box.
+    QString key(const char *name) const
+    {
+        return m_path.isEmpty() ? QLatin1String(name) : m_path + QLatin1Char('.') + QLatin1String(name);
+    }
+    QJsonValue value(const char *name) const { return m_json.value(QLatin1String(name)); }
+    bool has(const char *name) const { return m_json.contains(QLatin1String(name)); }
 
-Distance length(const QJsonObject &parent, const char *key)
-{
-    const double mm = number(parent, key);
-    if (mm < 0)
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"%1\" is negative").arg(QLatin1String(key)));
-    return Distance::mm(mm);
-}
+    [[noreturn]] void refuse(const char *name, const QString &problem) const
+    {
+        throw LayoutError(QStringLiteral("\"%1\": %2").arg(key(name), problem));
+    }
 
-bool flag(const QJsonObject &parent, const char *key, bool fallback)
-{
-    const QJsonValue v = parent.value(QLatin1String(key));
-    if (v.isUndefined())
-        return fallback;
-    if (!v.isBool())
-        throw LayoutError(
-            QCoreApplication::translate("LayoutLoader", "\"%1\" is not true or false").arg(QLatin1String(key)));
-    return v.toBool();
-}
+    // A misspelt key would otherwise leave its setting at the default without a word.
+    void onlyKeys(std::initializer_list<const char *> known) const
+    {
+        for (auto it = m_json.constBegin(); it != m_json.constEnd(); ++it) {
+            const bool isKnown =
+                std::any_of(known.begin(), known.end(), [&](const char *k) { return it.key() == QLatin1String(k); });
+            if (isKnown)
+                continue;
+            QStringList names;
+            for (const char *k : known)
+                names << QLatin1String(k);
+            const QString place = m_path.isEmpty() ? it.key() : m_path + QLatin1Char('.') + it.key();
+            throw LayoutError(
+                QStringLiteral("\"%1\": %2")
+                    .arg(place,
+                         LayoutLoader::tr("unknown key; the keys here are %1").arg(names.join(QStringLiteral(", ")))));
+        }
+    }
 
-QString text(const QJsonObject &parent, const char *key)
-{
-    const QJsonValue v = parent.value(QLatin1String(key));
-    if (!v.isUndefined() && !v.isString())
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"%1\" is not a text").arg(QLatin1String(key)));
-    return v.toString();
-}
+    Node object(const char *name) const
+    {
+        const QJsonValue v = value(name);
+        if (!v.isObject())
+            refuse(name, LayoutLoader::tr("missing or not an object"));
+        return Node(v.toObject(), key(name));
+    }
 
-QColor colour(const QJsonObject &parent, const char *key, const QColor &fallback)
-{
-    const QString name = text(parent, key);
-    if (name.isEmpty())
-        return fallback;
-    QColor c = QColor::fromString(name);
-    if (!c.isValid())
-        throw LayoutError(
-            QCoreApplication::translate("LayoutLoader", "\"%1\" is not a colour: %2").arg(QLatin1String(key), name));
-    return c;
-}
+    double number(const char *name) const
+    {
+        const QJsonValue v = value(name);
+        if (!v.isDouble() || !std::isfinite(v.toDouble()))
+            refuse(name, LayoutLoader::tr("missing or not a number"));
+        return v.toDouble();
+    }
+
+    // A number of millimetres, or of other units where no length can be negative.
+    double nonNegative(const char *name) const
+    {
+        const double n = number(name);
+        if (n < 0)
+            refuse(name, LayoutLoader::tr("negative"));
+        return n;
+    }
+
+    double positive(const char *name) const
+    {
+        const double n = number(name);
+        if (n <= 0)
+            refuse(name, LayoutLoader::tr("must be more than 0"));
+        return n;
+    }
+
+    Distance length(const char *name) const { return Distance::mm(nonNegative(name)); }
+
+    bool flag(const char *name, bool fallback) const
+    {
+        const QJsonValue v = value(name);
+        if (v.isUndefined())
+            return fallback;
+        if (!v.isBool())
+            refuse(name, LayoutLoader::tr("not true or false"));
+        return v.toBool();
+    }
+
+    QString text(const char *name) const
+    {
+        const QJsonValue v = value(name);
+        if (!v.isUndefined() && !v.isString())
+            refuse(name, LayoutLoader::tr("not a text"));
+        return v.toString();
+    }
+
+    QColor colour(const char *name, const QColor &fallback) const
+    {
+        const QString written = text(name);
+        if (written.isEmpty())
+            return fallback;
+        QColor c = QColor::fromString(written);
+        if (!c.isValid())
+            refuse(name, LayoutLoader::tr("not a colour: %1").arg(written));
+        return c;
+    }
+
+private:
+    QJsonObject m_json;
+    QString m_path;
+};
 
 // The family is installed, or stands for one that is (Arial drawn as its metric twin).
 bool fontKnown(const QString &family)
@@ -97,85 +154,118 @@ bool fontKnown(const QString &family)
                        [](const QString &s) { return QFontDatabase::hasFamily(s); });
 }
 
-// Where in the file a parse error is, as line and column.
-QString placeOf(const QByteArray &bytes, int offset)
+// Where in the text a parse error is, as line and column (in characters).
+QString placeOf(const QByteArray &utf8, int offset)
 {
-    const QByteArray before = bytes.left(offset);
+    const QByteArray before = utf8.left(offset);
     const int line = int(before.count('\n')) + 1;
-    const int column = int(offset - (before.lastIndexOf('\n') + 1)) + 1;
-    return QCoreApplication::translate("LayoutLoader", "line %1, column %2").arg(line).arg(column);
+    const int column = int(QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size()) + 1;
+    return LayoutLoader::tr("line %1, column %2").arg(line).arg(column);
 }
 
-QFont font(const QJsonObject &entry, const QFont &fallback)
+QFont font(const Node &entry, const QFont &fallback)
 {
+    entry.onlyKeys({"family", "size", "bold", "italic"});
     QFont f(fallback);
-    const QString family = text(entry, "family");
+    const QString family = entry.text("family");
     if (!family.isEmpty()) {
         if (!fontKnown(family))
-            throw LayoutError(QCoreApplication::translate("LayoutLoader", "unknown font \"%1\"").arg(family));
+            entry.refuse("family", LayoutLoader::tr("unknown font \"%1\"").arg(family));
         f.setFamily(family);
     }
-    if (entry.contains(QLatin1String("size"))) {
-        const double size = number(entry, "size");
-        if (size <= 0)
-            throw LayoutError(QCoreApplication::translate("LayoutLoader", "font size %1 is not positive").arg(size));
-        f.setPointSizeF(size);
-    }
-    f.setBold(flag(entry, "bold", false));
-    f.setItalic(flag(entry, "italic", false));
+    if (entry.has("size"))
+        f.setPointSizeF(entry.positive("size"));
+    f.setBold(entry.flag("bold", false));
+    f.setItalic(entry.flag("italic", false));
     return f;
 }
 
-RectMm box(const QJsonObject &element)
+// A box of no height would print nothing, or stack what follows it on top of it.
+RectMm box(const Node &element)
 {
-    const QJsonObject b = object(element, "box");
-    return {length(b, "left"), length(b, "top"), length(b, "width"), length(b, "height")};
+    const Node b = element.object("box");
+    b.onlyKeys({"left", "top", "width", "height"});
+    return {b.length("left"), b.length("top"), b.length("width"), Distance::mm(b.positive("height"))};
 }
 
-QMetaMethod hook(const QString &name, QObject *target)
+// The print handlers of the target, in the order it declares them.
+QStringList hooksOf(const QObject &target)
 {
+    QStringList names;
+    const QMetaObject *meta = target.metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodSignature().endsWith(HookArguments))
+            names << QString::fromLatin1(method.name());
+    }
+    return names;
+}
+
+QMetaMethod hook(const Node &entry, QObject *target)
+{
+    const QString name = entry.text("onPrint");
     if (!target)
-        throw LayoutError(
-            QCoreApplication::translate("LayoutLoader", "print handler %1 without an object to call it on").arg(name));
-    const QByteArray signature = name.toLatin1() + "(QObject*,QString&)";
+        entry.refuse("onPrint", LayoutLoader::tr("no object to call the print handler %1 on").arg(name));
+    const QByteArray signature = name.toLatin1() + HookArguments;
     const int index = target->metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
-        throw LayoutError(
-            QCoreApplication::translate("LayoutLoader", "%1 has no print handler %2(QObject *, QString &)")
-                .arg(QString::fromLatin1(target->metaObject()->className()), name));
+    if (index < 0) {
+        const QStringList known = hooksOf(*target);
+        entry.refuse("onPrint", known.isEmpty()
+                                    ? LayoutLoader::tr("unknown print handler %1; there are none").arg(name)
+                                    : LayoutLoader::tr("unknown print handler %1; the print handlers are %2")
+                                          .arg(name, known.join(QStringLiteral(", "))));
+    }
     return target->metaObject()->method(index);
 }
 
-TQRPrintable *textElement(const QJsonObject &entry, const QString &kind, const QFont &reportFont, QObject *hookTarget)
+// The field a field element prints, which the report's data set must have.
+QString fieldName(const Node &entry, const TDataSet *data)
 {
-    TQRCustomLabel *label = nullptr;
-    if (kind == QLatin1String("label")) {
-        auto *l = new TQRLabel;
-        l->setCaption(text(entry, "text"));
-        label = l;
-    } else {
-        auto *f = new TQRDBText;
-        f->setDataField(text(entry, "field"));
-        label = f;
-        if (f->dataField().isEmpty()) {
-            delete f;
-            throw LayoutError(QCoreApplication::translate("LayoutLoader", "a field element without \"field\""));
-        }
+    const QString field = entry.text("field");
+    if (field.isEmpty())
+        entry.refuse("field", LayoutLoader::tr("missing"));
+    if (data && !data->hasField(field)) {
+        entry.refuse("field", data->objectName().isEmpty()
+                                  ? LayoutLoader::tr("the report's data has no field %1").arg(field)
+                                  : LayoutLoader::tr("%1 has no field %2").arg(data->objectName(), field));
     }
-    std::unique_ptr<TQRCustomLabel> owner(label);
-    label->setFont(entry.contains(QLatin1String("font")) ? font(object(entry, "font"), reportFont) : reportFont);
-    label->setAutoSize(flag(entry, "autoSize", true));
-    label->setAutoStretch(flag(entry, "stretch", false));
-    const QString hookName = text(entry, "onPrint");
-    if (!hookName.isEmpty())
-        label->setPrintHook(hookTarget, hook(hookName, hookTarget));
-    return owner.release();
+    return field;
 }
 
-TQRPrintable *shapeElement(const QJsonObject &entry, double penDpi)
+struct Context {
+    QFont reportFont;
+    double penDpi = 96;
+    QObject *hookTarget = nullptr;
+    const TDataSet *data = nullptr;
+};
+
+TQRPrintable *textElement(const Node &entry, const QString &kind, const Context &context)
 {
+    std::unique_ptr<TQRCustomLabel> label;
+    if (kind == QLatin1String("label")) {
+        entry.onlyKeys({"name", "kind", "box", "enabled", "text", "font", "autoSize", "stretch", "onPrint"});
+        auto l = std::make_unique<TQRLabel>();
+        l->setCaption(entry.text("text"));
+        label = std::move(l);
+    } else {
+        entry.onlyKeys({"name", "kind", "box", "enabled", "field", "font", "autoSize", "stretch", "onPrint"});
+        auto f = std::make_unique<TQRDBText>();
+        f->setDataField(fieldName(entry, context.data));
+        label = std::move(f);
+    }
+    label->setFont(entry.has("font") ? font(entry.object("font"), context.reportFont) : context.reportFont);
+    label->setAutoSize(entry.flag("autoSize", true));
+    label->setAutoStretch(entry.flag("stretch", false));
+    if (!entry.text("onPrint").isEmpty())
+        label->setPrintHook(context.hookTarget, hook(entry, context.hookTarget));
+    return label.release();
+}
+
+TQRPrintable *shapeElement(const Node &entry, const Context &context)
+{
+    entry.onlyKeys({"name", "kind", "box", "enabled", "shape", "pen", "brush"});
     auto shape = std::make_unique<TQRShape>();
-    const QString kind = text(entry, "shape");
+    const QString kind = entry.text("shape");
     if (kind == QLatin1String("horizontalLine"))
         shape->setShape(PlacedShape::HorizontalLine);
     else if (kind == QLatin1String("verticalLine"))
@@ -183,36 +273,38 @@ TQRPrintable *shapeElement(const QJsonObject &entry, double penDpi)
     else if (kind == QLatin1String("rectangle") || kind.isEmpty())
         shape->setShape(PlacedShape::Rectangle);
     else
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "unknown shape \"%1\"").arg(kind));
-    if (entry.contains(QLatin1String("pen"))) {
-        const QJsonObject pen = object(entry, "pen");
-        shape->setPenColor(colour(pen, "color", Qt::black));
-        if (pen.contains(QLatin1String("width")))
-            shape->setPenWidth(Distance::pixels(number(pen, "width"), penDpi));
+        entry.refuse("shape", LayoutLoader::tr("unknown shape \"%1\"").arg(kind));
+    if (entry.has("pen")) {
+        const Node pen = entry.object("pen");
+        pen.onlyKeys({"color", "width"});
+        shape->setPenColor(pen.colour("color", Qt::black));
+        if (pen.has("width"))
+            shape->setPenWidth(pen.nonNegative("width"), context.penDpi);
     } else {
-        shape->setPenWidth(Distance::pixels(1, penDpi));
+        shape->setPenWidth(1, context.penDpi);
     }
-    shape->setBrushColor(colour(entry, "brush", Qt::white));
+    shape->setBrushColor(entry.colour("brush", Qt::white));
     return shape.release();
 }
 
-TQRPrintable *element(const QJsonObject &entry, const QFont &reportFont, double penDpi, QObject *hookTarget)
+TQRPrintable *element(const Node &entry, const Context &context)
 {
-    const QString kind = text(entry, "kind");
+    const QString kind = entry.text("kind");
     std::unique_ptr<TQRPrintable> e;
     if (kind == QLatin1String("label") || kind == QLatin1String("field")) {
-        e.reset(textElement(entry, kind, reportFont, hookTarget));
+        e.reset(textElement(entry, kind, context));
     } else if (kind == QLatin1String("shape")) {
-        e.reset(shapeElement(entry, penDpi));
+        e.reset(shapeElement(entry, context));
     } else if (kind == QLatin1String("image")) {
+        entry.onlyKeys({"name", "kind", "box", "enabled", "stretch"});
         auto image = std::make_unique<TQRImage>();
-        image->setStretch(flag(entry, "stretch", false));
+        image->setStretch(entry.flag("stretch", false));
         e = std::move(image);
     } else {
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "unknown element kind \"%1\"").arg(kind));
+        entry.refuse("kind", LayoutLoader::tr("unknown element kind \"%1\"").arg(kind));
     }
     e->setBox(box(entry));
-    e->setEnabled(flag(entry, "enabled", true));
+    e->setEnabled(entry.flag("enabled", true));
     return e.release();
 }
 
@@ -221,96 +313,122 @@ QString elementPlace(const QJsonValue &v, qsizetype index)
 {
     const QString name = v.toObject().value(QLatin1String("name")).toString();
     if (name.isEmpty())
-        return QCoreApplication::translate("LayoutLoader", "element %1").arg(index + 1);
-    return QCoreApplication::translate("LayoutLoader", "element %1 (%2)").arg(index + 1).arg(name);
+        return LayoutLoader::tr("element %1").arg(index + 1);
+    return LayoutLoader::tr("element %1 (%2)").arg(index + 1).arg(name);
 }
 
-// One element of the band's list, with a name no element before it has.
-TQRPrintable *namedElement(const QJsonValue &v, QSet<QString> &names, const QFont &reportFont, double penDpi,
-                           QObject *hookTarget)
+// The elements of the band, in drawing order, each with a name no other has.
+QList<TQRPrintable *> elements(const Node &band, const Context &context)
 {
-    if (!v.isObject())
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "an element is not an object"));
-    const QString name = text(v.toObject(), "name");
-    if (name.isEmpty())
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "an element without a name"));
-    if (names.contains(name))
-        throw LayoutError(QCoreApplication::translate("LayoutLoader", "two elements named %1").arg(name));
-    TQRPrintable *e = element(v.toObject(), reportFont, penDpi, hookTarget);
-    e->setObjectName(name);
-    names.insert(name);
-    return e;
+    const QJsonValue list = band.value("elements");
+    if (!list.isArray())
+        band.refuse("elements", LayoutLoader::tr("missing or not a list"));
+    const QJsonArray entries = list.toArray();
+    QList<TQRPrintable *> built;
+    QHash<QString, qsizetype> places; // name -> index
+    try {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!entries.at(i).isObject())
+                band.refuse("elements", LayoutLoader::tr("element %1 is not an object").arg(i + 1));
+            try {
+                const Node entry(entries.at(i).toObject(), QString());
+                const QString name = entry.text("name");
+                if (name.isEmpty())
+                    entry.refuse("name", LayoutLoader::tr("missing"));
+                if (places.contains(name))
+                    entry.refuse("name", LayoutLoader::tr("element %1 has the same name").arg(places.value(name) + 1));
+                TQRPrintable *e = element(entry, context);
+                e->setObjectName(name);
+                built.append(e);
+                places.insert(name, i);
+            } catch (const LayoutError &error) {
+                throw LayoutError(QStringLiteral("%1: %2").arg(elementPlace(entries.at(i), i), error.message));
+            }
+        }
+    } catch (...) {
+        qDeleteAll(built);
+        throw;
+    }
+    return built;
+}
+
+PageSetup pageSetup(const Node &root)
+{
+    const Node page = root.object("page");
+    page.onlyKeys({"paper", "width", "height", "orientation", "margins"});
+    PageSetup setup;
+    // The paper's name is there for the reader; its width and height are what counts.
+    page.text("paper");
+    setup.paperWidth = Distance::mm(page.positive("width"));
+    setup.paperHeight = Distance::mm(page.positive("height"));
+    const QString orientation = page.text("orientation");
+    if (orientation == QLatin1String("landscape"))
+        setup.orientation = QPageLayout::Landscape;
+    else if (orientation.isEmpty() || orientation == QLatin1String("portrait"))
+        setup.orientation = QPageLayout::Portrait;
+    else
+        page.refuse("orientation",
+                    LayoutLoader::tr("unknown orientation \"%1\"; it is portrait or landscape").arg(orientation));
+    const Node margins = page.object("margins");
+    margins.onlyKeys({"top", "bottom", "left", "right"});
+    setup.marginTop = margins.length("top");
+    setup.marginBottom = margins.length("bottom");
+    setup.marginLeft = margins.length("left");
+    setup.marginRight = margins.length("right");
+    return setup;
+}
+
+// The band's height: more than nothing, or every card would print on the one before,
+// and no more than the page holds between its margins.
+Distance bandHeight(const Node &band, const PageSetup &setup)
+{
+    const Distance height = Distance::mm(band.positive("height"));
+    const Distance room = setup.pageHeight() - setup.marginTop - setup.marginBottom;
+    if (height > room)
+        band.refuse("height", LayoutLoader::tr("%1 mm does not fit between the page's top and bottom margins (%2 mm)")
+                                  .arg(height.mm())
+                                  .arg(room.mm()));
+    return height;
 }
 
 } // namespace
 
 void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTarget)
 {
-    QJsonParseError parseError;
-    const QByteArray bytes = readRegularFile(path, MaxLayoutFileBytes);
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    const QByteArray utf8 = decodeTextFile(readRegularFile(path, MaxLayoutFileBytes)).toUtf8();
     try {
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(utf8, &parseError);
         if (parseError.error != QJsonParseError::NoError)
-            throw LayoutError(
-                QStringLiteral("%1: %2").arg(placeOf(bytes, parseError.offset), parseError.errorString()));
+            throw LayoutError(QStringLiteral("%1: %2").arg(placeOf(utf8, parseError.offset), parseError.errorString()));
         if (!doc.isObject())
-            throw LayoutError(QCoreApplication::translate("LayoutLoader", "the file does not hold one object"));
-        const QJsonObject root = doc.object();
+            throw LayoutError(LayoutLoader::tr("the file does not hold one object"));
+        const Node root(doc.object(), QString());
+        root.onlyKeys({"name", "page", "font", "penWidthDpi", "band"});
 
-        PageSetup setup;
-        const QJsonObject page = object(root, "page");
-        setup.paperWidth = length(page, "width");
-        setup.paperHeight = length(page, "height");
-        const QString orientation = text(page, "orientation");
-        if (orientation == QLatin1String("landscape"))
-            setup.orientation = QPageLayout::Landscape;
-        else if (orientation.isEmpty() || orientation == QLatin1String("portrait"))
-            setup.orientation = QPageLayout::Portrait;
-        else
-            throw LayoutError(
-                QCoreApplication::translate("LayoutLoader", "unknown orientation \"%1\"").arg(orientation));
-        const QJsonObject margins = object(page, "margins");
-        setup.marginTop = length(margins, "top");
-        setup.marginBottom = length(margins, "bottom");
-        setup.marginLeft = length(margins, "left");
-        setup.marginRight = length(margins, "right");
+        const PageSetup setup = pageSetup(root);
+        Context context;
+        context.reportFont = font(root.object("font"), QFont());
+        context.penDpi = root.has("penWidthDpi") ? root.positive("penWidthDpi") : 96.0;
+        context.hookTarget = hookTarget;
+        context.data = report.dataSet();
 
-        const QFont reportFont = font(object(root, "font"), QFont());
-        const double penDpi = root.contains(QLatin1String("penWidthDpi")) ? number(root, "penWidthDpi") : 96.0;
-        if (penDpi <= 0)
-            throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"penWidthDpi\" is not positive"));
+        const Node bandSpec = root.object("band");
+        bandSpec.onlyKeys({"name", "height", "width", "elements"});
+        const Distance height = bandHeight(bandSpec, setup);
+        const Distance width = bandSpec.length("width");
+        const QString reportName = root.text("name");
+        const QString bandName = bandSpec.text("name");
+        const QList<TQRPrintable *> built = elements(bandSpec, context);
 
-        const QJsonObject bandSpec = object(root, "band");
-        const QJsonValue elements = bandSpec.value(QLatin1String("elements"));
-        if (!elements.isArray())
-            throw LayoutError(QCoreApplication::translate("LayoutLoader", "\"elements\" is missing or not a list"));
-
-        const Distance bandHeight = length(bandSpec, "height");
-        const Distance bandWidth = length(bandSpec, "width");
-        QList<TQRPrintable *> built;
-        QSet<QString> names;
-        try {
-            const QJsonArray list = elements.toArray();
-            for (qsizetype i = 0; i < list.size(); ++i) {
-                try {
-                    built.append(namedElement(list.at(i), names, reportFont, penDpi, hookTarget));
-                } catch (const LayoutError &error) {
-                    throw LayoutError(QStringLiteral("%1: %2").arg(elementPlace(list.at(i), i), error.message));
-                }
-            }
-        } catch (...) {
-            qDeleteAll(built);
-            throw;
-        }
-
-        report.setObjectName(text(root, "name"));
+        report.setObjectName(reportName);
         report.setPageSetup(setup);
-        report.setFont(reportFont);
+        report.setFont(context.reportFont);
         TQRBand *band = report.band();
         band->clear();
-        band->setObjectName(text(bandSpec, "name"));
-        band->setHeight(bandHeight);
-        band->setWidth(bandWidth);
+        band->setObjectName(bandName);
+        band->setHeight(height);
+        band->setWidth(width);
         for (TQRPrintable *e : built)
             band->addElement(e);
     } catch (const LayoutError &error) {

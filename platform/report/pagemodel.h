@@ -37,6 +37,9 @@ struct PlacedShape {
     RectMm box;
     QColor pen = Qt::black;
     Distance penWidth;
+    // A line ends in a half circle of the pen's width beyond each end point (a wide
+    // pen's line), rather than flat at it.
+    bool roundEnds = false;
     QColor fill = Qt::white;
 };
 

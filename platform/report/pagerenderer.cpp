@@ -29,14 +29,13 @@ void drawShape(QPainter &painter, const DeviceScale &scale, const PlacedShape &s
     const QRectF box = scale.rect(shape.box);
     painter.save();
     QPen pen(shape.pen, scale.pen(shape.penWidth));
+    pen.setCapStyle(shape.roundEnds ? Qt::RoundCap : Qt::FlatCap);
     switch (shape.kind) {
     case PlacedShape::HorizontalLine:
-        pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
         break;
     case PlacedShape::VerticalLine:
-        pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
         break;

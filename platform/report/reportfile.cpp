@@ -23,7 +23,10 @@
 namespace {
 
 constexpr quint32 Magic = 0x54515250; // "TQRP"
-constexpr quint16 Version = 2;
+constexpr quint16 Version = 3;
+// Files of version 2 are read too: their shapes hold no line ends, and their lines end
+// flat, as they were drawn when the file was written.
+constexpr quint16 FlatEndsVersion = 2;
 constexpr quint32 MaxCount = 1u << 20;
 
 // A report of tens of thousands of cards takes some hundred megabytes; a larger file is
@@ -194,7 +197,7 @@ void writeModel(QDataStream &out, const PageModel &pages)
                     write(out, s->box);
                     out << s->pen;
                     write(out, s->penWidth);
-                    out << s->fill;
+                    out << s->roundEnds << s->fill;
                 } else if (const auto *i = std::get_if<PlacedImage>(&item)) {
                     out << quint8(ImageTag) << i->name;
                     write(out, i->box);
@@ -208,7 +211,10 @@ void writeModel(QDataStream &out, const PageModel &pages)
 
 std::shared_ptr<PageModel> readModel(QDataStream &in)
 {
-    if (readValue<quint32>(in) != Magic || readValue<quint16>(in) != Version)
+    if (readValue<quint32>(in) != Magic)
+        throw FormatError();
+    const auto version = readValue<quint16>(in);
+    if (version != Version && version != FlatEndsVersion)
         throw FormatError();
     auto pages = std::make_shared<PageModel>();
     pages->pageWidth = readDistance(in);
@@ -259,6 +265,8 @@ std::shared_ptr<PageModel> readModel(QDataStream &in)
                     s.box = readRect(in);
                     s.pen = readValue<QColor>(in);
                     s.penWidth = readDistance(in);
+                    if (version != FlatEndsVersion)
+                        s.roundEnds = readValue<bool>(in);
                     s.fill = readValue<QColor>(in);
                     band.items.append(s);
                 } else if (tag == ImageTag) {

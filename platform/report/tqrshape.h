@@ -7,7 +7,9 @@
 #include <QColor>
 
 // A line across the middle of the box (horizontal or vertical) or the box's outline,
-// filled.
+// filled. The pen's width is given in units of the device the layout was drawn for; a
+// line of a pen wider than one unit ends in a half circle beyond its end points, as
+// wide pens did there, so that two lines meeting at a corner close it.
 class TQRShape : public TQRPrintable {
     Q_OBJECT
 public:
@@ -19,7 +21,9 @@ public:
     QColor penColor() const { return m_penColor; }
     void setPenColor(const QColor &color) { m_penColor = color; }
     Distance penWidth() const { return m_penWidth; }
-    void setPenWidth(Distance width) { m_penWidth = width; }
+    // 'units' of the device at 'unitsPerInch'.
+    void setPenWidth(double units, double unitsPerInch);
+    bool roundEnds() const { return m_roundEnds; }
     QColor brushColor() const { return m_brushColor; }
     void setBrushColor(const QColor &color) { m_brushColor = color; }
 
@@ -29,5 +33,6 @@ private:
     Kind m_shape = PlacedShape::Rectangle;
     QColor m_penColor = Qt::black;
     Distance m_penWidth = Distance::pixels(1, 96);
+    bool m_roundEnds = false;
     QColor m_brushColor = Qt::white;
 };

@@ -25,7 +25,8 @@ public:
     ~TQuickRep() override;
 
     // Replaces page set-up, font, band and elements with those of the layout file;
-    // print hooks are looked up on 'hookTarget'. Throws EFOpenError or EReportError.
+    // print hooks are looked up on 'hookTarget', and field elements must name fields of
+    // the data set when one is set. Throws EFOpenError or EReportError.
     void loadLayout(const QString &path, QObject *hookTarget);
 
     PageSetup pageSetup() const { return m_setup; }

@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "controls/reportpreviewer.h"
 #include "report/pagemodel.h"
+#include "report/reportfile.h"
 #include "report/tquickrep.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -108,8 +110,9 @@ private slots:
     void schoolsOwnLayoutRefused();
     void calibrationShiftsEverything_data();
     void calibrationShiftsEverything();
-    void exportPdfProposesTheSheetsName_data();
-    void exportPdfProposesTheSheetsName();
+    void fileToolsProposeTheSheetsName_data();
+    void fileToolsProposeTheSheetsName();
+    void printerSetUpProposesAFileName();
 };
 
 void TstFrmReporte::settingsPrintedOnTheCard_data()
@@ -139,17 +142,22 @@ void TstFrmReporte::settingsPrintedOnTheCard_data()
                                                                               {"QRLabel5", "Nombre del colegio"},
                                                                               {"QRLabel18", "Nombre del rector"},
                                                                               {"QRLabel19", "RECTOR"},
-                                                                              {"QRLabel15", "al teléfono "},
+                                                                              {"QRLabel15", ""},
                                                                               {"QRLabel16", ""},
                                                                               {"QRLabel1", ""},
                                                                               {"QRLabel17", ""}};
+    QTest::newRow("the school's old file: the five keys, no contact keys")
+        << true
+        << windows1252("[ACTION]\r\nanio=2012\r\nfechaVencimiento=dic de 2012\r\ncolegio=Colegio San José\r\n"
+                       "rector=Ana Ruiz\r\ncargo=Rectora\r\n")
+        << Texts{{"QRLabel5", "Colegio San José"},
+                 {"QRLabel15", ""},
+                 {"QRLabel16", ""},
+                 {"QRLabel1", ""},
+                 {"QRLabel17", ""}};
     QTest::newRow("empty keys are empty, not the defaults")
         << true << QByteArray("[ACTION]\nrector=\ncolegio=\ncargo=\ntelefono=\ncorreo=\n")
-        << Texts{{"QRLabel18", ""},
-                 {"QRLabel5", ""},
-                 {"QRLabel19", ""},
-                 {"QRLabel15", "al teléfono "},
-                 {"QRLabel17", ""}};
+        << Texts{{"QRLabel18", ""}, {"QRLabel5", ""}, {"QRLabel19", ""}, {"QRLabel15", ""}, {"QRLabel17", ""}};
     QTest::newRow("keys in any case, quoted values")
         << true << QByteArray("[action]\nTELEFONO=\"(604) 444 5566\"\nDireccion2='Sede Norte'\n")
         << Texts{{"QRLabel15", "al teléfono (604) 444 5566"}, {"QRLabel1", "Sede Norte"}, {"QRLabel16", ""}};
@@ -182,6 +190,9 @@ void TstFrmReporte::settingsPrintedOnTheCard()
         if (!printed.trimmed().isEmpty())
             QVERIFY2(text.contains(printed.trimmed()), qPrintable(printed + QStringLiteral(" not in:\n") + text));
     }
+    // Without a telephone number the line is left out, not printed half.
+    if (expected.value(QStringLiteral("QRLabel15"), QStringLiteral("-")).isEmpty())
+        QVERIFY2(!text.contains(QStringLiteral("teléfono")), qPrintable(text));
     for (const char *invented : {"555 1234", "Calle 10", "Barrio Centro", "example.org"})
         QVERIFY2(!text.contains(QLatin1String(invented)), invented);
 }
@@ -222,10 +233,12 @@ void TstFrmReporte::schoolsOwnLayout()
     SchoolFolder folder;
     folder.writeComplete(oneClass());
     // The first line of the back moved 2 mm down and its text changed.
+    // Saved by Notepad as "ANSI": Windows-1252.
     folder.writeFile(QStringLiteral("Carnet.JSON"),
-                     builtInLayout()
-                         .replace("\"top\": 0.53", "\"top\": 2.53")
-                         .replace("Este carné es personal e intransferible", "Carné personal"));
+                     QString::fromUtf8(builtInLayout()
+                                           .replace("\"top\": 0.53", "\"top\": 2.53")
+                                           .replace("Este carné es personal e intransferible", "Carné personal"))
+                         .toLatin1());
     const FormsIn forms(folder);
     const auto pages = FrmReporte->QuickRep1->layoutPages();
     const PlacedText *line = pages->pages.at(0).bands.at(0).item<PlacedText>(QStringLiteral("QRLabel13"));
@@ -245,19 +258,32 @@ void TstFrmReporte::schoolsOwnLayoutRefused_data()
                               << refused + QStringLiteral("line 8, column");
     QTest::newRow("unknown font") << QByteArray(layout).replace("\"family\": \"Times New Roman\", \"size\": 7",
                                                                 "\"family\": \"Timez\", \"size\": 7")
-                                  << refused + QStringLiteral("element 24 (QRDBText7): unknown font \"Timez\"");
-    QTest::newRow("unknown hook") << QByteArray(layout).replace("\"QRLabel17Print\"", "\"QRLabel99Print\"")
-                                  << refused +
-                                         QStringLiteral(
-                                             "element 14 (QRLabel17): TFrmReporte has no print handler QRLabel99Print");
+                                  << refused + QStringLiteral(
+                                                   "element 24 (QRDBText7): \"font.family\": unknown font \"Timez\"");
+    QTest::newRow("unknown hook: the form's handlers named, no signature")
+        << QByteArray(layout).replace("\"QRLabel17Print\"", "\"QRLabel99Print\"")
+        << refused + QStringLiteral("element 14 (QRLabel17): \"onPrint\": unknown print handler QRLabel99Print; the "
+                                    "print handlers are QRLabel5Print, QRLabel7Print, QRLabel12Print, QRLabel18Print, "
+                                    "QRLabel19Print, QRLabel20Print, QRLabel15Print, QRLabel16Print, QRLabel1Print, "
+                                    "QRLabel17Print");
+    QTest::newRow("unknown field")
+        << QByteArray(layout).replace("\"field\": \"IGrupo\"", "\"field\": \"NoExiste\"")
+        << refused + QStringLiteral("element 22 (QRDBText5): \"field\": TblEstudiantes has no field NoExiste");
+    QTest::newRow("unknown key") << QByteArray(layout).replace("\"autoSize\": false, \"stretch\": true",
+                                                               "\"autoSize\": false, \"strech\": true")
+                                 << refused + QStringLiteral("element 3 (QRLabel7): \"strech\": unknown key");
+    QTest::newRow("band of no height") << QByteArray(layout).replace("\"height\": 51.59", "\"height\": 0")
+                                       << refused + QStringLiteral("\"band.height\": must be more than 0");
     QTest::newRow("unknown kind") << QByteArray(layout).replace("\"name\": \"QRShape1\", \"kind\": \"shape\"",
                                                                 "\"name\": \"QRShape1\", \"kind\": \"circle\"")
-                                  << refused + QStringLiteral("element 28 (QRShape1): unknown element kind \"circle\"");
+                                  << refused + QStringLiteral(
+                                                   "element 28 (QRShape1): \"kind\": unknown element kind \"circle\"");
     QTest::newRow("no signature element") << QByteArray(layout).replace("\"QRImage2\"", "\"Firma\"")
                                           << refused + QStringLiteral("it has no picture element QRImage2");
     QTest::newRow("crest element of another kind")
-        << QByteArray(layout).replace("{\"name\": \"QRImage1\", \"kind\": \"image\"",
-                                      "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
+        << QByteArray(layout)
+               .replace("{\"name\": \"QRImage1\", \"kind\": \"image\"", "{\"name\": \"QRImage1\", \"kind\": \"shape\"")
+               .replace("\"height\": 8.73}, \"stretch\": true}", "\"height\": 8.73}}")
         << refused + QStringLiteral("it has no picture element QRImage1");
 }
 
@@ -326,26 +352,61 @@ void TstFrmReporte::calibrationShiftsEverything()
     }
 }
 
-void TstFrmReporte::exportPdfProposesTheSheetsName_data()
+void TstFrmReporte::fileToolsProposeTheSheetsName_data()
 {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("proposal");
     QTest::addColumn<QString>("typed"); // empty: the proposal accepted
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("proposal accepted") << QString() << QStringLiteral("Carnés 5 A.pdf");
-    QTest::newRow("name without extension") << QStringLiteral("tarjetas") << QStringLiteral("tarjetas.pdf");
-    QTest::newRow("name with .pdf") << QStringLiteral("tarjetas.pdf") << QStringLiteral("tarjetas.pdf");
-    QTest::newRow("other extension kept") << QStringLiteral("tarjetas.v2") << QStringLiteral("tarjetas.v2");
+    const QString pdf = QStringLiteral("Export PDF…");
+    const QString save = QStringLiteral("Save");
+    QTest::newRow("PDF: proposal accepted") << pdf << "A"
+                                            << "Carnés 5 A.pdf" << QString() << "Carnés 5 A.pdf";
+    QTest::newRow("PDF: name without extension") << pdf << "A"
+                                                 << "Carnés 5 A.pdf"
+                                                 << "tarjetas"
+                                                 << "tarjetas.pdf";
+    QTest::newRow("PDF: name with .pdf") << pdf << "A"
+                                         << "Carnés 5 A.pdf"
+                                         << "tarjetas.pdf"
+                                         << "tarjetas.pdf";
+    QTest::newRow("PDF: other extension kept") << pdf << "A"
+                                               << "Carnés 5 A.pdf"
+                                               << "tarjetas.v2"
+                                               << "tarjetas.v2";
+    QTest::newRow("PDF: a group with a wildcard") << pdf << "A*"
+                                                  << "Carnés 5 A_.pdf" << QString() << "Carnés 5 A_.pdf";
+    QTest::newRow("save: proposal accepted") << save << "A"
+                                             << "Carnés 5 A.qrp" << QString() << "Carnés 5 A.qrp";
+    QTest::newRow("save: name without extension") << save << "A"
+                                                  << "Carnés 5 A.qrp"
+                                                  << "rep1"
+                                                  << "rep1.qrp";
+    QTest::newRow("save: name with .qrp") << save << "A"
+                                          << "Carnés 5 A.qrp"
+                                          << "rep1.qrp"
+                                          << "rep1.qrp";
+    QTest::newRow("save: a group with a wildcard") << save << "A*"
+                                                   << "Carnés 5 A_.qrp" << QString() << "Carnés 5 A_.qrp";
 }
 
-void TstFrmReporte::exportPdfProposesTheSheetsName()
+// "Save" and "Export PDF…" propose the sheet's name in the documents folder, with
+// nothing in it that a file name cannot hold, and add their extension to a name typed
+// without one. The file keeps the sheet's own title.
+void TstFrmReporte::fileToolsProposeTheSheetsName()
 {
+    QFETCH(QString, tool);
+    QFETCH(QString, group);
+    QFETCH(QString, proposal);
     QFETCH(QString, typed);
     QFETCH(QString, written);
 
     SchoolFolder folder;
     folder.writeComplete(oneClass());
     const FormsIn forms(folder);
-    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A"));
+    FrmMain->showClass(QStringLiteral("5"), group);
     const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QVERIFY(documents.mkpath(QStringLiteral(".")));
     QFile::remove(documents.filePath(written));
@@ -366,13 +427,50 @@ void TstFrmReporte::exportPdfProposesTheSheetsName()
         QMetaObject::invokeMethod(dialog, "accept");
     });
     driver.start(10);
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Export PDF…")), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(tool), Qt::LeftButton);
     window->close();
 
-    QCOMPARE(proposed, documents.filePath(QStringLiteral("Carnés 5 A.pdf")));
+    QCOMPARE(proposed, documents.filePath(proposal));
     QVERIFY2(QFile::exists(documents.filePath(written)), qPrintable(documents.entryList().join(u' ')));
+    const QString title = QStringLiteral("Carnés 5 ") + group;
+    if (tool == QLatin1String("Save")) {
+        QCOMPARE(ReportFile::load(documents.filePath(written))->pages.size(), 1);
+        return;
+    }
     const QString info = run(QStringLiteral("pdfinfo"), {documents.filePath(written)});
-    QVERIFY2(info.contains(QStringLiteral("Title:           Carnés 5 A\n")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Title:           ") + title + QLatin1Char('\n')), qPrintable(info));
+}
+
+// On a desktop, the printer set-up proposes the sheet's name for printing to a file,
+// with nothing in it that a file name cannot hold. (Qt proposes a name only on X11.)
+void TstFrmReporte::printerSetUpProposesAFileName()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the print dialog proposes a file name on X11 only");
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    const FormsIn forms(folder);
+    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A*"));
+
+    FrmReporte->QuickRep1Preview->preview();
+    QWidget *window = FrmReporte->QuickRep1Preview->previewWindow();
+    QVERIFY(window);
+    auto *setUp = window->findChild<QToolButton *>(QStringLiteral("Printer set-up"));
+    QTRY_VERIFY(setUp->isEnabled());
+    QString proposed;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        driver.stop();
+        proposed = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->text();
+        dialog->reject();
+    });
+    driver.start(10);
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    window->close();
+    QVERIFY2(proposed.endsWith(QStringLiteral("/Carnés 5 A_.pdf")), qPrintable(proposed));
 }
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A data set over rows held in memory, for laying reports out without a table.
 class FakeDataSet : public TDataSet {
@@ -31,6 +32,7 @@ public:
     bool eof() const override { return m_pos >= m_rows.size(); }
     bool isEmpty() const override { return m_rows.isEmpty(); }
     int recordCount() const override { return int(m_rows.size()); }
+    bool hasField(const QString &fieldName) const override { return m_fields.contains(fieldName); }
     QString fieldText(const QString &fieldName) const override
     {
         ++m_fieldReads;
@@ -55,6 +57,9 @@ public:
     }
 
 private:
+    // The fields of the student register that the card prints.
+    QStringList m_fields{QStringLiteral("NEstudiante"), QStringLiteral("DocIdent"), QStringLiteral("IGrado"),
+                         QStringLiteral("IGrupo")};
     QList<Row> m_rows;
     int m_pos = 0;
     mutable int m_fieldReads = 0;

@@ -3,6 +3,7 @@
 #include "cardfixture.h"
 #include "report/pagerenderer.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,6 +42,64 @@ int darkPixels(const QImage &image, double left, double top, double right, doubl
     return n;
 }
 
+// A part of the page at a printer's resolution: 'area' in millimetres on the paper.
+class FineRender {
+public:
+    static constexpr double Dpi = 600.0;
+
+    FineRender(const ReportPage &page, const RectMm &area) : m_area(area)
+    {
+        m_image = QImage(int(area.width.toPixels(Dpi)), int(area.height.toPixels(Dpi)), QImage::Format_RGB32);
+        m_image.setDotsPerMeterX(int(Dpi / 0.0254 + 0.5));
+        m_image.setDotsPerMeterY(int(Dpi / 0.0254 + 0.5));
+        m_image.fill(Qt::white);
+        QPainter painter(&m_image);
+        painter.translate(-area.left.toPixels(Dpi), -area.top.toPixels(Dpi));
+        PageRenderer::render(painter, page);
+    }
+
+    // The colour of the pixel at that place on the paper, in millimetres.
+    QColor at(double xMm, double yMm) const
+    {
+        return m_image.pixelColor(int((xMm - m_area.left.mm()) * Dpi / 25.4),
+                                  int((yMm - m_area.top.mm()) * Dpi / 25.4));
+    }
+
+    // Where the ink of 'colour' starts and ends on the paper along the row at 'yMm',
+    // from 'fromMm' to 'toMm' (millimetres; both NaN when there is none).
+    std::pair<double, double> runAcross(double yMm, double fromMm, double toMm, QColor colour) const
+    {
+        return run(
+            fromMm, toMm, [&](double x) { return at(x, yMm); }, colour);
+    }
+    std::pair<double, double> runDown(double xMm, double fromMm, double toMm, QColor colour) const
+    {
+        return run(
+            fromMm, toMm, [&](double y) { return at(xMm, y); }, colour);
+    }
+
+private:
+    template<class F>
+    static std::pair<double, double> run(double from, double to, F colourAt, QColor colour)
+    {
+        double first = std::nan(""), last = std::nan("");
+        for (double p = from; p <= to; p += 25.4 / Dpi) {
+            const QColor c = colourAt(p);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <
+                90) {
+                if (std::isnan(first))
+                    first = p;
+                last = p;
+            }
+        }
+        return {first, last};
+    }
+
+    RectMm m_area;
+    QImage m_image;
+};
+
 bool near(QColor c, QColor expected, int tolerance = 40)
 {
     return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
@@ -64,6 +123,9 @@ private slots:
     void rectangleHidesTheNamesEnd();
     void crestShownOnlyWhenEnabled();
     void linesAndSignature();
+    void frameCornersClosed();
+    void lineEnds_data();
+    void lineEnds();
     void pdfHoldsTheTexts();
     void tahomaTextsBoldAndTopAligned_data();
     void tahomaTextsBoldAndTopAligned();
@@ -136,6 +198,104 @@ void TestCardRender::linesAndSignature()
     QVERIFY(near(drawn.pixelColor(at(7 + 123.5, 10 + 30)), Qt::blue));
     QVERIFY(near(drawn.pixelColor(at(7 + 165.0, 10 + 30)), Qt::blue));
     QVERIFY(near(drawn.pixelColor(at(7 + 166.0, 10 + 30)), Qt::white));
+}
+
+// The four navy lines meet at closed corners: around the point where the middles of
+// two lines cross (which lines ending flat leave white), everything within 0.24 mm is
+// navy; round ends reach 0.40 mm beyond a line's end, but a little less between the two
+// lines' ends. The lines themselves lie where they always did.
+void TestCardRender::frameCornersClosed()
+{
+    CardFixture f;
+    f.setUp(1);
+    const auto pages = f.report.layoutPages();
+    const double left = 7, top = 10; // the first card's corner on the paper
+    const FineRender drawn(pages->pages.at(0),
+                           RectMm{Distance::mm(left + 13), Distance::mm(top - 1), Distance::mm(83), Distance::mm(53)});
+    const QColor navy(0, 0, 128);
+
+    const double leftX = 16.01, rightX = 91.02 + 3.175 / 2, topY = 1.19, bottomY = 49.08;
+    for (const QPointF corner :
+         {QPointF(leftX, topY), QPointF(rightX, topY), QPointF(leftX, bottomY), QPointF(rightX, bottomY)}) {
+        for (double radius = 0; radius <= 0.245; radius += 0.03) {
+            for (int degrees = 0; degrees < 360; degrees += 10) {
+                const double x = corner.x() + radius * std::cos(qDegreesToRadians(double(degrees)));
+                const double y = corner.y() + radius * std::sin(qDegreesToRadians(double(degrees)));
+                QVERIFY2(near(drawn.at(left + x, top + y), navy, 60),
+                         qPrintable(QStringLiteral("not navy at %1, %2 mm on the card").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // Each line's pen, 0.79 mm wide, across its middle, to within a pixel at 600 dpi.
+    const double pixel = 1.5 * 25.4 / FineRender::Dpi;
+    const double halfPen = 3 * 25.4 / 96 / 2;
+    struct Across {
+        const char *name;
+        bool horizontal;
+        double middle; // the line's middle, across it
+        double along;  // a place half-way along it
+    };
+    for (const Across &line :
+         {Across{"top", true, topY, 54}, Across{"bottom", true, bottomY, 54}, Across{"divider", true, 6.48, 54},
+          Across{"left", false, leftX, 25}, Across{"right", false, rightX, 25}}) {
+        const auto [from, to] =
+            line.horizontal ? drawn.runDown(left + line.along, top + line.middle - 1, top + line.middle + 1, navy)
+                            : drawn.runAcross(top + line.along, left + line.middle - 1, left + line.middle + 1, navy);
+        const double offset = line.horizontal ? top : left;
+        QVERIFY2(std::abs(from - offset - (line.middle - halfPen)) <= pixel &&
+                     std::abs(to - offset - (line.middle + halfPen)) <= pixel,
+                 qPrintable(QStringLiteral("the %1 line runs from %2 to %3 mm")
+                                .arg(QLatin1String(line.name))
+                                .arg(from - offset)
+                                .arg(to - offset)));
+    }
+}
+
+void TestCardRender::lineEnds_data()
+{
+    QTest::addColumn<int>("penUnits");
+    QTest::addColumn<double>("beyondEnds"); // how far the ink reaches past each end point, mm
+    QTest::newRow("one unit: flat at its ends") << 1 << 0.0;
+    QTest::newRow("two units: round, half the width beyond") << 2 << 25.4 / 96;
+    QTest::newRow("three units: round") << 3 << 1.5 * 25.4 / 96;
+}
+
+// A horizontal and a vertical line of the pen alone on a page: along its middle, the
+// ink ends at the end points, or half the pen's width beyond them.
+void TestCardRender::lineEnds()
+{
+    QFETCH(int, penUnits);
+    QFETCH(double, beyondEnds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"page": {"width": 100, "height": 100,
+        "margins": {"top": 10, "bottom": 10, "left": 10, "right": 10}},
+      "font": {"family": "Liberation Sans", "size": 10},
+      "band": {"height": 60, "width": 60, "elements": [
+        {"name": "Across", "kind": "shape", "shape": "horizontalLine",
+         "box": {"left": 10, "top": 5, "width": 40, "height": 2}, "pen": {"color": "#000080", "width": %1}},
+        {"name": "Down", "kind": "shape", "shape": "verticalLine",
+         "box": {"left": 5, "top": 10, "width": 2, "height": 40}, "pen": {"color": "#000080", "width": %1}}]}})")
+                   .arg(penUnits)
+                   .toUtf8());
+    file.close();
+    TQuickRep report;
+    report.loadLayout(path, nullptr);
+    const auto pages = report.layoutPages();
+    const FineRender drawn(pages->pages.at(0),
+                           RectMm{Distance::mm(0), Distance::mm(0), Distance::mm(80), Distance::mm(80)});
+    const QColor navy(0, 0, 128);
+    const double pixel = 1.5 * 25.4 / FineRender::Dpi;
+
+    const auto [acrossFrom, acrossTo] = drawn.runAcross(10 + 6, 10, 75, navy);
+    QVERIFY2(std::abs(acrossFrom - (20 - beyondEnds)) <= pixel && std::abs(acrossTo - (60 + beyondEnds)) <= pixel,
+             qPrintable(QStringLiteral("across from %1 to %2 mm").arg(acrossFrom).arg(acrossTo)));
+    const auto [downFrom, downTo] = drawn.runDown(10 + 6, 10, 75, navy);
+    QVERIFY2(std::abs(downFrom - (20 - beyondEnds)) <= pixel && std::abs(downTo - (60 + beyondEnds)) <= pixel,
+             qPrintable(QStringLiteral("down from %1 to %2 mm").arg(downFrom).arg(downTo)));
 }
 
 void TestCardRender::pdfHoldsTheTexts()

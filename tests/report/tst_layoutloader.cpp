@@ -1,5 +1,6 @@
 // Building a report from a layout file, and the layout files that are refused.
 #include "base/exception.h"
+#include "fakedataset.h"
 #include "oddfiles.h"
 #include "report/tqrband.h"
 #include "report/tqrlabel.h"
@@ -50,6 +51,8 @@ class TestLayoutLoader : public QObject {
     Q_OBJECT
 private slots:
     void buildsTheReport();
+    void readInTheEditorsEncoding_data();
+    void readInTheEditorsEncoding();
     void refused_data();
     void refused();
     void refusedLayoutKeepsTheReport();
@@ -87,35 +90,101 @@ void TestLayoutLoader::buildsTheReport()
     QCOMPARE(pages->pages.at(0).bands.at(0).box.top, Distance::mm(5));
 }
 
+void TestLayoutLoader::readInTheEditorsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString layout =
+        QString::fromUtf8(ValidLayout).replace(QStringLiteral("design"), QStringLiteral("Carné año"));
+    QStringEncoder utf16le(QStringConverter::Utf16LE), utf16be(QStringConverter::Utf16BE);
+    QTest::newRow("Windows-1252 (Notepad's ANSI)") << layout.toLatin1();
+    QTest::newRow("UTF-8") << layout.toUtf8();
+    QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + layout.toUtf8();
+    QTest::newRow("UTF-16, little-endian, with a mark (Notepad's Unicode)")
+        << "\xFF\xFE" + QByteArray(utf16le.encode(layout));
+    QTest::newRow("UTF-16, big-endian, with a mark") << "\xFE\xFF" + QByteArray(utf16be.encode(layout));
+}
+
+// A layout saved by Windows editors in any of the encodings the settings file is read
+// in; every character used is in Latin-1 and Windows-1252 alike.
+void TestLayoutLoader::readInTheEditorsEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    Hooks hooks;
+    TQuickRep report;
+    report.loadLayout(write(dir, bytes), &hooks);
+    QCOMPARE(report.element<TQRLabel>(QStringLiteral("Title"))->caption(), QStringLiteral("Carné año"));
+    QCOMPARE(report.band()->elements().size(), 2);
+}
+
 void TestLayoutLoader::refused_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
     const QByteArray valid(ValidLayout);
     QTest::newRow("not JSON: the place named")
-        << QByteArray("{\n  \"page\": ,\n}") << QStringLiteral("line 2, column ");
+        << QByteArray("{\n  \"page\": ,\n}") << QStringLiteral("line 2, column 12: ");
+    QTest::newRow("not JSON after an accent: the column in characters")
+        << QByteArray(valid).replace("\"text\": \"design\",", "\"text\": \"diseño\"")
+        << QStringLiteral("line 8, column 24: ");
     QTest::newRow("not one object") << QByteArray("[1, 2]") << QStringLiteral("does not hold one object");
     QTest::newRow("unknown font of an element")
         << QByteArray(valid).replace("\"text\": \"design\"",
                                      "\"text\": \"design\", \"font\": {\"family\": \"Comic Nonesuch\"}")
-        << QStringLiteral("element 1 (Title): unknown font \"Comic Nonesuch\"");
+        << QStringLiteral("element 1 (Title): \"font.family\": unknown font \"Comic Nonesuch\"");
     QTest::newRow("unknown report font") << QByteArray(valid).replace("Liberation Sans", "Comic Nonesuch")
-                                         << QStringLiteral("unknown font \"Comic Nonesuch\"");
-    QTest::newRow("hook missing") << QByteArray(valid).replace("TitlePrint", "NoSuchPrint")
-                                  << QStringLiteral("element 1 (Title): Hooks has no print handler NoSuchPrint");
-    QTest::newRow("hook with other arguments")
-        << QByteArray(valid).replace("TitlePrint", "WrongArguments") << QStringLiteral("WrongArguments");
+                                         << QStringLiteral("\"font.family\": unknown font \"Comic Nonesuch\"");
+    QTest::newRow("hook missing: the handlers there are")
+        << QByteArray(valid).replace("TitlePrint", "NoSuchPrint")
+        << QStringLiteral("element 1 (Title): \"onPrint\": unknown print handler NoSuchPrint; the print handlers "
+                          "are TitlePrint");
+    QTest::newRow("hook with other arguments") << QByteArray(valid).replace("TitlePrint", "WrongArguments")
+                                               << QStringLiteral("\"onPrint\": unknown print handler WrongArguments;");
     QTest::newRow("unknown kind") << QByteArray(valid).replace("\"kind\": \"shape\"", "\"kind\": \"chart\"")
-                                  << QStringLiteral("element 2 (Frame): unknown element kind \"chart\"");
+                                  << QStringLiteral("element 2 (Frame): \"kind\": unknown element kind \"chart\"");
     QTest::newRow("unknown shape") << QByteArray(valid).replace("rectangle", "circle")
-                                   << QStringLiteral("unknown shape");
+                                   << QStringLiteral("element 2 (Frame): \"shape\": unknown shape \"circle\"");
     QTest::newRow("negative width") << QByteArray(valid).replace("\"width\": 30", "\"width\": -30")
-                                    << QStringLiteral("negative");
+                                    << QStringLiteral("element 1 (Title): \"box.width\": negative");
     QTest::newRow("same name twice") << QByteArray(valid).replace("\"Frame\"", "\"Title\"")
-                                     << QStringLiteral("two elements named Title");
-    QTest::newRow("no band") << QByteArray(valid).replace("\"band\"", "\"bands\"") << QStringLiteral("\"band\"");
+                                     << QStringLiteral("element 2 (Title): \"name\": element 1 has the same name");
+    QTest::newRow("no band") << QByteArray(valid).replace("\"band\"", "\"bands\"")
+                             << QStringLiteral("\"bands\": unknown key; the keys here are name, page, font, "
+                                               "penWidthDpi, band");
     QTest::newRow("box not numbers") << QByteArray(valid).replace("\"top\": 2", "\"top\": \"2\"")
-                                     << QStringLiteral("\"top\"");
+                                     << QStringLiteral("element 1 (Title): \"box.top\": missing or not a number");
+    QTest::newRow("unknown key of an element")
+        << QByteArray(valid).replace("\"enabled\": false", "\"visible\": false")
+        << QStringLiteral("element 2 (Frame): \"visible\": unknown key; the keys here are name, kind, box, enabled, "
+                          "shape, pen, brush");
+    QTest::newRow("misspelt key of a box")
+        << QByteArray(valid).replace("\"height\": 5}", "\"heigth\": 5}")
+        << QStringLiteral("element 1 (Title): \"box.heigth\": unknown key; the keys here are left, top, width, "
+                          "height");
+    QTest::newRow("unknown key of the margins")
+        << QByteArray(valid).replace("\"right\": 8", "\"right\": 8, \"gutter\": 2")
+        << QStringLiteral("\"page.margins.gutter\": unknown key");
+    QTest::newRow("key of another kind of element")
+        << QByteArray(valid).replace("\"onPrint\": \"TitlePrint\"", "\"onPrint\": \"TitlePrint\", \"pen\": {}")
+        << QStringLiteral("element 1 (Title): \"pen\": unknown key");
+    QTest::newRow("band of no height: the cards would stack")
+        << QByteArray(valid).replace("\"height\": 20,", "\"height\": 0,")
+        << QStringLiteral("\"band.height\": must be more than 0");
+    QTest::newRow("band higher than the page between its margins")
+        << QByteArray(valid).replace("\"height\": 20,", "\"height\": 90,")
+        << QStringLiteral("\"band.height\": 90 mm does not fit between the page's top and bottom margins (89 mm)");
+    QTest::newRow("box of no height") << QByteArray(valid).replace("\"height\": 5}", "\"height\": 0}")
+                                      << QStringLiteral("element 1 (Title): \"box.height\": must be more than 0");
+    QTest::newRow("field not in the data set")
+        << QByteArray(valid)
+               .replace("\"kind\": \"label\"", "\"kind\": \"field\", \"field\": \"NoExiste\"")
+               .replace("\"text\": \"design\", ", "")
+        << QStringLiteral("element 1 (Title): \"field\": Students has no field NoExiste");
+    QTest::newRow("field element without a field")
+        << QByteArray(valid).replace("\"kind\": \"label\"", "\"kind\": \"field\"").replace("\"text\": \"design\", ", "")
+        << QStringLiteral("element 1 (Title): \"field\": missing");
+    QTest::newRow("element not an object") << QByteArray(valid).replace("\"elements\": [", "\"elements\": [7, ")
+                                           << QStringLiteral("\"band.elements\": element 1 is not an object");
 }
 
 void TestLayoutLoader::refused()
@@ -124,7 +193,10 @@ void TestLayoutLoader::refused()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     Hooks hooks;
+    FakeDataSet students;
+    students.setObjectName(QStringLiteral("Students"));
     TQuickRep report;
+    report.setDataSet(&students);
     const QString path = write(dir, json);
     try {
         report.loadLayout(path, &hooks);

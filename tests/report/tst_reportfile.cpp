@@ -39,6 +39,7 @@ PageModel sampleModel()
             line.box = band.box;
             line.pen = QColor(0, 0, 128);
             line.penWidth = Distance::pixels(3, 96);
+            line.roundEnds = b != 1;
             band.items.append(line);
             PlacedImage image;
             image.name = QStringLiteral("Crest");
@@ -79,6 +80,7 @@ void compareModels(const PageModel &a, const PageModel &b)
             QCOMPARE(sx->kind, sy->kind);
             QCOMPARE(sx->pen, sy->pen);
             QCOMPARE(sx->penWidth, sy->penWidth);
+            QCOMPARE(sx->roundEnds, sy->roundEnds);
             const auto *ix = std::get_if<PlacedImage>(&x.items[2]);
             const auto *iy = std::get_if<PlacedImage>(&y.items[2]);
             QVERIFY(ix && iy);
@@ -133,6 +135,7 @@ class TestReportFile : public QObject {
 private slots:
     void roundTrip();
     void picturesStoredOnce();
+    void fileOfVersionTwoRead();
     void damagedFileRefused_data();
     void damagedFileRefused();
     void missingFile();
@@ -175,6 +178,28 @@ void TestReportFile::picturesStoredOnce()
     const auto loaded = ReportFile::load(six);
     QCOMPARE(std::get<PlacedImage>(loaded->pages[1].bands[2].items[2]).image.cacheKey(),
              std::get<PlacedImage>(loaded->pages[0].bands[0].items[2]).image.cacheKey());
+}
+
+// A file saved before lines could end round: its lines end flat, as they were drawn.
+void TestReportFile::fileOfVersionTwoRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.qrp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(craftedFile([](QDataStream &out) {
+        out << quint32(0) << quint32(1) << quint32(1); // no picture, one page of one band
+        writeBand(out, 1);
+        out << quint8(2) << QStringLiteral("QRShape3") << quint8(PlacedShape::HorizontalLine) << 16.14 << 0.0 << 76.46
+            << 2.38 << QColor(0, 0, 128) << Distance::pixels(3, 96).mm() << QColor(Qt::white);
+    }));
+    file.close();
+    const auto loaded = ReportFile::load(path);
+    const auto &line = std::get<PlacedShape>(loaded->pages.at(0).bands.at(0).items.at(0));
+    QCOMPARE(line.name, QStringLiteral("QRShape3"));
+    QCOMPARE(line.pen, QColor(0, 0, 128));
+    QCOMPARE(line.fill, QColor(Qt::white));
+    QVERIFY(!line.roundEnds);
 }
 
 void TestReportFile::damagedFileRefused_data()
