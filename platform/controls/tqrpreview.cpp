@@ -51,33 +51,7 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindo
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_noticeBar = new QFrame(central);
-    m_noticeBar->setObjectName(QStringLiteral("notice"));
-    m_noticeBar->setAccessibleName(tr("Notice"));
-    m_noticeBar->setFrameShape(QFrame::StyledPanel);
-    m_noticeBar->setAutoFillBackground(true);
-    m_noticeBar->setBackgroundRole(QPalette::ToolTipBase);
-    auto *noticeRow = new QHBoxLayout(m_noticeBar);
-    auto *noticeIcon = new QLabel(m_noticeBar);
-    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    noticeIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize, iconSize));
-    noticeRow->addWidget(noticeIcon, 0, Qt::AlignTop);
-    m_noticeText = new QLabel(m_noticeBar);
-    m_noticeText->setWordWrap(true);
-    m_noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_noticeText->setForegroundRole(QPalette::ToolTipText);
-    noticeRow->addWidget(m_noticeText, 1);
-    auto *closeNotice = new QToolButton(m_noticeBar);
-    closeNotice->setObjectName(QStringLiteral("closeNotice"));
-    closeNotice->setAutoRaise(true);
-    closeNotice->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    closeNotice->setToolTip(tr("Close the notice"));
-    closeNotice->setAccessibleName(tr("Close the notice"));
-    connect(closeNotice, &QToolButton::clicked, this, [this] { showNotice(QString()); });
-    noticeRow->addWidget(closeNotice, 0, Qt::AlignTop);
-    m_noticeBar->hide();
-    column->addWidget(m_noticeBar);
-
+    column->addWidget(makeNoticeBar(central));
     m_view = new PageView(central);
     m_view->setAccessibleName(tr("Pages"));
     column->addWidget(m_view, 1);
@@ -132,6 +106,37 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindo
     fitPageCounter();
     updatePageCounter();
     fitToolsToScreen();
+}
+
+// The bar above the pages: a warning sign, the notice and a button that closes it.
+QFrame *TQRPreview::makeNoticeBar(QWidget *parent)
+{
+    m_noticeBar = new QFrame(parent);
+    m_noticeBar->setObjectName(QStringLiteral("notice"));
+    m_noticeBar->setAccessibleName(tr("Notice"));
+    m_noticeBar->setFrameShape(QFrame::StyledPanel);
+    m_noticeBar->setAutoFillBackground(true);
+    m_noticeBar->setBackgroundRole(QPalette::ToolTipBase);
+    auto *noticeRow = new QHBoxLayout(m_noticeBar);
+    auto *noticeIcon = new QLabel(m_noticeBar);
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    noticeIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize, iconSize));
+    noticeRow->addWidget(noticeIcon, 0, Qt::AlignTop);
+    m_noticeText = new QLabel(m_noticeBar);
+    m_noticeText->setWordWrap(true);
+    m_noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_noticeText->setForegroundRole(QPalette::ToolTipText);
+    noticeRow->addWidget(m_noticeText, 1);
+    auto *closeNotice = new QToolButton(m_noticeBar);
+    closeNotice->setObjectName(QStringLiteral("closeNotice"));
+    closeNotice->setAutoRaise(true);
+    closeNotice->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeNotice->setToolTip(tr("Close the notice"));
+    closeNotice->setAccessibleName(tr("Close the notice"));
+    connect(closeNotice, &QToolButton::clicked, this, [this] { showNotice(QString()); });
+    noticeRow->addWidget(closeNotice, 0, Qt::AlignTop);
+    m_noticeBar->hide();
+    return m_noticeBar;
 }
 
 // Every tool must stay in sight: on a screen too narrow for the texts under the icons

@@ -86,6 +86,7 @@ private:
     void updatePageCounter();
     void fitPageCounter();
     void fitToolsToScreen();
+    QFrame *makeNoticeBar(QWidget *parent);
     void setWaitingTools(bool waiting);
     void zoomToFit();
     void zoomTo100();

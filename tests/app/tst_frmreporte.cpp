@@ -421,6 +421,13 @@ void TstFrmReporte::calibrationOffThePageIsTold()
         QVERIFY2(side == edge ? ink > 0 : ink == 0,
                  qPrintable(QStringLiteral("edge %1: %2 pixels").arg(side).arg(ink)));
     }
+    // The operator closes the notice once read.
+    if (!notice.isEmpty()) {
+        auto *close = window->findChild<QToolButton *>(QStringLiteral("closeNotice"));
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(window->notice(), QString());
+    }
     window->close();
 }
 
