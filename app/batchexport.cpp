@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "base/scopedreporter.h"
 #include "db/ttable.h"
+#include "report/pageoverflow.h"
 #include "report/tquickrep.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,15 @@ int runBatchExport(const BatchExportRequest &request)
             printError(emptyViewMessage(request));
             failed = true;
         } else {
-            FrmReporte->QuickRep1->exportPdf(request.pdfFile);
+            // A file has no unprintable margins: only the page's own edges count.
+            const PageSetup setup = FrmReporte->QuickRep1->pageSetup();
+            PageSides pastPaper;
+            FrmReporte->QuickRep1->exportPdf(request.pdfFile, [&](const ReportPage &page) {
+                pastPaper = pastPaper.widest(overflowOf(page, setup.pageWidth(), setup.pageHeight()));
+            });
+            const QString notice = FrmReporte->calibrationNotice(pastPaper, pastPaper);
+            if (!notice.isEmpty())
+                std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
         }
     } catch (const Exception &failure) {
         printFailure(failure);

@@ -13,6 +13,7 @@
 #include "report/tquickrep.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <cmath>
 
 TFrmReporte *FrmReporte = nullptr;
@@ -28,6 +29,29 @@ const char *const crestFile = "..\\..\\images\\ESCUDONUEVO.jpg";
 const char *const signatureFile = "firmaRectora.jpg";
 const char *const settingsFile = ".\\tolvex.ini";
 const char *const settingsSection = "ACTION";
+
+// The side of the page that a shift moves the cards towards: x is the horizontal one.
+enum class Side { Left, Top, Right, Bottom };
+
+Distance sideOf(const PageSides &sides, Side side)
+{
+    switch (side) {
+    case Side::Left:
+        return sides.left;
+    case Side::Top:
+        return sides.top;
+    case Side::Right:
+        return sides.right;
+    case Side::Bottom:
+        break;
+    }
+    return sides.bottom;
+}
+
+QString millimetres(Distance d)
+{
+    return QLocale().toString(d.mm(), 'f', 1);
+}
 
 // The school's own layout when the tables' folder holds one, else the built-in card. Any
 // entry of that name is the school's (a pipe or a dangling link too): one that cannot be
@@ -62,6 +86,10 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     loadLayout(layout);
     QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
+    QuickRep1Preview->setPlacementNotice(
+        [this](const PageSides &pastPaper, const PageSides &pastPrintable, const QString &printer) {
+            return calibrationNotice(pastPaper, pastPrintable, printer);
+        });
     QRImage1 = pictureElement(layout, QStringLiteral("QRImage1"));
     QRImage2 = pictureElement(layout, QStringLiteral("QRImage2"));
 
@@ -189,6 +217,57 @@ void TFrmReporte::QRLabel1Print(QObject *, QString &value)
 void TFrmReporte::QRLabel17Print(QObject *, QString &value)
 {
     value = correo;
+}
+
+QString TFrmReporte::calibrationNotice(const PageSides &pastPaper, const PageSides &pastPrintable,
+                                       const QString &printer) const
+{
+    const PageSetup setup = QuickRep1->pageSetup();
+    struct Shift {
+        const char *key;
+        Distance by;
+        Side towards;
+    };
+    const Shift shifts[] = {
+        {"desplazamientoX", setup.shiftX, setup.shiftX < Distance() ? Side::Left : Side::Right},
+        {"desplazamientoY", setup.shiftY, setup.shiftY < Distance() ? Side::Top : Side::Bottom},
+    };
+    const QLocale locale;
+    QStringList sentences;
+    for (const Shift &shift : shifts) {
+        if (shift.by == Distance())
+            continue;
+        const QString key = QString::fromLatin1(shift.key);
+        const QString value = locale.toString(shift.by.mm(), 'g', 6);
+        QString side;
+        switch (shift.towards) {
+        case Side::Left:
+            side = tr("left", "side of the page");
+            break;
+        case Side::Top:
+            side = tr("top", "side of the page");
+            break;
+        case Side::Right:
+            side = tr("right", "side of the page");
+            break;
+        case Side::Bottom:
+            side = tr("bottom", "side of the page");
+            break;
+        }
+        const Distance offPaper = sideOf(pastPaper, shift.towards);
+        const Distance offPrintable = sideOf(pastPrintable, shift.towards);
+        if (offPaper > Distance())
+            sentences << tr("%1=%2 in tolvex.ini puts part of a card %3 mm past the %4 edge of the page.")
+                             .arg(key, value, millimetres(offPaper), side);
+        else if (offPrintable > Distance())
+            sentences << tr("%1=%2 in tolvex.ini puts part of a card %3 mm into the %4 margin that the printer %5 "
+                            "cannot print on.")
+                             .arg(key, value, millimetres(offPrintable), side, printer);
+    }
+    if (sentences.isEmpty())
+        return QString();
+    sentences << tr("The cards are printed as set.");
+    return sentences.join(QLatin1Char(' '));
 }
 
 QString TFrmReporte::cardSheetTitle()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "report/distance.h"
+#include "report/pageoverflow.h"
 
 class ReportPreviewer;
 class TIniFile;
@@ -43,6 +44,14 @@ public:
     // class in the main window's grade and group boxes, or "Carnés" alone for the whole
     // register.
     static QString cardSheetTitle();
+
+    // What the operator is told when the calibration (desplazamientoX/desplazamientoY)
+    // moves part of a card past the page's edges ('pastPaper'), or into the margins that
+    // the printer 'printer' cannot print on ('pastPrintable'), naming the key, the side
+    // and by how much; empty when the calibration keeps the cards where they print. The
+    // cards are printed as set all the same.
+    QString calibrationNotice(const PageSides &pastPaper, const PageSides &pastPrintable,
+                              const QString &printer = QString()) const;
 
 public slots:
     void QRLabel5Print(QObject *sender, QString &value);

@@ -5,20 +5,25 @@
 #   cups-test-queue.sh stop DIR                 stop that server and remove DIR
 #   cups-test-queue.sh run DIR -- COMMAND...    start, run COMMAND with the server, stop
 #
-# The server listens on a unix socket only and holds one raw queue, "tolvex-test", the
-# default destination. Its device is a capture backend that writes every job into
-# DIR/output: job-<id>.pdf (or .ps/.prn by document type) with the document exactly as the
-# program sent it, and job-<id>.attrs beforehand with the copies and options the job
-# carries, so a test sees what a real printer would be asked for. The document appears
-# under its final name only once complete.
+# The server listens on a unix socket only and holds two queues on one capture device:
+# "tolvex-test", a raw queue and the default destination, and "tolvex-a4", a queue with a
+# driver file (PPD) as Debian sets one up where the paper is A4: A4 by default, Letter
+# among its sizes, a printable area 10 pt inside the edges, grey by default with a colour
+# choice (ColorModel Gray/RGB), and PDF taken as it comes. The capture backend writes every
+# job into DIR/output: job-<id>.pdf (or .ps/.prn by document type) with the document
+# exactly as the program sent it, and job-<id>.attrs beforehand with the queue, the copies
+# and the options the job carries (on the driver queue with the driver's choices that the
+# server derived from them, PageSize and ColorModel), so a test sees what a real printer
+# would be asked for. The document appears under its final name only once complete.
 #
 # DIR/server.env holds the values for a client (CUPS_SERVER, TOLVEX_CUPS_QUEUE,
-# TOLVEX_CUPS_OUTPUT). With --optional, a server that cannot start is not an error: the
+# TOLVEX_CUPS_A4_QUEUE, TOLVEX_CUPS_OUTPUT). With --optional, a server that cannot start is not an error: the
 # reason goes to DIR/unavailable, server.env is not written and the exit code is 0, so
 # tests can skip.
 set -euo pipefail
 
 queue=tolvex-test
+a4_queue=tolvex-a4
 PATH="$PATH:/usr/sbin:/sbin"
 
 die() {
@@ -85,8 +90,8 @@ case "$CONTENT_TYPE" in
     *) ext=prn ;;
 esac
 base="$out/job-$1"
-printf 'job=%s\nuser=%s\ntitle=%s\ncopies=%s\noptions=%s\ncontent-type=%s\n' \
-    "$1" "$2" "$3" "$4" "$5" "$CONTENT_TYPE" >"$base.attrs.tmp" || exit 1
+printf 'job=%s\nqueue=%s\nuser=%s\ntitle=%s\ncopies=%s\noptions=%s\ncontent-type=%s\n' \
+    "$1" "$PRINTER" "$2" "$3" "$4" "$5" "$CONTENT_TYPE" >"$base.attrs.tmp" || exit 1
 if [ -n "$6" ]; then
     cat -- "$6" >"$base.tmp" || exit 1
 else
@@ -96,6 +101,60 @@ mv -- "$base.attrs.tmp" "$base.attrs" && mv -- "$base.tmp" "$base.$ext" || exit 
 exit 0
 EOF
     chmod 0700 "$file"
+}
+
+# The driver file of the A4 queue. Its only filter line hands PDF to the device as it
+# is, so the captured document is the program's own.
+write_ppd() {
+    cat >"$1" <<'EOF'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TOLVEXA4.PPD"
+*Manufacturer: "Tolvex"
+*Product: "(Tolvex test printer)"
+*ModelName: "Tolvex test A4 printer"
+*ShortNickName: "Tolvex test A4 printer"
+*NickName: "Tolvex test A4 printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "10 10 585 832"
+*ImageableArea Letter/US Letter: "10 10 602 782"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
+*OpenUI *ColorModel/Color Mode: PickOne
+*OrderDependency: 10 AnySetup *ColorModel
+*DefaultColorModel: Gray
+*ColorModel Gray/Grayscale: "<</ProcessColorModel /DeviceGray>>setpagedevice"
+*ColorModel RGB/Color: "<</ProcessColorModel /DeviceRGB>>setpagedevice"
+*CloseUI: *ColorModel
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+EOF
 }
 
 write_config() {
@@ -187,9 +246,14 @@ start_server() {
         -D "Tolvex test queue" -o printer-error-policy=abort-job >/dev/null ||
         die "cannot add the queue $queue"
     lpadmin -h "$socket" -d "$queue" >/dev/null || die "cannot make $queue the default destination"
+    # CUPS calls drivers deprecated and says so on every lpadmin that names one.
+    write_ppd "$dir/tolvex-a4.ppd"
+    lpadmin -h "$socket" -p "$a4_queue" -E -v "tolvexcapture:$dir/output" -P "$dir/tolvex-a4.ppd" \
+        -D "Tolvex test queue, A4 driver" -o printer-error-policy=abort-job >/dev/null 2>&1 ||
+        die "cannot add the queue $a4_queue"
 
-    printf 'CUPS_SERVER=%s\nTOLVEX_CUPS_QUEUE=%s\nTOLVEX_CUPS_OUTPUT=%s\n' \
-        "$socket" "$queue" "$dir/output" >"$dir/server.env"
+    printf 'CUPS_SERVER=%s\nTOLVEX_CUPS_QUEUE=%s\nTOLVEX_CUPS_A4_QUEUE=%s\nTOLVEX_CUPS_OUTPUT=%s\n' \
+        "$socket" "$queue" "$a4_queue" "$dir/output" >"$dir/server.env"
     echo "CUPS_SERVER=$socket"
 }
 

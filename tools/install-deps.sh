@@ -17,7 +17,7 @@ run_packages=(
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
-  pxlib-dev libjpeg62-turbo-dev libuemf-dev
+  pxlib-dev libjpeg62-turbo-dev libuemf-dev libcups2-dev
   dpkg-dev file
 )
 test_packages=(

@@ -258,10 +258,6 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>Imprimiendo página %1 de %2</translation>
     </message>
     <message>
-        <source>Printing…</source>
-        <translation>Imprimiendo…</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
@@ -283,6 +279,17 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     </message>
 </context>
 <context>
+    <name>TFrmMain</name>
+    <message>
+        <source>Numbering %1 of %2</source>
+        <translation>Numerando %1 de %2</translation>
+    </message>
+    <message>
+        <source>Another program added or deleted students while the cards were numbered; the numbering stopped at card %1. Press &quot;Numerar&quot; again to number them all</source>
+        <translation>Otro programa agregó o eliminó estudiantes mientras se numeraban los carnés; la numeración se detuvo en el carné %1. Pulse &quot;Numerar&quot; de nuevo para numerarlos todos</translation>
+    </message>
+</context>
+<context>
     <name>TFrmReporte</name>
     <message>
         <source>The report layout %1 is not valid: it has no picture element %2</source>
@@ -295,6 +302,38 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Cannot read the card layout %1: %2</source>
         <translation>No se puede leer el diseño del carné %1: %2</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <comment>side of the page</comment>
+        <translation>izquierdo</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <comment>side of the page</comment>
+        <translation>superior</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <comment>side of the page</comment>
+        <translation>derecho</translation>
+    </message>
+    <message>
+        <source>bottom</source>
+        <comment>side of the page</comment>
+        <translation>inferior</translation>
+    </message>
+    <message>
+        <source>%1=%2 in tolvex.ini puts part of a card %3 mm past the %4 edge of the page.</source>
+        <translation>%1=%2 en tolvex.ini deja parte de un carné %3 mm fuera del borde %4 de la página.</translation>
+    </message>
+    <message>
+        <source>%1=%2 in tolvex.ini puts part of a card %3 mm into the %4 margin that the printer %5 cannot print on.</source>
+        <translation>%1=%2 en tolvex.ini deja parte de un carné %3 mm dentro del margen %4, donde la impresora %5 no puede imprimir.</translation>
+    </message>
+    <message>
+        <source>The cards are printed as set.</source>
+        <translation>Los carnés se imprimen tal como están configurados.</translation>
     </message>
 </context>
 <context>
@@ -459,6 +498,14 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>PDF files (*.pdf)</source>
         <translation>Archivos PDF (*.pdf)</translation>
     </message>
+    <message>
+        <source>Notice</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Close the notice</source>
+        <translation>Cerrar el aviso</translation>
+    </message>
 </context>
 <context>
     <name>TQuickRep</name>
@@ -502,23 +549,16 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>The report is already being laid out</source>
         <translation>El informe ya se está componiendo</translation>
     </message>
+    <message>
+        <source>Cannot write file %1: %2</source>
+        <translation>No se puede escribir el archivo %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
     <message>
         <source>Cannot enter the folder %1: %2</source>
         <translation>No se puede entrar en la carpeta %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>TFrmMain</name>
-    <message>
-        <source>Numbering %1 of %2</source>
-        <translation>Numerando %1 de %2</translation>
-    </message>
-    <message>
-        <source>Another program added or deleted students while the cards were numbered; the numbering stopped at card %1. Press &quot;Numerar&quot; again to number them all</source>
-        <translation>Otro programa agregó o eliminó estudiantes mientras se numeraban los carnés; la numeración se detuvo en el carné %1. Pulse &quot;Numerar&quot; de nuevo para numerarlos todos</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "data/tdataset.h"
+#include "printjob.h"
 #include "report/pageoutput.h"
 #include "report/tquickrep.h"
 #include "tqrpreview.h"
@@ -55,8 +56,10 @@ void ReportPreviewer::preview()
                     m_preview->recordsLaidOut(records);
                 return true;
             });
-        if (m_preview)
+        if (m_preview) {
             m_preview->finishLayout();
+            m_preview->showNotice(placementNotice(*pages));
+        }
     } catch (...) {
         if (m_preview) {
             delete m_preview.data();
@@ -145,8 +148,8 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     QPrinter *target = printer();
 
     target->setDocName(pages.title);
-    target->setFullPage(true);
-    target->setPageLayout(pageLayoutOf(pages));
+    setPaper(*target, pages);
+    PrintJob::askForColourMode(*target);
 
     int first = 1;
     int last = int(pages.pages.size());
@@ -194,10 +197,31 @@ QPrinter *ReportPreviewer::printer()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setCopyCount(1);
         m_printer->setDuplex(QPrinter::DuplexNone);
-        // A queue without a driver file would take grey by default; the report's
-        // colours are asked for, and the printer set-up can still choose grey.
+        // A queue takes grey by default where its driver file says so, or where it has
+        // none; the report's colours are asked for, and the printer set-up can still
+        // choose grey.
         m_printer->setColorMode(QPrinter::Color);
-        m_printer->setPageOrientation(m_report->pageSetup().orientation);
+        setPaper(*m_printer, *m_report->emptyPages());
     }
     return m_printer.get();
+}
+
+void ReportPreviewer::setPaper(QPrinter &target, const PageModel &pages) const
+{
+    PrintJob::setPaper(target, pages.pageWidth, pages.pageHeight, m_report->pageSetup());
+}
+
+QString ReportPreviewer::placementNotice(const PageModel &pages)
+{
+    if (!m_placementNotice)
+        return QString();
+    PageSides unprintable;
+    QString printerName;
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        QPrinter *target = printer();
+        setPaper(*target, pages);
+        unprintable = PrintJob::unprintableMargins(*target);
+        printerName = target->printerName();
+    }
+    return m_placementNotice(overflowOf(pages), overflowOf(pages, unprintable), printerName);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "report/pageoverflow.h"
+
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -13,7 +16,8 @@ struct PageModel;
 
 // The on-screen side of a report: its preview window and its printer. The preview is
 // not modal; its printer and the choices of the printer set-up (printer, copies, page
-// range, orientation) stay for later runs.
+// range, orientation, colour) stay for later runs. Every job is on the report's paper
+// and asks for colour unless grey was chosen (PrintJob).
 class ReportPreviewer : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +44,15 @@ public:
 
     QPrinter *printer();
 
+    // Words for the operator when the printed parts of the pages reach past the paper's
+    // edges ('pastPaper') or into the margins that the printer cannot print on
+    // ('pastPrintable'), each side by how much; empty when there is nothing to say.
+    using PlacementNotice =
+        std::function<QString(const PageSides &pastPaper, const PageSides &pastPrintable, const QString &printer)>;
+    void setPlacementNotice(PlacementNotice notice) { m_placementNotice = std::move(notice); }
+    // The notice for these pages on the report's printer (on the paper alone without one).
+    QString placementNotice(const PageModel &pages);
+
 signals:
     void previewClosed();
 
@@ -50,7 +63,11 @@ private:
     int recordsInView() const;
     void printPages(const PageModel &pages, QProgressDialog &progress);
 
+    // Puts the pages' paper and the report's margins on the printer.
+    void setPaper(QPrinter &target, const PageModel &pages) const;
+
     TQuickRep *m_report;
+    PlacementNotice m_placementNotice;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<TQRPreview> m_preview;
 };

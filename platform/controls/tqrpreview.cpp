@@ -3,6 +3,8 @@
 #include "base/exceptionguard.h"
 #include "pageview.h"
 #include "paintpacer.h"
+#include "printjob.h"
+#include "printsetuppresets.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 #include "reportpreviewer.h"
@@ -13,7 +15,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
@@ -26,6 +30,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -56,9 +61,15 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindo
     setWindowTitle(tr("Print preview"));
     setAccessibleName(tr("Print preview"));
 
-    m_view = new PageView(this);
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeNoticeBar(central));
+    m_view = new PageView(central);
     m_view->setAccessibleName(tr("Pages"));
-    setCentralWidget(m_view);
+    column->addWidget(m_view, 1);
+    setCentralWidget(central);
     connect(m_view, &PageView::currentPageChanged, this, &TQRPreview::updatePageCounter);
 
     m_tools = addToolBar(tr("Preview"));
@@ -109,6 +120,37 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindo
     fitPageCounter();
     updatePageCounter();
     fitToolsToScreen();
+}
+
+// The bar above the pages: a warning sign, the notice and a button that closes it.
+QFrame *TQRPreview::makeNoticeBar(QWidget *parent)
+{
+    m_noticeBar = new QFrame(parent);
+    m_noticeBar->setObjectName(QStringLiteral("notice"));
+    m_noticeBar->setAccessibleName(tr("Notice"));
+    m_noticeBar->setFrameShape(QFrame::StyledPanel);
+    m_noticeBar->setAutoFillBackground(true);
+    m_noticeBar->setBackgroundRole(QPalette::ToolTipBase);
+    auto *noticeRow = new QHBoxLayout(m_noticeBar);
+    auto *noticeIcon = new QLabel(m_noticeBar);
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    noticeIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize, iconSize));
+    noticeRow->addWidget(noticeIcon, 0, Qt::AlignTop);
+    m_noticeText = new QLabel(m_noticeBar);
+    m_noticeText->setWordWrap(true);
+    m_noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_noticeText->setForegroundRole(QPalette::ToolTipText);
+    noticeRow->addWidget(m_noticeText, 1);
+    auto *closeNotice = new QToolButton(m_noticeBar);
+    closeNotice->setObjectName(QStringLiteral("closeNotice"));
+    closeNotice->setAutoRaise(true);
+    closeNotice->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeNotice->setToolTip(tr("Close the notice"));
+    closeNotice->setAccessibleName(tr("Close the notice"));
+    connect(closeNotice, &QToolButton::clicked, this, [this] { showNotice(QString()); });
+    noticeRow->addWidget(closeNotice, 0, Qt::AlignTop);
+    m_noticeBar->hide();
+    return m_noticeBar;
 }
 
 // Every tool must stay in sight: on a screen too narrow for the texts under the icons
@@ -277,6 +319,17 @@ void TQRPreview::lastPage()
     updatePageCounter();
 }
 
+void TQRPreview::showNotice(const QString &text)
+{
+    m_noticeText->setText(text);
+    m_noticeBar->setVisible(!text.isEmpty());
+}
+
+QString TQRPreview::notice() const
+{
+    return m_noticeBar->isHidden() ? QString() : m_noticeText->text();
+}
+
 void TQRPreview::printerSetup()
 {
     QPrinter *printer = m_previewer->printer();
@@ -284,7 +337,13 @@ void TQRPreview::printerSetup()
     // file; the job itself takes the title again when printed.
     if (printer->outputFileName().isEmpty())
         printer->setDocName(asFileName(pagesTitle()) + QStringLiteral(".pdf"));
+    TQuickRep *report = m_previewer->report();
+    // The dialog and its page set-up show the paper the pages are printed on.
+    const PageSetup current = report->pageSetup();
+    PrintJob::setPaper(*printer, current.pageWidth(), current.pageHeight(), current);
+    const QPrinter::ColorMode colour = printer->colorMode();
     QPrintDialog dialog(printer, this);
+    const PrintSetUpPresets presets(dialog, *printer);
     dialog.setWindowTitle(tr("Printer set-up"));
     dialog.setMinMax(1, std::max(1, pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -295,10 +354,17 @@ void TQRPreview::printerSetup()
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
-    TQuickRep *report = m_previewer->report();
+    // On a printer Qt takes the colour mode from the Properties' driver options, made
+    // from the driver's defaults when the operator never opened them: only a choice made
+    // there changes the colour.
+    if (!presets.propertiesShown() && printer->outputFormat() == QPrinter::NativeFormat)
+        printer->setColorMode(colour);
     PageSetup setup = report->pageSetup();
     setup.orientation = printer->pageLayout().orientation();
     report->setPageSetup(setup);
+    // Another printer may have other margins that it cannot print on.
+    if (m_pages && !m_fromFile && !m_layingOut)
+        showNotice(m_previewer->placementNotice(*m_pages));
 }
 
 void TQRPreview::printReport()
@@ -360,6 +426,8 @@ void TQRPreview::saveReport(const QString &fileName)
 void TQRPreview::openReport(const QString &fileName)
 {
     setPages(ReportFile::load(fileName), true);
+    // The notice was about the pages laid out here; a file's pages print as they are.
+    showNotice(QString());
     m_view->setCurrentPage(1);
     updatePageCounter();
 }

@@ -11,6 +11,7 @@
 class PageView;
 class PaintPacer;
 class QAction;
+class QFrame;
 class QLabel;
 class QProgressBar;
 class QToolBar;
@@ -26,6 +27,10 @@ class ReportPreviewer;
 // counting the records laid out, the window repainting ten times a second. The tools
 // that need every page (printing, printer set-up, saving, opening, PDF export) are
 // disabled until then, their tooltips saying why.
+//
+// A notice about the pages (cards that the printer would cut off) shows in a bar above
+// them, which stays until the operator closes it or the notice no longer holds: it asks
+// nothing, so it neither stops the operator nor a scripted run.
 class TQRPreview : public QMainWindow {
     Q_OBJECT
 public:
@@ -51,6 +56,11 @@ public:
     int currentPage() const;
     QString pageCounterText() const;
     PageView *pageView() const { return m_view; }
+
+    // Shows the notice in the bar above the pages; an empty text hides the bar.
+    void showNotice(const QString &text);
+    // The notice in view, or an empty text.
+    QString notice() const;
 
     // The work behind the tool buttons, once a file name is known.
     void saveReport(const QString &fileName);
@@ -79,6 +89,7 @@ private:
     void updatePageCounter();
     void fitPageCounter();
     void fitToolsToScreen();
+    QFrame *makeNoticeBar(QWidget *parent);
     void setWaitingTools(bool waiting);
     void zoomToFit();
     void zoomTo100();
@@ -97,6 +108,8 @@ private:
     bool m_fromFile = false;
     PageView *m_view;
     QLabel *m_pageCounter;
+    QFrame *m_noticeBar;
+    QLabel *m_noticeText;
     QToolBar *m_tools;
     QProgressBar *m_progress;
     QList<QAction *> m_waitingTools; // the tools that need every page

@@ -111,11 +111,15 @@ void TQuickRep::checkExportTarget(const QString &fileName) const
     }
 }
 
-void TQuickRep::exportPdf(const QString &fileName)
+void TQuickRep::exportPdf(const QString &fileName, const std::function<void(const ReportPage &)> &watch)
 {
     checkExportTarget(fileName);
     PdfStream pdf(fileName, m_setup.pageWidth(), m_setup.pageHeight(), title());
-    layoutPages([&pdf](ReportPage &&page) { pdf.addPage(page); });
+    layoutPages([&pdf, &watch](ReportPage &&page) {
+        pdf.addPage(page);
+        if (watch)
+            watch(page);
+    });
     pdf.commit();
 }
 

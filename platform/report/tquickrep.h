@@ -71,8 +71,9 @@ public:
     void checkExportTarget(const QString &fileName) const;
 
     // Lays the pages out and writes each to a PDF file as soon as it is laid out; the
-    // file is put in place only when complete (see PdfStream).
-    void exportPdf(const QString &fileName);
+    // file is put in place only when complete (see PdfStream). 'watch', when given, sees
+    // each page once it is written.
+    void exportPdf(const QString &fileName, const std::function<void(const ReportPage &)> &watch = {});
     // Writes pages laid out before to a PDF file the same way.
     void exportPdf(const PageModel &pages, const QString &fileName) const;
 

@@ -77,6 +77,8 @@ private slots:
     void fullDiskIsNamed();
     void help_data();
     void help();
+    void calibrationOffThePage_data();
+    void calibrationOffThePage();
 };
 
 void TstBatchExport::exportPdf_data()
@@ -325,6 +327,52 @@ void TstBatchExport::help()
     for (const QString &expected : shown)
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY(!text.contains(QLatin1String("quit-when-shown")));
+}
+
+void TstBatchExport::calibrationOffThePage_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("notice");
+
+    // Six cards: the fifth, at the bottom of the first page, ends 6.477 mm past the page
+    // 20 mm lower (the figures of tst_frmreporte's calibrationOffThePageIsTold).
+    QTest::newRow("20 mm down") << QByteArray("desplazamientoY=20\n")
+                                << QStringLiteral("desplazamientoY=20 in tolvex.ini puts part of a card 6.5 mm past "
+                                                  "the bottom edge of the page. The cards are printed as set.");
+    QTest::newRow("on the page") << QByteArray("desplazamientoY=2\n") << QString();
+}
+
+// --export-pdf says once on standard error that the calibration puts part of a card off
+// the page, and writes the file as asked.
+void TstBatchExport::calibrationOffThePage()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, notice);
+    SchoolFolder folder;
+    QVector<Student> six;
+    for (int i = 1; i <= 6; ++i)
+        six.append({QStringLiteral("Estudiante %1").arg(i), 5, QStringLiteral("A"), QString()});
+    folder.writeComplete(six);
+    folder.writeSettings("[ACTION]\n" + ini);
+    const QString pdf = folder.root() + QStringLiteral("/cards.pdf");
+
+    QProcess run;
+    run.setWorkingDirectory(folder.tables());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    run.setProcessEnvironment(env);
+    run.start(program, QStringList{QStringLiteral("--export-pdf"), pdf});
+    QVERIFY(run.waitForFinished(60000));
+    const QString stderrText = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(stderrText.count(QStringLiteral("tolvex.ini")), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty())
+        QVERIFY2(stderrText.contains(notice), qPrintable(stderrText));
+    const QString text = pdfText(pdf);
+    for (int i = 1; i <= 6; ++i)
+        QVERIFY(text.contains(QStringLiteral("Estudiante %1").arg(i)));
 }
 
 QTEST_GUILESS_MAIN(TstBatchExport)

@@ -8,7 +8,9 @@
 
 #include "base/exception.h"
 #include "controls/reportpreviewer.h"
+#include "controls/tqrpreview.h"
 #include "report/pagemodel.h"
+#include "report/pagerenderer.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 
@@ -16,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
@@ -96,6 +100,39 @@ QHash<QString, RectMm> boxesOfTheFirstCard()
     return boxes;
 }
 
+// Six students: a full first page of five cards and a second page.
+QVector<Student> sixStudents()
+{
+    QVector<Student> students;
+    for (int i = 1; i <= 6; ++i)
+        students.append({QStringLiteral("Estudiante %1").arg(i), 5, QStringLiteral("A"), QString()});
+    return students;
+}
+
+// Pixels of the page's outermost row (top or bottom) or column (left or right), rendered at
+// 100 dpi, that are not white.
+int inkAtTheEdge(const ReportPage &page, Qt::Edge edge)
+{
+    const double dpi = 100;
+    QImage image(qRound(Distance::mm(215.9).toPixels(dpi)), qRound(Distance::mm(279.4).toPixels(dpi)),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PageRenderer::render(painter, page);
+    }
+    const bool row = edge == Qt::TopEdge || edge == Qt::BottomEdge;
+    const int at = edge == Qt::BottomEdge ? image.height() - 1 : edge == Qt::RightEdge ? image.width() - 1 : 0;
+    int ink = 0;
+    for (int i = 0; i < (row ? image.width() : image.height()); ++i) {
+        if (image.pixel(row ? i : at, row ? at : i) != qRgb(255, 255, 255))
+            ++ink;
+    }
+    return ink;
+}
+
 } // namespace
 
 class TstFrmReporte : public QObject {
@@ -113,6 +150,10 @@ private slots:
     void fileToolsProposeTheSheetsName_data();
     void fileToolsProposeTheSheetsName();
     void printerSetUpProposesAFileName();
+    void calibrationOffThePageIsTold_data();
+    void calibrationOffThePageIsTold();
+    void calibrationIntoThePrintersMargins_data();
+    void calibrationIntoThePrintersMargins();
 };
 
 void TstFrmReporte::settingsPrintedOnTheCard_data()
@@ -350,6 +391,109 @@ void TstFrmReporte::calibrationShiftsEverything()
                      got.width == expected.width && got.height == expected.height,
                  qPrintable(it.key()));
     }
+}
+
+void TstFrmReporte::calibrationOffThePageIsTold_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("edge"); // the page's edge the cards are cut at, or -1
+    QTest::addColumn<QString>("notice");
+
+    // The lowest ink of a card is its bottom frame line: the middle of its box 47.89 +
+    // 1.19 mm down, and half its width (3 px at 96 dpi, 0.397 mm) more: 49.477 mm. The
+    // fifth card starts at 216.4 mm; 20 mm lower it reaches 6.477 mm past the 279.4 mm
+    // page. The highest ink is the back's first line, its box 0.53 mm down the card, which
+    // starts at 10 mm: 20 mm higher it is 9.47 mm above the page. The leftmost, the front's
+    // left frame line at 22.613 mm, stays on the page at 20 mm to the left.
+    QTest::newRow("20 mm down") << QByteArray("desplazamientoY=20\n") << int(Qt::BottomEdge)
+                                << QStringLiteral("desplazamientoY=20 in tolvex.ini puts part of a card 6.5 mm past "
+                                                  "the bottom edge of the page. The cards are printed as set.");
+    QTest::newRow("20 mm up") << QByteArray("desplazamientoY=-20\n") << int(Qt::TopEdge)
+                              << QStringLiteral("desplazamientoY=-20 in tolvex.ini puts part of a card 9.5 mm past "
+                                                "the top edge of the page. The cards are printed as set.");
+    QTest::newRow("1,5 mm down: on the page") << QByteArray("desplazamientoY=1,5\n") << -1 << QString();
+    QTest::newRow("20 mm left: on the page") << QByteArray("desplazamientoX=-20\n") << -1 << QString();
+    QTest::newRow("20 mm right and 20 mm down")
+        << QByteArray("desplazamientoX=20\ndesplazamientoY=20\n") << int(Qt::BottomEdge)
+        << QStringLiteral("desplazamientoY=20 in tolvex.ini puts part of a card 6.5 mm past the bottom edge of the "
+                          "page. The cards are printed as set.");
+    QTest::newRow("no calibration") << QByteArray() << -1 << QString();
+}
+
+// The preview says once, in a bar that asks nothing, when the calibration puts part of a
+// card off the page, and shows and prints the cards where the calibration puts them.
+void TstFrmReporte::calibrationOffThePageIsTold()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, edge);
+    QFETCH(QString, notice);
+
+    SchoolFolder folder;
+    folder.writeComplete(sixStudents());
+    folder.writeSettings("[ACTION]\n" + ini);
+    const FormsIn forms(folder);
+    ReportPreviewer *previewer = FrmReporte->QuickRep1Preview;
+    previewer->preview();
+    auto *window = qobject_cast<TQRPreview *>(previewer->previewWindow());
+    QVERIFY(window);
+    QCOMPARE(window->notice(), notice);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(window->pageCount(), 2);
+    QCOMPARE(window->pages()->pages.at(0).bands.size(), 5);
+
+    const ReportPage &first = window->pages()->pages.at(0);
+    for (const Qt::Edge side : {Qt::TopEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::RightEdge}) {
+        const int ink = inkAtTheEdge(first, side);
+        QVERIFY2(side == edge ? ink > 0 : ink == 0,
+                 qPrintable(QStringLiteral("edge %1: %2 pixels").arg(side).arg(ink)));
+    }
+    // The operator closes the notice once read.
+    if (!notice.isEmpty()) {
+        auto *close = window->findChild<QToolButton *>(QStringLiteral("closeNotice"));
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(window->notice(), QString());
+    }
+    window->close();
+}
+
+void TstFrmReporte::calibrationIntoThePrintersMargins_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<double>("pastPaperLeft");
+    QTest::addColumn<double>("pastPrintableLeft");
+    QTest::addColumn<double>("pastPrintableBottom");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("into the printer's left margin")
+        << QByteArray("desplazamientoX=-20\n") << 0.0 << 0.915 << 0.0
+        << QStringLiteral("desplazamientoX=-20 in tolvex.ini puts part of a card 0.9 mm into the left margin that "
+                          "the printer tolvex-a4 cannot print on. The cards are printed as set.");
+    QTest::newRow("past the paper tells the paper")
+        << QByteArray("desplazamientoX=-20\n") << 1.25 << 4.75 << 0.0
+        << QStringLiteral("desplazamientoX=-20 in tolvex.ini puts part of a card 1.3 mm past the left edge of the "
+                          "page. The cards are printed as set.");
+    QTest::newRow("a side the calibration does not move towards")
+        << QByteArray("desplazamientoX=5\ndesplazamientoY=-5\n") << 0.0 << 0.915 << 2.0 << QString();
+    QTest::newRow("no calibration") << QByteArray() << 0.0 << 0.915 << 2.0 << QString();
+}
+
+// Where the printer's driver names margins it cannot print on, the notice names the
+// printer and how far the calibration moves the cards into them.
+void TstFrmReporte::calibrationIntoThePrintersMargins()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(double, pastPaperLeft);
+    QFETCH(double, pastPrintableLeft);
+    QFETCH(double, pastPrintableBottom);
+    QFETCH(QString, notice);
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    folder.writeSettings("[ACTION]\n" + ini);
+    const FormsIn forms(folder);
+    const PageSides pastPaper{Distance::mm(pastPaperLeft), {}, {}, {}};
+    const PageSides pastPrintable{Distance::mm(pastPrintableLeft), {}, {}, Distance::mm(pastPrintableBottom)};
+    QCOMPARE(FrmReporte->calibrationNotice(pastPaper, pastPrintable, QStringLiteral("tolvex-a4")), notice);
 }
 
 void TstFrmReporte::fileToolsProposeTheSheetsName_data()

@@ -1,15 +1,18 @@
 // Printing the card sheet through the print service to a real queue. The test server
-// (tools/cups-test-queue.sh) holds a queue whose backend keeps every job's document and
-// the copies and options the job carries, so what reaches a printer can be checked.
+// (tools/cups-test-queue.sh) holds a raw queue and a queue with an A4 driver file, whose
+// backend keeps every job's document and the copies and options the job carries, so what
+// reaches a printer can be checked.
 #include "base/exceptionguard.h"
 #include "controls/tqrpreview.h"
 #include "previewfixture.h"
+#include "report/pageoverflow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QPrintDialog>
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,6 +36,7 @@ constexpr int JobTimeoutMs = 20000;
 // The test server's queue and output folder; empty when there is none.
 struct TestServer {
     QString queue;
+    QString a4Queue; // the queue with a driver file whose default paper is A4, grey by default
     QString output;
     QString unavailable;
 
@@ -75,6 +80,8 @@ void useTestServer()
             qputenv("CUPS_SERVER", value.toLocal8Bit());
         else if (key == QLatin1String("TOLVEX_CUPS_QUEUE"))
             testServer().queue = value;
+        else if (key == QLatin1String("TOLVEX_CUPS_A4_QUEUE"))
+            testServer().a4Queue = value;
         else if (key == QLatin1String("TOLVEX_CUPS_OUTPUT"))
             testServer().output = value;
     }
@@ -97,6 +104,15 @@ struct Job {
 
     int copies() const { return attrs.value(QStringLiteral("copies")).toInt(); }
     QStringList options() const { return attrs.value(QStringLiteral("options")).split(u' ', Qt::SkipEmptyParts); }
+    // The value of one option the job carries; "(none)" when it carries none of that name.
+    QString option(const QString &name) const
+    {
+        for (const QString &o : options()) {
+            if (o.startsWith(name + u'='))
+                return o.mid(name.size() + 1);
+        }
+        return QStringLiteral("(none)");
+    }
 };
 
 QSet<int> jobIds()
@@ -127,9 +143,10 @@ QString documentOfNewJob(const QSet<int> &known, int *id)
 
 bool jobCompleted(int id)
 {
-    const QString done = run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
-                                                        QStringLiteral("-o"), testServer().queue});
-    return done.contains(QStringLiteral("%1-%2 ").arg(testServer().queue).arg(id));
+    const QString done =
+        run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")});
+    return done.contains(
+        QRegularExpression(QStringLiteral("^\\S+-%1\\s").arg(id), QRegularExpression::MultilineOption));
 }
 
 // Waits for the next job to complete and reads what its backend kept.
@@ -164,6 +181,16 @@ int pdfPages(const QString &pdf)
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The first page's size as pdfinfo gives it, "612 x 792" (points).
+QString pdfPageSize(const QString &pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+ x [\\d.]+) pts"),
+                                                         QRegularExpression::MultilineOption)
+                                          .match(info);
+    return m.hasMatch() ? m.captured(1) : info;
 }
 
 QString pdfText(const QString &pdf)
@@ -209,6 +236,14 @@ TQRPreview *openPreview(ReportPreviewer &report)
     return qobject_cast<TQRPreview *>(report.previewWindow());
 }
 
+// Ctrl+P in the preview, back in it after whatever dialog was open before.
+void pressPrint(TQRPreview *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+}
+
 QToolButton *tool(QWidget *window, const QString &name)
 {
     return window ? window->findChild<QToolButton *>(name) : nullptr;
@@ -238,6 +273,85 @@ private:
     QTimer m_timer;
 };
 
+// The job options that ask for the paper and the colour, as one line to compare.
+QString paperAndColour(const Job &job)
+{
+    QStringList asked;
+    for (const char *name : {"media", "PageSize", "print-color-mode", "ColorModel"})
+        asked << QStringLiteral("%1=%2").arg(QLatin1String(name), job.option(QLatin1String(name)));
+    return asked.join(u' ');
+}
+
+// The printer set-up dialog, driven as an operator drives it: 'choose' runs on the print
+// dialog, then, when given, 'properties' on the Properties dialog opened from its button;
+// each step accepts its dialog unless it records a problem.
+class SetUpDriver : public QObject {
+public:
+    std::function<void(QPrintDialog *)> choose;
+    std::function<void(QDialog *)> properties;
+    QStringList problems;
+    bool accepted = false;
+
+    SetUpDriver()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        m_timer.start(10);
+    }
+
+private:
+    void step()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QPrintDialog *>(modal); dialog && dialog->isVisible()) {
+            if (!m_chosen) {
+                m_chosen = true;
+                if (choose)
+                    choose(dialog);
+                if (properties) {
+                    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("properties"));
+                    if (!button) {
+                        problems << QStringLiteral("the printer set-up has no Properties button");
+                        m_timer.stop();
+                        dialog->reject();
+                        return;
+                    }
+                    // Clicked once this step is over: the Properties dialog runs its own loop.
+                    QTimer::singleShot(0, button, &QPushButton::click);
+                    return;
+                }
+            }
+            if (!properties || m_propertiesDone) {
+                m_timer.stop();
+                if (problems.isEmpty()) {
+                    accepted = true;
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
+            }
+            return;
+        }
+        if (modal && m_chosen && properties && !m_propertiesDone && modal->inherits("QPrintPropertiesDialog")) {
+            m_propertiesDone = true;
+            properties(static_cast<QDialog *>(modal));
+        }
+    }
+
+    QTimer m_timer;
+    bool m_chosen = false;
+    bool m_propertiesDone = false;
+};
+
+void choosePrinter(QPrintDialog *dialog, const QString &queue, QStringList &problems)
+{
+    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+    const int index = printers ? printers->findText(queue) : -1;
+    if (index < 0)
+        problems << QStringLiteral("the queue %1 is not offered in the printer set-up").arg(queue);
+    else
+        printers->setCurrentIndex(index);
+}
+
 } // namespace
 
 class TestCupsPrint : public QObject {
@@ -252,6 +366,13 @@ private slots:
     void choicesOfThePrinterSetUpDialog();
     void colourReachesARawQueue_data();
     void colourReachesARawQueue();
+    void letterAndColourOnEveryJob_data();
+    void letterAndColourOnEveryJob();
+    void printerPropertiesShowTheReportsPaper_data();
+    void printerPropertiesShowTheReportsPaper();
+    void greyChosenInTheDriverOptions();
+    void unprintableMarginsOfThePrinter_data();
+    void unprintableMarginsOfThePrinter();
     void nothingWithoutPrinter();
 
 private:
@@ -462,6 +583,235 @@ void TestCupsPrint::colourReachesARawQueue()
         QCOMPARE(navy, 0);
     else
         QVERIFY2(navy > 1000, qPrintable(QString::number(navy))); // two cards' frames and dividers
+    // The job says so too: a printer that obeys the job prints what the document holds.
+    QCOMPARE(job.option(QStringLiteral("print-color-mode")),
+             operatorChoosesGrey ? QStringLiteral("monochrome") : QStringLiteral("color"));
+}
+
+void TestCupsPrint::letterAndColourOnEveryJob_data()
+{
+    QTest::addColumn<bool>("a4Driver"); // the queue with the A4 driver file, else the raw queue
+    QTest::addColumn<bool>("viaSetUp"); // the printer chosen in the printer set-up, else the default
+    QTest::addColumn<QString>("asked"); // the job's paper and colour options
+
+    // The driver queue gets its own names for the paper and the colour: the server derives
+    // PageSize from media; ColorModel only the program can ask for, the driver's default
+    // being grey.
+    const QString raw = QStringLiteral("media=Letter PageSize=(none) print-color-mode=color ColorModel=(none)");
+    const QString driver = QStringLiteral("media=Letter PageSize=Letter print-color-mode=color ColorModel=RGB");
+    QTest::newRow("raw queue, first print") << false << false << raw;
+    QTest::newRow("A4 driver queue, first print") << true << false << driver;
+    QTest::newRow("raw queue, after the set-up") << false << true << raw;
+    QTest::newRow("A4 driver queue chosen in the set-up") << true << true << driver;
+}
+
+// Ctrl+P in the preview, the printer set-up opened or not: Letter pages, Letter asked for
+// and colour, whatever the queue's own paper; the printer chosen stays for the next run.
+void TestCupsPrint::letterAndColourOnEveryJob()
+{
+    QFETCH(bool, a4Driver);
+    QFETCH(bool, viaSetUp);
+    QFETCH(QString, asked);
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    const QString queue = a4Driver ? testServer().a4Queue : testServer().queue;
+    // The default destination, as a user's own default printer names it.
+    const QByteArray previousDefault = qgetenv("LPDEST");
+    if (!viaSetUp)
+        qputenv("LPDEST", queue.toLocal8Bit());
+    const auto restoreDefault = qScopeGuard([&] {
+        if (previousDefault.isEmpty())
+            qunsetenv("LPDEST");
+        else
+            qputenv("LPDEST", previousDefault);
+    });
+
+    PreviewFixture f;
+    f.setUp(7);
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+    if (viaSetUp) {
+        SetUpDriver driver;
+        driver.choose = [&](QPrintDialog *dialog) { choosePrinter(dialog, queue, driver.problems); };
+        QTest::mouseClick(tool(window, QStringLiteral("Printer set-up")), Qt::LeftButton);
+        QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
+        QVERIFY(driver.accepted);
+    }
+    QCOMPARE(f.previewer.printer()->printerName(), queue);
+
+    for (int run = 1; run <= 2; ++run) {
+        const QSet<int> known = jobIds();
+        pressPrint(window);
+        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+        const Job job = waitForJob(known);
+        QVERIFY2(!job.document.isEmpty(), qPrintable(QStringLiteral("run %1: no job completed").arg(run)));
+        QCOMPARE(job.attrs.value(QStringLiteral("queue")), queue);
+        QCOMPARE(pdfPageSize(job.document), QStringLiteral("612 x 792"));
+        QCOMPARE(pdfPages(job.document), 2);
+        QCOMPARE(paperAndColour(job), asked);
+        QVERIFY(navyPixels(job.document) > 1000);
+    }
+}
+
+void TestCupsPrint::printerPropertiesShowTheReportsPaper_data()
+{
+    QTest::addColumn<bool>("a4Driver");
+    QTest::newRow("A4 driver queue") << true;
+    QTest::newRow("raw queue") << false;
+}
+
+// The Properties dialog of the printer set-up shows the paper the cards are printed on:
+// Letter, portrait, the report's margins.
+void TestCupsPrint::printerPropertiesShowTheReportsPaper()
+{
+    QFETCH(bool, a4Driver);
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    const QString queue = a4Driver ? testServer().a4Queue : testServer().queue;
+    PreviewFixture f;
+    f.setUp(2);
+    f.previewer.printer()->setPrinterName(queue);
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+
+    QStringList shown;
+    QString colourShown;
+    SetUpDriver driver;
+    driver.properties = [&](QDialog *properties) {
+        auto *paper = properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        auto *unit = properties->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+        auto *portrait = properties->findChild<QRadioButton *>(QStringLiteral("portrait"));
+        if (!paper || !unit || !portrait) {
+            driver.problems << QStringLiteral("the Properties dialog lacks its paper, unit or orientation");
+            properties->reject();
+            return;
+        }
+        shown << paper->currentText() << unit->currentText()
+              << (portrait->isChecked() ? QStringLiteral("portrait") : QStringLiteral("turned"));
+        for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"}) {
+            auto *margin = properties->findChild<QDoubleSpinBox *>(QLatin1String(name));
+            shown << (margin ? QString::number(margin->value(), 'f', 2) : QStringLiteral("none"));
+        }
+        // The driver's colour option shows the colour that is asked for, not its grey default.
+        if (QWidget *advanced = properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage"))) {
+            for (QComboBox *box : advanced->findChildren<QComboBox *>()) {
+                if (box->findText(QStringLiteral("Grayscale")) >= 0)
+                    colourShown = box->currentText();
+            }
+        }
+        properties->accept();
+    };
+    QTest::mouseClick(tool(window, QStringLiteral("Printer set-up")), Qt::LeftButton);
+    QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
+    QVERIFY(driver.accepted);
+    QCOMPARE(shown.size(), 7);
+    QVERIFY2(shown.at(0).contains(QLatin1String("Letter")), qPrintable(shown.at(0)));
+    QVERIFY2(shown.at(1).contains(QLatin1String("mm")), qPrintable(shown.at(1)));
+    QCOMPARE(shown.mid(2), (QStringList{"portrait", "7.00", "10.00", "10.00", "10.00"}));
+    QCOMPARE(colourShown, a4Driver ? QStringLiteral("Color") : QString());
+
+    // Accepting the Properties as shown prints Letter still.
+    const QSet<int> known = jobIds();
+    QTest::mouseClick(tool(window, QStringLiteral("Print")), Qt::LeftButton);
+    const Job job = waitForJob(known);
+    QVERIFY2(!job.document.isEmpty(), "no job completed on the test queue");
+    QCOMPARE(pdfPageSize(job.document), QStringLiteral("612 x 792"));
+    QCOMPARE(job.option(QStringLiteral("media")), QStringLiteral("Letter"));
+}
+
+// On a queue with a driver file, grey is chosen in the driver's options of the printer
+// set-up (Qt offers no other colour choice for a printer); the job then asks for grey.
+void TestCupsPrint::greyChosenInTheDriverOptions()
+{
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    PreviewFixture f;
+    f.setUp(2);
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+
+    SetUpDriver driver;
+    driver.choose = [&](QPrintDialog *dialog) { choosePrinter(dialog, testServer().a4Queue, driver.problems); };
+    driver.properties = [&](QDialog *properties) {
+        // The driver's options (the Advanced tab) are a box of choices each; the colour
+        // mode is the one that offers Grayscale.
+        QComboBox *colourMode = nullptr;
+        if (QWidget *advanced = properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage"))) {
+            for (QComboBox *box : advanced->findChildren<QComboBox *>()) {
+                if (box->findText(QStringLiteral("Grayscale")) >= 0)
+                    colourMode = box;
+            }
+        }
+        if (!colourMode) {
+            driver.problems << QStringLiteral("the driver's options offer no Grayscale");
+            properties->reject();
+            return;
+        }
+        colourMode->setCurrentIndex(colourMode->findText(QStringLiteral("Grayscale")));
+        properties->accept();
+    };
+    QTest::mouseClick(tool(window, QStringLiteral("Printer set-up")), Qt::LeftButton);
+    QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
+    QVERIFY(driver.accepted);
+
+    const QSet<int> known = jobIds();
+    pressPrint(window);
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+    const Job job = waitForJob(known);
+    QVERIFY2(!job.document.isEmpty(), "no job completed on the test queue");
+    QCOMPARE(paperAndColour(job),
+             QStringLiteral("media=Letter PageSize=Letter print-color-mode=monochrome ColorModel=Gray"));
+    QCOMPARE(navyPixels(job.document), 0);
+}
+
+void TestCupsPrint::unprintableMarginsOfThePrinter_data()
+{
+    QTest::addColumn<bool>("a4Driver");
+    QTest::addColumn<double>("shiftX");
+    QTest::addColumn<double>("intoMargin"); // how far the cards reach into the left margin, mm
+
+    // The left frame line of the card: its box's middle 7 + 14.82 + 1.19 mm from the left
+    // edge, less half its width of 3 px at 96 dpi (0.397 mm): 22.613 mm. The driver queue
+    // cannot print the outer 10 pt (3.528 mm); the raw queue says nothing of its margins.
+    QTest::newRow("-20 mm on the A4 driver queue") << true << -20.0 << 3.528 - (22.613 - 20.0);
+    QTest::newRow("-19 mm on the A4 driver queue") << true << -19.0 << 0.0;
+    QTest::newRow("-20 mm on the raw queue") << false << -20.0 << 0.0;
+}
+
+// The preview hands the printer's unprintable margins to the notice: how far the cards
+// reach into them, and the printer's name.
+void TestCupsPrint::unprintableMarginsOfThePrinter()
+{
+    QFETCH(bool, a4Driver);
+    QFETCH(double, shiftX);
+    QFETCH(double, intoMargin);
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    const QString queue = a4Driver ? testServer().a4Queue : testServer().queue;
+    PreviewFixture f;
+    f.setUp(2);
+    PageSetup setup = f.report.pageSetup();
+    setup.shiftX = Distance::mm(shiftX);
+    f.report.setPageSetup(setup);
+    f.previewer.printer()->setPrinterName(queue);
+    PageSides pastPaper, pastPrintable;
+    QString printerNamed;
+    int asked = 0;
+    f.previewer.setPlacementNotice([&](const PageSides &paper, const PageSides &printable, const QString &printer) {
+        ++asked;
+        pastPaper = paper;
+        pastPrintable = printable;
+        printerNamed = printer;
+        return printable.any() ? QStringLiteral("into the margin") : QString();
+    });
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+    QCOMPARE(asked, 1);
+    QCOMPARE(printerNamed, queue);
+    QVERIFY(!pastPaper.any());
+    QVERIFY2(std::abs(pastPrintable.left.mm() - intoMargin) < 0.01,
+             qPrintable(QString::number(pastPrintable.left.mm())));
+    QCOMPARE(window->notice(), intoMargin > 0 ? QStringLiteral("into the margin") : QString());
 }
 
 void TestCupsPrint::nothingWithoutPrinter()

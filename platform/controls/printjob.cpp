@@ -1,0 +1,96 @@
+#include "printjob.h"
+
+#include "printerdriver.h"
+#include "report/pageoutput.h"
+#include "report/pagesetup.h"
+
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QStringList>
+
+namespace {
+
+// Qt's print engine key for the options a CUPS job carries, as name, value, name, value
+// (the key Qt's print dialog and its CUPS support use; Qt has no public name for it).
+const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+const QString ColourModeOption = QStringLiteral("print-color-mode");
+const QString DriverColourOption = QStringLiteral("ColorModel");
+
+QStringList cupsOptions(const QPrinter &printer)
+{
+    return printer.printEngine()->property(CupsOptionsKey).toStringList();
+}
+
+QString cupsOption(const QStringList &options, const QString &name)
+{
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        if (options.at(i) == name)
+            return options.at(i + 1);
+    }
+    return QString();
+}
+
+void setCupsOption(QStringList &options, const QString &name, const QString &value)
+{
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        if (options.at(i) == name) {
+            options[i + 1] = value;
+            return;
+        }
+    }
+    options << name << value;
+}
+
+bool onAPrinter(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
+} // namespace
+
+namespace PrintJob {
+
+void setPaper(QPrinter &printer, Distance pageWidth, Distance pageHeight, const PageSetup &margins)
+{
+    // A whole layout is refused by a queue with a driver file (its margins are smaller
+    // than the printer's): the size comes first, which the printer matches to its own
+    // paper of that size, then the way up and the margins.
+    const QPageLayout paper = pageLayoutOf(pageWidth, pageHeight);
+    printer.setFullPage(true);
+    printer.setPageSize(paper.pageSize());
+    printer.setPageOrientation(paper.orientation());
+    printer.setPageMargins(
+        QMarginsF(margins.marginLeft.mm(), margins.marginTop.mm(), margins.marginRight.mm(), margins.marginBottom.mm()),
+        QPageLayout::Millimeter);
+}
+
+void askForColourMode(QPrinter &printer)
+{
+    if (!onAPrinter(printer))
+        return;
+    const bool grey = printer.colorMode() == QPrinter::GrayScale;
+    QStringList options = cupsOptions(printer);
+    setCupsOption(options, ColourModeOption, grey ? QStringLiteral("monochrome") : QStringLiteral("color"));
+    const QString chosen = cupsOption(options, DriverColourOption);
+    if (chosen.isEmpty() || PrinterDriver::isGreyChoice(chosen) != grey) {
+        const PrinterDriver::ColourChoices driver = PrinterDriver::colourChoices(printer.printerName());
+        const QString choice = grey ? driver.grey : driver.colour;
+        if (!choice.isEmpty())
+            setCupsOption(options, DriverColourOption, choice);
+    }
+    printer.printEngine()->setProperty(CupsOptionsKey, options);
+}
+
+PageSides unprintableMargins(const QPrinter &printer)
+{
+    if (!onAPrinter(printer))
+        return {};
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF margins = layout.minimumMargins();
+    return {Distance::mm(margins.left()), Distance::mm(margins.top()), Distance::mm(margins.right()),
+            Distance::mm(margins.bottom())};
+}
+
+} // namespace PrintJob

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "report/distance.h"
+#include "report/pageoverflow.h"
+
+class QPrinter;
+struct PageSetup;
+
+// What a print job asks of the printer beyond its pages: the paper and the colour.
+namespace PrintJob {
+
+// Puts the report's paper on the printer: the printer's own size of that paper (Letter,
+// whatever the queue's default), upright or turned as the pages are, and the report's
+// margins, drawn from the paper's corner. Choosing a printer (in the printer set-up too)
+// puts its default paper back, so this comes after every choice of printer.
+void setPaper(QPrinter &printer, Distance pageWidth, Distance pageHeight, const PageSetup &margins);
+
+// The job asks for colour (print-color-mode and, where the queue has a driver file, the
+// driver's colour choice) unless the printer's colour mode is grey; then it asks for
+// grey. A colour choice made in the printer set-up's driver options is kept.
+void askForColourMode(QPrinter &printer);
+
+// The margins the printer cannot print on, for the paper it has now; none for a file.
+PageSides unprintableMargins(const QPrinter &printer);
+
+} // namespace PrintJob
