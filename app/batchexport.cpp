@@ -8,6 +8,7 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
+#include "base/operatornotice.h"
 #include "db/ttable.h"
 #include "report/tquickrep.h"
 
@@ -47,6 +48,7 @@ int runBatchExport(const BatchExportRequest &request)
         printError(failure.message());
     };
     ExceptionGuard::setReporter(printFailure);
+    OperatorNotice::setReporter([](const QString &notice) { std::fprintf(stderr, "%s\n", qUtf8Printable(notice)); });
 
     std::unique_ptr<ProgramForms> forms;
     try {

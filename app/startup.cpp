@@ -3,15 +3,19 @@
 #include "batchexport.h"
 #include "commandline.h"
 #include "programforms.h"
+#include "tablemaintenance.h"
 #include "tapplication.h"
+#include "translations.h"
 
 #include "main.h"
 
 #include "base/exception.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -83,6 +87,14 @@ int runFromCommandLine(int &argc, char **argv)
     print(command);
     if (command.run == CommandLine::Run::Finish)
         return command.exitCode;
+    if (command.run == CommandLine::Run::Check || command.run == CommandLine::Run::Repair) {
+        if (!enterFolder(command.folder))
+            return 1;
+        QCoreApplication app(argc, argv);
+        if (!programTranslation().isEmpty())
+            QCoreApplication::installTranslator(&programTranslation());
+        return runTableMaintenance(command.run == CommandLine::Run::Repair);
+    }
     if (command.run == CommandLine::Run::ExportPdf) {
         if (!enterFolder(command.folder))
             return 1;

@@ -1,7 +1,11 @@
 #include "blobfile.h"
 
 #include "base/exception.h"
+#include "companionfile.h"
 #include "paradoxformat.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,12 +38,15 @@ void BlobFile::open() const
 {
     if (m_fd >= 0)
         return;
-    const QByteArray native = m_path.toLocal8Bit();
-    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (const QString why = companionfile::refusal(m_path, QFileInfo(m_path).absolutePath()); !why.isEmpty())
+        throw EDatabaseError(QStringLiteral("Cannot open blob file: %1").arg(why));
+    const QByteArray native = QFile::encodeName(m_path);
+    // Without blocking: a pipe in the file's place must not make the program wait.
+    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw EDatabaseError(QStringLiteral("Cannot open blob file '%1'").arg(m_path));
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw EDatabaseError(QStringLiteral("Cannot open blob file '%1'").arg(m_path));
     }
