@@ -79,11 +79,6 @@ QString systemError()
     return QString::fromLocal8Bit(strerror(errno));
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Journal", text);
-}
-
 void syncFolder(const QString &tablePath)
 {
     const int dir =
@@ -535,17 +530,23 @@ QString noticeFor(const journal::Finding &finding, const QString &displayName, c
     using journal::Finding;
     switch (finding.kind) {
     case Finding::Foreign:
-        return tr("An interrupted change to the table '%1' was found and not undone, because another program has "
-                  "changed the table since. The journal was kept as '%2'.")
+        return QCoreApplication::translate(
+                   "Journal",
+                   "An interrupted change to the table '%1' was found and not undone, because another program has "
+                   "changed the table since. The journal was kept as '%2'.")
             .arg(displayName, keptAs);
     case Finding::OldFormat:
-        return tr("An interrupted change to the table '%1' was found in a journal of an earlier version, which "
-                  "cannot tell another program's changes from its own; the table reads whole as it is and was "
-                  "left so. The journal was kept as '%2'.")
+        return QCoreApplication::translate(
+                   "Journal",
+                   "An interrupted change to the table '%1' was found in a journal of an earlier version, which "
+                   "cannot tell another program's changes from its own; the table reads whole as it is and was "
+                   "left so. The journal was kept as '%2'.")
             .arg(displayName, keptAs);
     case Finding::Refused:
-        return tr("The journal '%1' of the table '%2' does not describe a change of the table (%3); it was not "
-                  "used and was kept as '%4'.")
+        return QCoreApplication::translate(
+                   "Journal",
+                   "The journal '%1' of the table '%2' does not describe a change of the table (%3); it was not "
+                   "used and was kept as '%4'.")
             .arg(journalPath, displayName, finding.detail, keptAs);
     default:
         return {};

@@ -18,41 +18,48 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TableCheck", text);
-}
-
 QString journalLine(const journal::Finding &finding, const QString &journalPath)
 {
     using journal::Finding;
     switch (finding.kind) {
     case Finding::Nothing:
-        return tr("No journal of an interrupted change waits.");
+        return QCoreApplication::translate("TableCheck", "No journal of an interrupted change waits.");
     case Finding::Incomplete:
     case Finding::Unchanged:
-        return tr("The journal '%1' waits; its change never reached the table, and --repair removes it.")
+        return QCoreApplication::translate(
+                   "TableCheck", "The journal '%1' waits; its change never reached the table, and --repair removes it.")
             .arg(journalPath);
     case Finding::Undo:
-        return tr("The journal '%1' of an interrupted change waits; --repair undoes the change.").arg(journalPath);
+        return QCoreApplication::translate(
+                   "TableCheck", "The journal '%1' of an interrupted change waits; --repair undoes the change.")
+            .arg(journalPath);
     case Finding::Foreign:
-        return tr("The journal '%1' of an interrupted change waits, but another program has changed the table since "
-                  "(%2); --repair leaves the table as it is and keeps the journal under another name.")
+        return QCoreApplication::translate(
+                   "TableCheck",
+                   "The journal '%1' of an interrupted change waits, but another program has changed the table since "
+                   "(%2); --repair leaves the table as it is and keeps the journal under another name.")
             .arg(journalPath, finding.detail);
     case Finding::OldFormat:
-        return tr("The journal '%1' of an interrupted change, written by an earlier version, waits; --repair undoes "
-                  "it only if the table does not read whole without it.")
+        return QCoreApplication::translate(
+                   "TableCheck",
+                   "The journal '%1' of an interrupted change, written by an earlier version, waits; --repair undoes "
+                   "it only if the table does not read whole without it.")
             .arg(journalPath);
     case Finding::Refused:
-        return tr("'%1' waits, but it does not describe a change of the table (%2); --repair keeps it under another "
-                  "name without using it.")
+        return QCoreApplication::translate(
+                   "TableCheck",
+                   "'%1' waits, but it does not describe a change of the table (%2); --repair keeps it under another "
+                   "name without using it.")
             .arg(journalPath, finding.detail);
     case Finding::NotAFile:
         return finding.detail.isEmpty()
-                   ? tr("'%1' is in the place of the table's journal and is not a regular file; remove it before "
-                        "the table is written.")
+                   ? QCoreApplication::translate(
+                         "TableCheck",
+                         "'%1' is in the place of the table's journal and is not a regular file; remove it before "
+                         "the table is written.")
                          .arg(journalPath)
-                   : tr("The journal '%1' waits, but it cannot be used: %2.").arg(journalPath, finding.detail);
+                   : QCoreApplication::translate("TableCheck", "The journal '%1' waits, but it cannot be used: %2.")
+                         .arg(journalPath, finding.detail);
     }
     return {};
 }
@@ -64,11 +71,12 @@ bool checkIndex(const TableSnapshot &table, const QString &tablePath, QStringLis
         return true;
     const QString indexPath = companionfile::find(tablePath, QStringLiteral("PX"));
     if (indexPath.isEmpty()) {
-        lines->append(tr("The table is keyed but has no primary index (.PX) beside it."));
+        lines->append(
+            QCoreApplication::translate("TableCheck", "The table is keyed but has no primary index (.PX) beside it."));
         return false;
     }
     if (const QString why = companionfile::refusal(indexPath, QFileInfo(tablePath).absolutePath()); !why.isEmpty()) {
-        lines->append(tr("The primary index cannot be used: %1.").arg(why));
+        lines->append(QCoreApplication::translate("TableCheck", "The primary index cannot be used: %1.").arg(why));
         return false;
     }
     const int fd = ::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -78,7 +86,7 @@ bool checkIndex(const TableSnapshot &table, const QString &tablePath, QStringLis
     if (fd < 0 || fstat(fd, &status) != 0) {
         wrong = QString::fromLocal8Bit(strerror(errno));
     } else if (status.st_size > largest) {
-        wrong = tr("it is larger than any index of the table");
+        wrong = QCoreApplication::translate("TableCheck", "it is larger than any index of the table");
     } else {
         QByteArray bytes(status.st_size, Qt::Uninitialized);
         try {
@@ -91,11 +99,14 @@ bool checkIndex(const TableSnapshot &table, const QString &tablePath, QStringLis
     if (fd >= 0)
         ::close(fd);
     if (wrong.isEmpty()) {
-        lines->append(tr("The primary index '%1' agrees with the table.").arg(indexPath));
+        lines->append(
+            QCoreApplication::translate("TableCheck", "The primary index '%1' agrees with the table.").arg(indexPath));
         return true;
     }
     lines->append(
-        tr("The primary index '%1' does not agree with the table: %2; --repair writes it anew.").arg(indexPath, wrong));
+        QCoreApplication::translate(
+            "TableCheck", "The primary index '%1' does not agree with the table: %2; --repair writes it anew.")
+            .arg(indexPath, wrong));
     return false;
 }
 
@@ -112,10 +123,11 @@ TableCheck checkParadoxTable(const QString &path)
         const journal::Finding finding =
             journal::examine(tablePath, companionfile::find(tablePath, QStringLiteral("PX")), path);
         const TableSnapshot table = TableSnapshot::read(lock.fd(), path);
-        check.lines.append(tr("The table '%1' reads whole: %2 records in %3 blocks.")
-                               .arg(path)
-                               .arg(table.rowCount())
-                               .arg(table.blocks.size()));
+        check.lines.append(
+            QCoreApplication::translate("TableCheck", "The table '%1' reads whole: %2 records in %3 blocks.")
+                .arg(path)
+                .arg(table.rowCount())
+                .arg(table.blocks.size()));
         sound = checkIndex(table, tablePath, &check.lines) && sound;
         check.lines.append(journalLine(finding, journal::pathFor(tablePath)));
         sound = finding.kind == journal::Finding::Nothing && sound;
@@ -133,9 +145,13 @@ TableCheck repairParadoxTable(const QString &path)
     try {
         ParadoxTable table(path, path);
         if (table.isReadOnly())
-            done.append(tr("The table '%1' cannot be written here; nothing was repaired.").arg(path));
+            done.append(QCoreApplication::translate("TableCheck",
+                                                    "The table '%1' cannot be written here; nothing was repaired.")
+                            .arg(path));
         else if (table.rebuildStaleIndex())
-            done.append(tr("The primary index '%1' was written anew from the table.").arg(table.indexFile()));
+            done.append(
+                QCoreApplication::translate("TableCheck", "The primary index '%1' was written anew from the table.")
+                    .arg(table.indexFile()));
     } catch (const Exception &e) {
         done.append(e.message());
     }
