@@ -58,6 +58,8 @@ int runProgram(TApplication &app, bool quitWhenShown, const std::function<void()
     try {
         forms = std::make_unique<ProgramForms>();
         FrmMain->show();
+        // What the opening of the table found is told over the window that shows it.
+        app.showPendingNotices();
         if (whenShown)
             whenShown();
         if (quitWhenShown)

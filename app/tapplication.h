@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,8 +32,12 @@ public:
     void showException(const Exception &failure) const;
     // The notice box: information icon, one OK button, the application's title.
     void showNotice(const QString &message) const;
+    // The notices told since the message loop last ran, each in its box; the error box
+    // shows them first, so that a start-up that fails still tells them.
+    void showPendingNotices() const;
 
 private:
     QString m_title;
     std::unique_ptr<LockWaitNotice> m_lockWaitNotice;
+    mutable QStringList m_pendingNotices;
 };
