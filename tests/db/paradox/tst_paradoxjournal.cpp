@@ -302,6 +302,9 @@ void TestParadoxJournal::killAgainstCoUser()
             QCOMPARE(store->rowCount(), changed ? (remove ? 59 : 61) : 60);
             QVERIFY(readersAgree(path));
         }
+        qInfo("not undone, journal kept aside, told once; the table %s",
+              store ? qPrintable(QStringLiteral("holds %1 records, index agrees").arg(store->rowCount()))
+                    : qPrintable(QStringLiteral("does not open: ") + failure));
         return;
     }
     // Undone: the table and the index as they were, with the other program's edit.
@@ -315,6 +318,7 @@ void TestParadoxJournal::killAgainstCoUser()
     QCOMPARE(notices.told(), QStringList());
     QCOMPARE(store->rowCount(), 60);
     QVERIFY(readersAgree(path));
+    qInfo("undone: the table and the index as before%s", editAt >= 0 ? ", with the other program's edit" : "");
 }
 
 // Killed right after the table's sync of a delete on a keyed table; an old program then
