@@ -411,7 +411,13 @@ Decoded readJournal(const QString &tablePath, qint64 limit, const QString &displ
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Decoded::Unknown;
-    const qint64 size = sizeOf(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *why = QStringLiteral("not a regular file");
+        return Decoded::Inconsistent;
+    }
+    const qint64 size = qint64(st.st_size);
     if (size > limit) {
         ::close(fd);
         *why = QStringLiteral("%1 bytes, more than the table and its index hold").arg(size);
