@@ -7,6 +7,7 @@
 #include "reporte.h"
 
 #include "base/exception.h"
+#include "base/operatornotice.h"
 #include "base/scopedreporter.h"
 #include "db/ttable.h"
 #include "report/pageoverflow.h"
@@ -48,6 +49,7 @@ int runBatchExport(const BatchExportRequest &request)
         printError(failure.message());
     };
     const ScopedReporter reporter(printFailure);
+    OperatorNotice::setReporter([](const QString &notice) { std::fprintf(stderr, "%s\n", qUtf8Printable(notice)); });
 
     std::unique_ptr<ProgramForms> forms;
     try {

@@ -52,6 +52,17 @@ struct Options {
     QCommandLineOption noCrest{
         QStringLiteral("no-crest"),
         translated(QT_TRANSLATE_NOOP("CommandLine", "With --export-pdf: print the cards without the school crest."))};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "Say whether Estudiantes.DB and its index (.PX) agree and whether an interrupted "
+                                     "change waits, writing nothing; exit 0 when all is well, 1 when not."))};
+    QCommandLineOption repair{
+        QStringLiteral("repair"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "Do what the next start would: undo an interrupted change (or keep it aside "
+                                     "when another program changed the table since) and write an index that "
+                                     "disagrees with the table anew; then check as --check does."))};
     QCommandLineOption quitWhenShown{QStringLiteral("quit-when-shown")};
 
     Options() { quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp); }
@@ -67,8 +78,8 @@ void describe(QCommandLineParser &parser, const Options &o)
                        "folder. With no options the main window opens; with --export-pdf the card sheet is\n"
                        "written to a PDF file without showing a window.")));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions(
-        {o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest, o.quitWhenShown});
+    parser.addOptions({o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest, o.check,
+                       o.repair, o.quitWhenShown});
     parser.addPositionalArgument(
         QStringLiteral("folder"),
         translated(
@@ -171,6 +182,31 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
     return result;
 }
 
+// --check or --repair, each alone with at most a folder.
+CommandLine tableRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
+{
+    QStringList mistakes = unknownOptions(parser);
+    if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
+        mistakes << other;
+    if (!mistakes.isEmpty())
+        return mistake(mistakes.join(QStringLiteral("; ")));
+    const QString option = dashed(parser.isSet(o.check) ? o.check : o.repair);
+    for (const QCommandLineOption *other :
+         {&o.check, &o.repair, &o.exportPdf, &o.chooseFolder, &o.grade, &o.group, &o.campus, &o.noCrest}) {
+        if (parser.isSet(*other) && dashed(*other) != option)
+            return mistake(QStringLiteral("%1 cannot be given with %2").arg(dashed(*other), option));
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return mistake(QStringLiteral("one folder at most, not %1").arg(positional.size()));
+    if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
+        return mistake(QStringLiteral("'%1' is not a folder").arg(positional.first()));
+    CommandLine result;
+    result.run = parser.isSet(o.check) ? CommandLine::Run::Check : CommandLine::Run::Repair;
+    result.folder = positional.value(0);
+    return result;
+}
+
 CommandLine windowRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
     QStringList ignored; // each line's text after "ignored"
@@ -212,6 +248,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(o.version))
         return finish(0, programName + QLatin1Char(' ') + QStringLiteral(TOLVEX_VERSION) + QLatin1Char('\n'),
                       QString());
+    if (parser.isSet(o.check) || parser.isSet(o.repair))
+        return tableRequest(parser, o, parsed);
     if (parser.isSet(o.exportPdf))
         return exportRequest(parser, o, parsed);
     return windowRequest(parser, o, parsed);

@@ -11,6 +11,8 @@ struct CommandLine {
     enum class Run {
         Window,    // the main window, as a start without arguments
         ExportPdf, // --export-pdf: the card sheet written without a window
+        Check,     // --check: the register, its index and its journal looked at, nothing written
+        Repair,    // --repair: an interrupted change dealt with, the index written anew if need be
         Finish,    // --help, --version or a mistake: print and end with exitCode
     };
 
@@ -28,5 +30,6 @@ struct CommandLine {
 // command line stops the program from starting: what it cannot use is named in 'errors'
 // and left alone, since a desktop launcher may pass anything. With --export-pdf every
 // argument must be understood, or the run finishes with exit code 1. A relative PDF file
-// name is taken from the current folder at the time of the call.
+// name is taken from the current folder at the time of the call. --check and --repair,
+// like --export-pdf, must understand every argument.
 CommandLine parseCommandLine(const QStringList &arguments);

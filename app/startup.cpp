@@ -3,7 +3,9 @@
 #include "batchexport.h"
 #include "commandline.h"
 #include "programforms.h"
+#include "tablemaintenance.h"
 #include "tapplication.h"
+#include "translations.h"
 
 #include "main.h"
 
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +56,18 @@ void enterFolder(const QString &folder)
     throw Exception(QCoreApplication::translate("Startup", "Cannot enter the folder %1: %2").arg(folder, reason));
 }
 
+// For a run without a window: enters the folder, or says on standard error why not.
+bool enterFolderForBatch(const QString &folder)
+{
+    try {
+        enterFolder(folder);
+        return true;
+    } catch (const Exception &failure) {
+        std::fprintf(stderr, "tolvex: %s\n", qUtf8Printable(TApplication::withFullStop(failure.message())));
+        return false;
+    }
+}
+
 } // namespace
 
 int runProgram(TApplication &app, bool quitWhenShown, const std::function<void()> &whenShown)
@@ -61,6 +76,8 @@ int runProgram(TApplication &app, bool quitWhenShown, const std::function<void()
     try {
         forms = std::make_unique<ProgramForms>();
         FrmMain->show();
+        // What the opening of the table found is told over the window that shows it.
+        app.showPendingNotices();
         if (whenShown)
             whenShown();
         if (quitWhenShown)
@@ -97,15 +114,19 @@ int runFromCommandLine(int &argc, char **argv)
     print(command);
     if (command.run == CommandLine::Run::Finish)
         return command.exitCode;
+    if (command.run == CommandLine::Run::Check || command.run == CommandLine::Run::Repair) {
+        QCoreApplication app(argc, argv);
+        if (!programTranslation().isEmpty())
+            QCoreApplication::installTranslator(&programTranslation());
+        if (!enterFolderForBatch(command.folder))
+            return 1;
+        return runTableMaintenance(command.run == CommandLine::Run::Repair);
+    }
     if (command.run == CommandLine::Run::ExportPdf) {
         chooseWindowlessPlatform();
         TApplication app(argc, argv);
-        try {
-            enterFolder(command.folder);
-        } catch (const Exception &failure) {
-            std::fprintf(stderr, "tolvex: %s\n", qUtf8Printable(TApplication::withFullStop(failure.message())));
+        if (!enterFolderForBatch(command.folder))
             return 1;
-        }
         return runBatchExport(command.exportRequest);
     }
     TApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
+#include "base/operatornotice.h"
 
 #include "cardfonts.h"
 #include "controls/focuskeeper.h"
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -80,6 +82,10 @@ TApplication::TApplication(int &argc, char **argv)
     chooseWindowFont();
     registerCardFonts();
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });
+    OperatorNotice::setReporter([this](const QString &message) {
+        m_pendingNotices.append(message);
+        QTimer::singleShot(0, this, [this] { showPendingNotices(); });
+    });
     // While the table is locked by another program, the windows stay painted and say so.
     m_lockWaitNotice =
         std::make_unique<LockWaitNotice>(QString::fromUtf8("Esperando a que otro programa libere la tabla\u2026"));
@@ -88,6 +94,7 @@ TApplication::TApplication(int &argc, char **argv)
 
 TApplication::~TApplication()
 {
+    OperatorNotice::setReporter({});
     LockWait::setObserver(nullptr);
 }
 
@@ -111,9 +118,24 @@ QString TApplication::withFullStop(const QString &message)
 
 void TApplication::showException(const Exception &failure) const
 {
+    showPendingNotices();
     const FocusKeeper focus;
     QMessageBox box(QMessageBox::Critical, m_title, withFullStop(failure.message()), QMessageBox::Ok, activeWindow());
     // The message may quote what the operator typed, which is shown as typed.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void TApplication::showNotice(const QString &message) const
+{
+    const FocusKeeper focus;
+    QMessageBox box(QMessageBox::Information, m_title, message, QMessageBox::Ok, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TApplication::showPendingNotices() const
+{
+    while (!m_pendingNotices.isEmpty())
+        showNotice(m_pendingNotices.takeFirst());
 }

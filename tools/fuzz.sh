@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while from a seed corpus:
-# the table reader from the real tables in tests/data/paradox for
-# FUZZ_TABLE_SECONDS (default 60), the picture decoders and the report-file reader for
+# the table reader from the real tables in tests/data/paradox and the journal's reader
+# (a table, its index and a journal) from interrupted changes for FUZZ_TABLE_SECONDS
+# (default 60) each, the picture decoders and the report-file reader for
 # FUZZ_PICTURE_SECONDS (20) each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,11 @@ convert -size 8x8 -interlace JPEG xc:green "$work/seeds/jpeg/progressive.jpg"
 mkdir -p "$work/seeds/report"
 build-fuzz/fuzz/report/make_seed "$work/seeds/report/card.qrp"
 
+mkdir -p "$work/seeds/journal"
+build-fuzz/fuzz/db/make_journal_seeds "$work/seeds/journal"
+
 fuzz fuzz_paradox_table "${FUZZ_TABLE_SECONDS:-60}" tests/data/paradox
+fuzz fuzz_paradox_journal "${FUZZ_TABLE_SECONDS:-60}" "$work/seeds/journal"
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_jpeg "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/jpeg"
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \

@@ -139,6 +139,29 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>Usage: %1 [options] [folder]</source>
         <translation>Uso: %1 [opciones] [carpeta]</translation>
     </message>
+    <message>
+        <source>Say whether Estudiantes.DB and its index (.PX) agree and whether an interrupted change waits, writing nothing; exit 0 when all is well, 1 when not.</source>
+        <translation>Dice si Estudiantes.DB y su índice (.PX) concuerdan y si espera un cambio interrumpido, sin escribir nada; termina con 0 cuando todo está bien, con 1 cuando no.</translation>
+    </message>
+    <message>
+        <source>Do what the next start would: undo an interrupted change (or keep it aside when another program changed the table since) and write an index that disagrees with the table anew; then check as --check does.</source>
+        <translation>Hace lo que haría el próximo inicio: deshace un cambio interrumpido (o lo guarda aparte cuando otro programa cambió la tabla desde entonces) y vuelve a escribir un índice que no concuerda con la tabla; luego revisa como --check.</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>An interrupted change to the table &apos;%1&apos; was found and not undone, because another program has changed the table since. The journal was kept as &apos;%2&apos;.</source>
+        <translation>Se encontró un cambio interrumpido en la tabla &apos;%1&apos; y no se deshizo, porque otro programa ha cambiado la tabla desde entonces. El diario se guardó como &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>An interrupted change to the table &apos;%1&apos; was found in a journal of an earlier version, which cannot tell another program&apos;s changes from its own; the table reads whole as it is and was left so. The journal was kept as &apos;%2&apos;.</source>
+        <translation>Se encontró un cambio interrumpido en la tabla &apos;%1&apos; en un diario de una versión anterior, que no distingue los cambios de otro programa de los suyos; la tabla se lee completa tal como está y se dejó así. El diario se guardó como &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>The journal &apos;%1&apos; of the table &apos;%2&apos; does not describe a change of the table (%3); it was not used and was kept as &apos;%4&apos;.</source>
+        <translation>El diario &apos;%1&apos; de la tabla &apos;%2&apos; no describe un cambio de la tabla (%3); no se usó y se guardó como &apos;%4&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>LayoutLoader</name>
@@ -245,6 +268,21 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>the file does not hold one object</source>
         <translation>el archivo no contiene un único objeto</translation>
+    </message>
+</context>
+<context>
+    <name>ParadoxTable</name>
+    <message>
+        <source>&apos;%1&apos; is in the place of the journal of the table &apos;%2&apos; and is not a regular file (a link, a folder or a device); the table can only be viewed until it is removed.</source>
+        <translation>&apos;%1&apos; ocupa el lugar del diario de la tabla &apos;%2&apos; y no es un archivo normal (un enlace, una carpeta o un dispositivo); la tabla solo se puede consultar hasta que se elimine.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; holds an interrupted change (&apos;%2&apos;), which can be undone only where the table and its folder can be written; the table can only be viewed here.</source>
+        <translation>La tabla &apos;%1&apos; tiene un cambio interrumpido (&apos;%2&apos;), que solo se puede deshacer donde la tabla y su carpeta se pueden escribir; aquí la tabla solo se puede consultar.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; holds an interrupted change that cannot be undone: %2; the table can only be viewed until that is mended.</source>
+        <translation>La tabla &apos;%1&apos; tiene un cambio interrumpido que no se puede deshacer: %2; la tabla solo se puede consultar hasta que se corrija.</translation>
     </message>
 </context>
 <context>
@@ -559,6 +597,73 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Cannot enter the folder %1: %2</source>
         <translation>No se puede entrar en la carpeta %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TableCheck</name>
+    <message>
+        <source>No journal of an interrupted change waits.</source>
+        <translation>No espera ningún diario de un cambio interrumpido.</translation>
+    </message>
+    <message>
+        <source>The journal &apos;%1&apos; waits; its change never reached the table, and --repair removes it.</source>
+        <translation>Espera el diario &apos;%1&apos;; su cambio nunca llegó a la tabla, y --repair lo elimina.</translation>
+    </message>
+    <message>
+        <source>The journal &apos;%1&apos; of an interrupted change waits; --repair undoes the change.</source>
+        <translation>Espera el diario &apos;%1&apos; de un cambio interrumpido; --repair deshace el cambio.</translation>
+    </message>
+    <message>
+        <source>The journal &apos;%1&apos; of an interrupted change waits, but another program has changed the table since (%2); --repair leaves the table as it is and keeps the journal under another name.</source>
+        <translation>Espera el diario &apos;%1&apos; de un cambio interrumpido, pero otro programa ha cambiado la tabla desde entonces (%2); --repair deja la tabla como está y guarda el diario con otro nombre.</translation>
+    </message>
+    <message>
+        <source>The journal &apos;%1&apos; of an interrupted change, written by an earlier version, waits; --repair undoes it only if the table does not read whole without it.</source>
+        <translation>Espera el diario &apos;%1&apos; de un cambio interrumpido, escrito por una versión anterior; --repair lo deshace solo si la tabla no se lee completa sin él.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; waits, but it does not describe a change of the table (%2); --repair keeps it under another name without using it.</source>
+        <translation>Espera &apos;%1&apos;, pero no describe un cambio de la tabla (%2); --repair lo guarda con otro nombre sin usarlo.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is in the place of the table&apos;s journal and is not a regular file; remove it before the table is written.</source>
+        <translation>&apos;%1&apos; ocupa el lugar del diario de la tabla y no es un archivo normal; elimínelo antes de escribir en la tabla.</translation>
+    </message>
+    <message>
+        <source>The journal &apos;%1&apos; waits, but it cannot be used: %2.</source>
+        <translation>Espera el diario &apos;%1&apos;, pero no se puede usar: %2.</translation>
+    </message>
+    <message>
+        <source>The table is keyed but has no primary index (.PX) beside it.</source>
+        <translation>La tabla tiene clave pero no tiene a su lado un índice primario (.PX).</translation>
+    </message>
+    <message>
+        <source>The primary index cannot be used: %1.</source>
+        <translation>El índice primario no se puede usar: %1.</translation>
+    </message>
+    <message>
+        <source>it is larger than any index of the table</source>
+        <translation>es más grande que cualquier índice de la tabla</translation>
+    </message>
+    <message>
+        <source>The primary index &apos;%1&apos; agrees with the table.</source>
+        <translation>El índice primario &apos;%1&apos; concuerda con la tabla.</translation>
+    </message>
+    <message>
+        <source>The primary index &apos;%1&apos; does not agree with the table: %2; --repair writes it anew.</source>
+        <translation>El índice primario &apos;%1&apos; no concuerda con la tabla: %2; --repair lo vuelve a escribir.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; reads whole: %2 records in %3 blocks.</source>
+        <translation>La tabla &apos;%1&apos; se lee completa: %2 registros en %3 bloques.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; cannot be written here; nothing was repaired.</source>
+        <translation>La tabla &apos;%1&apos; no se puede escribir aquí; no se reparó nada.</translation>
+    </message>
+    <message>
+        <source>The primary index &apos;%1&apos; was written anew from the table.</source>
+        <translation>El índice primario &apos;%1&apos; se volvió a escribir a partir de la tabla.</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,13 @@
 // Opens a table given as bytes and reads every field of every record, as text and as a
 // value, and runs the filter predicates over it. Any failure must be an Exception. A
 // table that opened is then written to (an insert, an update and a delete, each of which
-// may be refused): whatever was written, the table must open again.
+// may be refused): whatever was written, the table must open again. The same bytes lie
+// beside it as its primary index (an index file has the table's header layout, so the
+// table's mutations are the index's too), which the check reads and the writes of a
+// keyed table rewrite under the journal.
 #include "base/exception.h"
 #include "db/paradox/paradoxstore.h"
+#include "db/paradox/tablecheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("Fuzz.DB"));
-    {
-        QFile file(path);
+    for (const QString &name : {path, dir.filePath(QStringLiteral("Fuzz.PX"))}) {
+        QFile file(name);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
+    checkParadoxTable(path);
     try {
         const auto store = openParadoxStore(path);
         const int fields = int(store->fields().size());

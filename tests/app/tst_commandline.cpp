@@ -99,6 +99,8 @@ void TstCommandLine::parse_data()
                                          "--campus <text>",
                                          "--no-crest",
                                          "--choose-folder",
+                                         "--check",
+                                         "--repair",
                                          "--version"}
                           << none;
     QTest::newRow("help before mistakes") << QStringList{"--bogus", "-h", "--export-pdf"} << Run::Finish << 0 << ""
@@ -134,6 +136,18 @@ void TstCommandLine::parse_data()
     QTest::newRow("export in two folders")
         << QStringList{"--export-pdf", "a.pdf", "@DIR@", "@DIR@"} << Run::Finish << 1 << "" << false << none
         << QStringList{"tolvex: one folder at most, not 2"} + help;
+    QTest::newRow("check") << QStringList{"--check"} << Run::Check << 0 << "" << false << none << none;
+    QTest::newRow("repair in a folder") << QStringList{"--repair", "@DIR@"} << Run::Repair << 0 << "@DIR@" << false
+                                        << none << none;
+    QTest::newRow("check with an export")
+        << QStringList{"--check", "--export-pdf", "a.pdf"} << Run::Finish << 1 << "" << false << none
+        << QStringList{"tolvex: --export-pdf cannot be given with --check"} + help;
+    QTest::newRow("check and repair") << QStringList{"--repair", "--check"} << Run::Finish << 1 << "" << false << none
+                                      << QStringList{"tolvex: --repair cannot be given with --check"} + help;
+    QTest::newRow("repair unknown option") << QStringList{"--repair", "--bogus"} << Run::Finish << 1 << "" << false
+                                           << none << QStringList{"tolvex: unknown option '--bogus'"} + help;
+    QTest::newRow("check in a file") << QStringList{"--check", "@FILE@"} << Run::Finish << 1 << "" << false << none
+                                     << QStringList{"tolvex: '@FILE@' is not a folder"} + help;
 }
 
 void TstCommandLine::parse()
@@ -197,6 +211,8 @@ void TstCommandLine::answeredWithoutDisplay_data()
                                        << QStringLiteral("tolvex: Missing value after '--export-pdf'.\n");
     QTest::newRow("unknown export option") << QStringList{"--export-pdf", "a.pdf", "--bogus"} << 1 << QString()
                                            << QStringLiteral("tolvex: unknown option '--bogus'\n");
+    QTest::newRow("check without a table")
+        << QStringList{"--check"} << 1 << QStringLiteral("Cannot open table") << QString();
 }
 
 void TstCommandLine::answeredWithoutDisplay()

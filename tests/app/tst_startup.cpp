@@ -47,6 +47,7 @@ class TstStartup : public QObject {
 private slots:
     void startup_data();
     void startup();
+    void noticeAtStart();
 };
 
 void TstStartup::startup_data()
@@ -179,6 +180,31 @@ void TstStartup::startup()
     QCOMPARE(parts.at(2).toInt(), int(QMessageBox::Critical));
     QVERIFY2(parts.at(3).contains(message), qPrintable(parts.at(3)));
     QCOMPARE(parts.at(4), QStringLiteral("OK"));
+}
+
+// What the table layer tells at the opening (here: a folder where the journal goes) is
+// shown in an information box over the main window, which opens read-only.
+void TstStartup::noticeAtStart()
+{
+    SchoolFolder folder;
+    folder.writeComplete(classOfThree());
+    QVERIFY(QDir().mkdir(folder.tables() + QStringLiteral("/Estudiantes.DB-journal")));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), folder.tables()});
+    QVERIFY(child.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(QStringLiteral("SHOWN")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QStringList boxes;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("BOX|")))
+            boxes << line;
+    }
+    QCOMPARE(boxes.size(), 1);
+    const QStringList parts = boxes.first().split(QLatin1Char('|'));
+    QCOMPARE(parts.at(2).toInt(), int(QMessageBox::Information));
+    QVERIFY2(parts.at(3).contains(QStringLiteral("Estudiantes.DB-journal")), qPrintable(parts.at(3)));
 }
 
 int main(int argc, char **argv)

@@ -2,7 +2,10 @@
 
 #include "base/boundedfile.h"
 #include "base/exception.h"
+#include "companionfile.h"
 #include "paradoxformat.h"
+
+#include <QFileInfo>
 
 #include <limits>
 #include <unistd.h>
@@ -34,6 +37,11 @@ void BlobFile::open() const
 {
     if (m_fd >= 0)
         return;
+    // A link must stay in the tables' folder; any other odd entry is named below, by kind.
+    if (QFileInfo(m_path).isSymLink()) {
+        if (const QString why = companionfile::refusal(m_path, QFileInfo(m_path).absolutePath()); !why.isEmpty())
+            throw EDatabaseError(QStringLiteral("Cannot open blob file: %1").arg(why));
+    }
     // No practical limit on the size: values are read where the table's offsets point.
     constexpr qint64 AnySize = std::numeric_limits<qint64>::max();
     try {

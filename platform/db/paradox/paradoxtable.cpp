@@ -2,13 +2,16 @@
 
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "base/operatornotice.h"
 #include "blobfile.h"
 #include "blockeditor.h"
+#include "companionfile.h"
 #include "fieldcodec.h"
 #include "journal.h"
 #include "paradoxformat.h"
 #include "primaryindex.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -17,6 +20,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace paradox;
@@ -26,6 +30,11 @@ namespace {
 bool writable(const QByteArray &path, int mode)
 {
     return faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ParadoxTable", text);
 }
 
 bool isEmptyValue(const QVariant &v)
@@ -45,19 +54,19 @@ ParadoxTable::ParadoxTable(const QString &path, const QString &displayName) : m_
 {
     const QFileInfo info(path);
     m_path = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const QString folder = QFileInfo(m_path).absolutePath();
+    m_canRecover = writable(QFile::encodeName(m_path), W_OK) && writable(QFile::encodeName(folder), W_OK | X_OK);
+    m_readOnly = !m_canRecover;
     {
         const auto lock = lockTable(TableLock::Read);
         adopt(TableSnapshot::read(lock->fd(), m_displayName));
     }
-    m_readOnly = !writable(QFile::encodeName(m_path), W_OK) ||
-                 !writable(QFile::encodeName(QFileInfo(m_path).absolutePath()), W_OK | X_OK);
     // Without a blob file of any letter case, the name it would have is what a value
     // that needs it names.
-    const QString blobs = siblingFile({QStringLiteral("MB")});
-    const QFileInfo table(m_path);
-    m_blobs = std::make_unique<BlobFile>(blobs.isEmpty() ? table.absolutePath() + QLatin1Char('/') +
-                                                               table.completeBaseName() + QStringLiteral(".MB")
-                                                         : blobs);
+    const QString blobs = companionfile::find(m_path, QStringLiteral("MB"));
+    m_blobs = std::make_unique<BlobFile>(
+        blobs.isEmpty() ? folder + QLatin1Char('/') + QFileInfo(m_path).completeBaseName() + QStringLiteral(".MB")
+                        : blobs);
 }
 
 ParadoxTable::~ParadoxTable() = default;
@@ -282,24 +291,9 @@ int ParadoxTable::keyPosition(const TableSnapshot &snapshot, const char *record,
     return low;
 }
 
-QString ParadoxTable::siblingFile(const QStringList &extensions) const
+QString ParadoxTable::indexFile() const
 {
-    const QFileInfo info(m_path);
-    const QString base = info.completeBaseName();
-    const QStringList entries = info.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &ext : extensions) {
-        const QString wanted = base + QLatin1Char('.') + ext;
-        QString found;
-        for (const QString &entry : entries) {
-            if (entry == wanted)
-                return info.absolutePath() + QLatin1Char('/') + entry;
-            if (found.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0)
-                found = entry;
-        }
-        if (!found.isEmpty())
-            return info.absolutePath() + QLatin1Char('/') + found;
-    }
-    return {};
+    return companionfile::find(m_path, QStringLiteral("PX"));
 }
 
 QStringList ParadoxTable::secondaryIndexes() const
@@ -351,12 +345,105 @@ std::unique_ptr<TableLock> ParadoxTable::lockTable(TableLock::Mode mode) const
     // by a writer that stopped, and is dealt with under the write lock.
     for (;;) {
         auto lock = std::make_unique<TableLock>(m_path, mode, m_displayName);
-        if (!journal::exists(m_path))
+        const journal::Presence presence = journal::presence(m_path);
+        if (presence == journal::Presence::None)
             return lock;
-        lock.reset();
-        const TableLock writer(m_path, TableLock::Write, m_displayName);
-        journal::rollBack(m_path, m_displayName);
+        if (presence == journal::Presence::File && m_canRecover && !m_journalKept) {
+            lock.reset();
+            recoverJournal();
+            continue;
+        }
+        const QString path = journal::pathFor(m_path);
+        keepJournal(presence == journal::Presence::NotAFile
+                        ? tr("'%1' is in the place of the journal of the table '%2' and is not a regular file (a "
+                             "link, a folder or a device); the table can only be viewed until it is removed.")
+                              .arg(path, m_displayName)
+                        : tr("The table '%1' holds an interrupted change ('%2'), which can be undone only where the "
+                             "table and its folder can be written; the table can only be viewed here.")
+                              .arg(m_displayName, path));
+        if (mode == TableLock::Write)
+            throw EDatabaseError(QStringLiteral("Table is read only."));
+        return lock;
     }
+}
+
+void ParadoxTable::keepJournal(const QString &notice) const
+{
+    m_readOnly = true;
+    if (m_journalKept)
+        return;
+    m_journalKept = true;
+    OperatorNotice::tell(notice);
+}
+
+void ParadoxTable::recoverJournal() const
+{
+    const TableLock writer(m_path, TableLock::Write, m_displayName);
+    const auto readsWhole = [&] {
+        try {
+            TableSnapshot::read(writer.fd(), m_displayName);
+            return true;
+        } catch (const EDatabaseError &) {
+            return false;
+        }
+    };
+    const journal::Outcome outcome = journal::recover(m_path, indexFile(), m_displayName, readsWhole);
+    if (outcome.finding.kind == journal::Finding::NotAFile) {
+        keepJournal(tr("The table '%1' holds an interrupted change that cannot be undone: %2; the table can only be "
+                       "viewed until that is mended.")
+                        .arg(m_displayName, outcome.finding.detail));
+        return;
+    }
+    if (outcome.keptAs.isEmpty())
+        return;
+    // The table stays as the other program left it; the index follows it.
+    OperatorNotice::tell(outcome.notice);
+    rebuildStaleIndex(writer);
+}
+
+int ParadoxTable::openIndex(const QString &indexPath) const
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (const QString why = companionfile::refusal(indexPath, folder); !why.isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("Cannot write table '%1': its index %2; nothing was written").arg(m_displayName, why));
+    const int fd = ::open(QFile::encodeName(indexPath).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        throw EDatabaseError(
+            QStringLiteral("Cannot write table '%1': its index '%2' cannot be opened").arg(m_displayName, indexPath));
+    }
+    return fd;
+}
+
+bool ParadoxTable::rebuildStaleIndex(const TableLock &writer) const
+{
+    TableSnapshot disk = TableSnapshot::read(writer.fd(), m_displayName);
+    const QString indexPath = disk.header.keyed() ? indexFile() : QString();
+    if (indexPath.isEmpty())
+        return false;
+    const int indexFd = openIndex(indexPath);
+    const auto closeIndex = qScopeGuard([indexFd] { ::close(indexFd); });
+    struct stat status {};
+    fstat(indexFd, &status);
+    // An index of a table lists at most 65535 blocks of the table's block size.
+    const qint64 largest = 0x800 + qint64(0xFFFF) * disk.header.blockSize();
+    QByteArray current(std::min<qint64>(status.st_size, largest), Qt::Uninitialized);
+    fileio::readAt(indexFd, 0, current.data(), current.size(), m_displayName);
+    if (status.st_size <= largest && primaryindex::disagreement(disk, current).isEmpty())
+        return false;
+    const QByteArray index = primaryindex::build(disk, current.left(CommonHeaderSize), indexPath);
+    journal::apply(m_path, {{indexPath, indexFd, {{0, index}}, index.size()}}, m_displayName);
+    return true;
+}
+
+bool ParadoxTable::rebuildStaleIndex()
+{
+    checkWritable();
+    const auto lock = lockTable(TableLock::Write);
+    return rebuildStaleIndex(*lock);
 }
 
 void ParadoxTable::throwChanged()
@@ -391,17 +478,14 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
         table.size = qMax(table.size, w.offset + w.bytes.size());
     std::vector<FileChange> changes{table};
 
-    const QString indexPath = disk.header.keyed() ? siblingFile({QStringLiteral("PX")}) : QString();
+    const QString indexPath = disk.header.keyed() ? indexFile() : QString();
     int indexFd = -1;
     const auto closeIndex = qScopeGuard([&] {
         if (indexFd >= 0)
             ::close(indexFd);
     });
     if (!indexPath.isEmpty()) {
-        indexFd = ::open(QFile::encodeName(indexPath).constData(), O_RDWR | O_CLOEXEC);
-        if (indexFd < 0)
-            throw EDatabaseError(QStringLiteral("Cannot write table '%1': its index '%2' cannot be opened")
-                                     .arg(m_displayName, indexPath));
+        indexFd = openIndex(indexPath);
         QByteArray previous(CommonHeaderSize, '\0');
         if (pread(indexFd, previous.data(), size_t(previous.size()), 0) != previous.size())
             previous.clear();

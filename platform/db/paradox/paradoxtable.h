@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/recordstore.h"
+#include "journal.h"
 #include "tablelock.h"
 #include "tablesnapshot.h"
 
@@ -44,6 +45,12 @@ public:
     int insert(int beforeRow, const Record &values) override;
     void remove(int row) override;
 
+    // The table's primary index, or empty when it has none.
+    QString indexFile() const;
+    // Writes the primary index anew from the table when it disagrees with the table;
+    // true when it did. Throws EDatabaseError when the index cannot be written.
+    bool rebuildStaleIndex();
+
 private:
     void adopt(TableSnapshot snapshot);
     void checkRow(int row) const;
@@ -58,8 +65,22 @@ private:
     // Refuses a write that a secondary index of the table would have to follow.
     void checkSecondaryIndexes(const QVector<int> &changedFields) const;
     // The table locked in 'mode', after a change that a stopped writer left half-done
-    // has been rolled back.
+    // has been dealt with (rolled back, or set aside when another program wrote since).
+    // A journal that cannot be dealt with here (something else in its place, a folder
+    // that cannot be written) makes the table read-only, and the operator is told once.
     std::unique_ptr<TableLock> lockTable(TableLock::Mode mode) const;
+    // Deals with a leftover journal under the write lock, telling the operator what was
+    // left undone, and brings the index up to date when the table was left as it stands.
+    void recoverJournal() const;
+    // Makes the table read-only because of a journal that stays, and tells the operator
+    // 'notice' the first time.
+    void keepJournal(const QString &notice) const;
+    // The index file open for writing; throws EDatabaseError naming it when it is a link
+    // out of the folder or not a regular file.
+    int openIndex(const QString &indexPath) const;
+    // The index written anew under the write lock 'writer' when it disagrees with the
+    // table's blocks; true when it did.
+    bool rebuildStaleIndex(const TableLock &writer) const;
     // The file is the one read and its header (counts, links, change counters and time)
     // is the snapshot's: nobody wrote to it since.
     bool unchangedOnDisk(const TableLock &lock) const;
@@ -74,14 +95,15 @@ private:
     void commit(TableSnapshot &disk, BlockEditor &editor, const TableLock &lock);
     // Makes durable an update that reached the file but not the disk.
     void syncPending();
-    QString siblingFile(const QStringList &extensions) const;
     // The secondary index files beside the table, listed again only when the folder changed.
     QStringList secondaryIndexes() const;
 
     QString m_path;
     QString m_displayName;
-    bool m_readOnly = false;
-    bool m_unsynced = false; // the last update was written but not made durable
+    mutable bool m_readOnly = false;
+    bool m_canRecover = false;          // the table and its folder can be written
+    mutable bool m_journalKept = false; // the operator was told why a journal stays
+    bool m_unsynced = false;            // the last update was written but not made durable
     TableSnapshot m_snapshot;
     QVector<FieldDef> m_fields;
     std::unique_ptr<CodePage> m_codePage;

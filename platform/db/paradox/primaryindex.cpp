@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 using namespace paradox;
@@ -31,7 +32,125 @@ void writeEntry(char *out, const Entry &e, int keySize)
     putBe(out + keySize + 4, 2, 0x8000u);
 }
 
+struct Listed {
+    QByteArray key;
+    int block;
+    int records;
+};
+
+// Reads the tree of an index file from its root down, checking each level's counts and
+// keys against the level below; the lowest level's entries go to 'leaves'.
+class IndexWalk {
+public:
+    IndexWalk(const QByteArray &index, int keySize) : m_index(index), m_keySize(keySize) {}
+
+    QString walk(std::vector<Listed> *leaves)
+    {
+        const char *h = m_index.constData();
+        if (m_index.size() < CommonHeaderSize || h[FileTypeAt] != char(PrimaryIndex))
+            return QStringLiteral("it is not a primary index");
+        if (le16(h + RecordSizeAt) != m_keySize + EntryExtra)
+            return QStringLiteral("its entries are not those of the table's key");
+        m_headerSize = le16(h + HeaderSizeAt);
+        m_blockSize = quint8(h[MaxTableSizeAt]) * 0x400;
+        m_fileBlocks = le16(h + FileBlocksAt);
+        m_levels = quint8(h[IndexLevelsAt]);
+        const int root = le16(h + IndexRootAt);
+        if (m_blockSize <= BlockHeaderSize || m_headerSize < CommonHeaderSize)
+            return QStringLiteral("its header is damaged");
+        if (m_levels == 0)
+            return root == 0 ? QString() : QStringLiteral("its header is damaged");
+        qint64 records = 0;
+        QByteArray first;
+        return walkBlock(root, 1, leaves, &records, &first);
+    }
+
+private:
+    QString walkBlock(int number, int level, std::vector<Listed> *leaves, qint64 *records, QByteArray *firstKey)
+    {
+        if (number < 1 || number > m_fileBlocks || !m_seen.insert(number).second)
+            return QStringLiteral("index block %1 is listed wrongly").arg(number);
+        const qint64 at = m_headerSize + qint64(number - 1) * m_blockSize;
+        if (at + m_blockSize > m_index.size())
+            return QStringLiteral("index block %1 lies beyond the end of the file").arg(number);
+        const char *p = m_index.constData() + at;
+        const int entrySize = m_keySize + EntryExtra;
+        const int used = qint16(le16(p + 4));
+        const int count = used < 0 ? 0 : used / entrySize + 1;
+        if (used >= 0 && (used % entrySize != 0 || BlockHeaderSize + qint64(count) * entrySize > m_blockSize))
+            return QStringLiteral("index block %1 is damaged").arg(number);
+        *records = 0;
+        for (int i = 0; i < count; ++i) {
+            const char *e = p + BlockHeaderSize + qsizetype(i) * entrySize;
+            const QByteArray key(e, m_keySize);
+            const int block = int(be(e + m_keySize, 2) ^ 0x8000u);
+            const int below = int(be(e + m_keySize + 2, 2) ^ 0x8000u);
+            if (i == 0)
+                *firstKey = key;
+            if (level == m_levels) {
+                leaves->push_back({key, block, below});
+            } else {
+                qint64 counted = 0;
+                QByteArray childKey;
+                const QString wrong = walkBlock(block, level + 1, leaves, &counted, &childKey);
+                if (!wrong.isEmpty())
+                    return wrong;
+                if (counted != below || childKey != key)
+                    return QStringLiteral("index block %1 counts %2 records below an entry, which holds %3")
+                        .arg(number)
+                        .arg(below)
+                        .arg(counted);
+            }
+            *records += below;
+        }
+        return {};
+    }
+
+    const QByteArray &m_index;
+    int m_keySize;
+    int m_headerSize = 0;
+    int m_blockSize = 0;
+    int m_fileBlocks = 0;
+    int m_levels = 0;
+    std::set<int> m_seen;
+};
+
 } // namespace
+
+QString disagreement(const TableSnapshot &data, const QByteArray &index)
+{
+    const int keySize = data.header.keySize();
+    std::vector<Listed> listed;
+    const QString wrong = IndexWalk(index, keySize).walk(&listed);
+    if (!wrong.isEmpty())
+        return wrong;
+    std::vector<Listed> expected;
+    int row = 0;
+    for (const DataBlock &b : data.blocks) {
+        if (b.count > 0)
+            expected.push_back({QByteArray(data.record(row), keySize), b.number, std::min(b.count, 0x7FFF)});
+        row += b.count;
+    }
+    for (size_t i = 0; i < std::min(listed.size(), expected.size()); ++i) {
+        const Listed &l = listed[i];
+        const Listed &e = expected[i];
+        if (l.block != e.block)
+            return QStringLiteral("its entry %1 names block %2, the table's block %3 comes there")
+                .arg(i + 1)
+                .arg(l.block)
+                .arg(e.block);
+        if (l.records != e.records)
+            return QStringLiteral("block %1 holds %2 records, the index counts %3")
+                .arg(e.block)
+                .arg(e.records)
+                .arg(l.records);
+        if (l.key != e.key)
+            return QStringLiteral("block %1 begins with another key than the index says").arg(e.block);
+    }
+    if (listed.size() != expected.size())
+        return QStringLiteral("it lists %1 blocks, the table has %2").arg(listed.size()).arg(expected.size());
+    return {};
+}
 
 QByteArray build(const TableSnapshot &data, const QByteArray &previous, const QString &indexFileName)
 {

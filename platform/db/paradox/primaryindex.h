@@ -16,4 +16,11 @@ namespace primaryindex {
 // programs see that the index changed.
 QByteArray build(const TableSnapshot &data, const QByteArray &previous, const QString &indexFileName);
 
+// Where the index file 'index' (its bytes) disagrees with the data blocks of 'data', as
+// a sentence; empty when it lists every block of the chain, in order, with the key of
+// its first record and its record count, and every level above counts what it covers.
+// The index's own layout (how its blocks are numbered or filled) may be any other
+// program's.
+QString disagreement(const TableSnapshot &data, const QByteArray &index);
+
 } // namespace primaryindex

@@ -50,11 +50,13 @@ void TestParadoxOddFiles::oddBlobFileNamed_data()
 {
     QTest::addColumn<bool>("missing");
     QTest::addColumn<OddFile>("odd");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("FIFO") << false << OddFile::Fifo << "it is not a regular file";
-    QTest::newRow("link to /dev/zero") << false << OddFile::LinkToDevZero << "it is not a regular file";
-    QTest::newRow("folder") << false << OddFile::Folder << "it is a folder";
-    QTest::newRow("missing") << true << OddFile::Fifo << "No such file or directory";
+    QTest::addColumn<QString>("message"); // %1: the blob file's path
+    QTest::newRow("FIFO") << false << OddFile::Fifo << "Cannot open blob file '%1': it is not a regular file";
+    QTest::newRow("link to /dev/zero")
+        << false << OddFile::LinkToDevZero
+        << "Cannot open blob file: '%1' is a link to '/dev/zero', outside the tables' folder";
+    QTest::newRow("folder") << false << OddFile::Folder << "Cannot open blob file '%1': it is a folder";
+    QTest::newRow("missing") << true << OddFile::Fifo << "Cannot open blob file '%1': No such file or directory";
 }
 
 // The table opens; the first value that needs the blob file names it and says why.
@@ -62,7 +64,7 @@ void TestParadoxOddFiles::oddBlobFileNamed()
 {
     QFETCH(bool, missing);
     QFETCH(OddFile, odd);
-    QFETCH(QString, why);
+    QFETCH(QString, message);
     const QString fixture = TestData::paradoxTable(QStringLiteral("biolife.db"));
     const QString absent = TestData::missingParadoxTables({QStringLiteral("biolife.db")});
     QVERIFY2(absent.isEmpty(), qPrintable(absent));
@@ -83,7 +85,7 @@ void TestParadoxOddFiles::oddBlobFileNamed()
             }
         },
         blobs));
-    QCOMPARE(failure, QStringLiteral("Cannot open blob file '%1': %2").arg(blobs, why));
+    QCOMPARE(failure, message.arg(blobs));
 }
 
 QTEST_GUILESS_MAIN(TestParadoxOddFiles)

@@ -1293,7 +1293,8 @@ void TestParadoxStore::incompleteJournalIsIgnored()
     }
 
     // A journal that names a file outside the table's own is not followed, even when it
-    // is otherwise complete: the table's name in it is replaced by a path elsewhere.
+    // is otherwise complete: the table's name in it is replaced by a path elsewhere. It
+    // is set aside under another name.
     const QByteArray name("Estudiantes.DB");
     const QByteArray outside("sub/Outside.DB");
     QCOMPARE(outside.size(), name.size());
@@ -1316,10 +1317,13 @@ void TestParadoxStore::incompleteJournalIsIgnored()
     QCOMPARE(readFile(dir.filePath(outside)), bystander);
     QVERIFY(!QFile::exists(path + "-journal"));
 
-    // Something other than a file in the journal's place does not stop the table.
+    // Something other than a file in the journal's place does not stop the table from
+    // being viewed, and is left alone.
     QCOMPARE(mkfifo(QFile::encodeName(path + "-journal").constData(), 0600), 0);
-    QCOMPARE(openParadoxStore(path)->rowCount(), 58);
-    QVERIFY(!QFile::exists(path + "-journal"));
+    const auto viewed = openParadoxStore(path);
+    QCOMPARE(viewed->rowCount(), 58);
+    QVERIFY(viewed->isReadOnly());
+    QVERIFY(QFileInfo(path + "-journal").exists());
 }
 
 // Killed at random moments while inserting, deleting and changing keys, the writer
