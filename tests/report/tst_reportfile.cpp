@@ -2,6 +2,7 @@
 #include "base/exception.h"
 #include "oddfiles.h"
 #include "report/reportfile.h"
+#include "smalldisk.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -140,6 +141,8 @@ private slots:
     void claimBeyondTheFileRefused();
     void oddFileRefused_data();
     void oddFileRefused();
+    void saveNamesWhyItFails_data();
+    void saveNamesWhyItFails();
 };
 
 void TestReportFile::roundTrip()
@@ -314,6 +317,62 @@ void TestReportFile::oddFileRefused()
         },
         path));
     QCOMPARE(failure, QStringLiteral("Cannot open file %1").arg(path));
+}
+
+void TestReportFile::saveNamesWhyItFails_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a FIFO") << "fifo"
+                            << "it is not a regular file";
+    QTest::newRow("a folder") << "folder"
+                              << "it is a folder";
+    QTest::newRow("a full disk") << "full disk"
+                                 << "No space left on device";
+}
+
+// Saving refuses a target that is not a regular file before writing anything, and a
+// disk that fills up is named as such.
+void TestReportFile::saveNamesWhyItFails()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    std::unique_ptr<SmallDisk> disk;
+    PageModel model = sampleModel();
+    QString path = dir.filePath(QStringLiteral("cards.qrp"));
+    if (target == QLatin1String("fifo")) {
+        QVERIFY(makeOddFile(path, OddFile::Fifo));
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(makeOddFile(path, OddFile::Folder));
+    } else {
+        disk = std::make_unique<SmallDisk>(QStringLiteral("16"));
+        if (!disk->mounted())
+            QSKIP("no small file system can be mounted here (mount -t tmpfs needs the right to mount)");
+        path = disk->path() + QStringLiteral("/cards.qrp");
+        // Noise does not compress: the pictures alone are larger than the disk.
+        QImage noise(256, 256, QImage::Format_RGB32);
+        QRandomGenerator gen(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, gen.generate());
+        std::get<PlacedImage>(model.pages[0].bands[0].items[2]).image = noise;
+    }
+    QString failure;
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                ReportFile::save(model, path);
+            } catch (const EReportError &e) {
+                failure = e.message();
+            }
+        },
+        path));
+    QCOMPARE(failure, QStringLiteral("Cannot write file %1: %2").arg(path, why));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList left =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, disk ? QStringList() : QStringList{QStringLiteral("cards.qrp")});
 }
 
 QTEST_MAIN(TestReportFile)
