@@ -350,13 +350,11 @@ void TestReportFile::saveNamesWhyItFails()
         if (!disk->mounted())
             QSKIP("no small file system can be mounted here (mount -t tmpfs needs the right to mount)");
         path = disk->path() + QStringLiteral("/cards.qrp");
-        // Noise does not compress: the pictures alone are larger than the disk.
-        QImage noise(256, 256, QImage::Format_RGB32);
-        QRandomGenerator gen(7);
-        for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x)
-                noise.setPixel(x, y, gen.generate());
-        std::get<PlacedImage>(model.pages[0].bands[0].items[2]).image = noise;
+        // Many pages of text, far more than the disk holds; their one picture is written
+        // before the disk is full.
+        const QList<ReportPage> two = model.pages;
+        for (int i = 0; i < 200; ++i)
+            model.pages += two;
     }
     QString failure;
     QVERIFY(finishesInTime(
