@@ -1,6 +1,5 @@
 #include "exporttarget.h"
 
-#include "base/exception.h"
 #include "base/systemerror.h"
 
 #include <QCoreApplication>
@@ -18,7 +17,10 @@ void requireRegularTarget(const QString &fileName)
     throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(fileName, why));
 }
 
-QString writeFailureReason(int error, const QString &fallback)
+EReportError writeFailure(const QString &fileName, int error, const QString &said)
 {
-    return error != 0 ? systemErrorText(error) : fallback;
+    const QString reason = error != 0 ? systemErrorText(error) : said;
+    if (reason.isEmpty())
+        return EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(fileName));
+    return EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(fileName, reason));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/exception.h"
+
 #include <QString>
 
 // An export writes a new file and renames it over its target, which would put a regular
@@ -9,7 +11,8 @@
 // file; a name that leads to nothing passes.
 void requireRegularTarget(const QString &fileName);
 
-// The reason for a failed write in the program's language, "No space left on device"
-// named as such; 'error' is the errno of the failed call, 0 when unknown, and
-// 'fallback' what the writer said instead.
-QString writeFailureReason(int error, const QString &fallback);
+// The failure of a write to 'fileName': "Cannot write file %1: %2" with the reason in the
+// program's language, a full disk named as "No space left on device". 'error' is the
+// errno of the failed call, 0 when unknown; 'said' is what the writer said, the reason
+// when no errno is known (none when it is empty too).
+EReportError writeFailure(const QString &fileName, int error, const QString &said);

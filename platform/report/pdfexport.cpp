@@ -101,11 +101,8 @@ void PdfStream::commit()
 
 EReportError PdfStream::writeFailure(int error) const
 {
-    const QString said = m_out->file.error() != QFileDevice::NoError ? m_out->file.errorString() : QString();
-    const QString reason = writeFailureReason(error, said);
-    if (reason.isEmpty())
-        return EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(m_fileName));
-    return EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1: %2").arg(m_fileName, reason));
+    const QSaveFile &file = m_out->file;
+    return ::writeFailure(m_fileName, error, file.error() != QFileDevice::NoError ? file.errorString() : QString());
 }
 
 void writePdf(const PageModel &pages, const QString &fileName)

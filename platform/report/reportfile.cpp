@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
 
 // Layout of the file, a QDataStream (Qt 6.0 encoding, big-endian):
@@ -298,14 +299,16 @@ void ReportFile::save(const PageModel &pages, const QString &fileName)
 {
     requireRegularTarget(fileName);
     QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
+    // Qt's file device keeps only a text for a failed write: errno, cleared first, says
+    // whether the disk was full.
+    errno = 0;
     writeModel(out, pages);
     if (out.status() != QDataStream::Ok || !file.commit())
-        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot write file %1").arg(fileName));
+        throw writeFailure(fileName, errno, file.error() != QFileDevice::NoError ? file.errorString() : QString());
 }
 
 std::shared_ptr<PageModel> ReportFile::load(const QString &fileName)

@@ -161,6 +161,8 @@ private slots:
     void numberingEmptyTable();
     void numberingStopsAtALockedTable();
     void numberingStopsWhenAnotherProgramAddsAStudent();
+    void gridEditsStartFromTheFile_data();
+    void gridEditsStartFromTheFile();
     void lockWaitShowsANoticeThatCancels();
     void lockWaitAtStartUpShowsTheNotice();
     void accessibleTexts_data();
@@ -566,6 +568,72 @@ void TstFrmMain::numberingStopsWhenAnotherProgramAddsAStudent()
     QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"", "1", "", ""}));
     QVERIFY(table->filtered());
     QCOMPARE(table->state(), DataSetState::Browse);
+}
+
+void TstFrmMain::gridEditsStartFromTheFile_data()
+{
+    QTest::addColumn<QString>("other"); // what another copy of the program does first
+    QTest::addColumn<bool>("f2");       // the editor opened with F2, else by typing
+    QTest::addColumn<QString>("written");
+    QTest::newRow("another copy deleted a student above, then typing") << "delete" << false << "qrs";
+    QTest::newRow("another copy added a student above, then F2") << "insert" << true << "fabiox";
+    QTest::newRow("another copy changed the photo, then F2") << "change" << true << "otrax";
+}
+
+// The operator has a class in view while another copy of the program changes the
+// register: the photo typed goes, whole, to the student the operator chose.
+void TstFrmMain::gridEditsStartFromTheFile()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, f2);
+    QFETCH(QString, written);
+    RunningProgram program({{"Berta Peña", 5, "A", "berta"},
+                            {"Elena Gil", 4, "A", "elena"},
+                            {"Fabio León", 5, "A", "fabio"},
+                            {"Inés Rey", 5, "A", "ines"}});
+    TFrmMain *w = program.main();
+    typeInto(w->EdIGrado, "5");
+    typeInto(w->EdIGrupo, "A");
+    QCOMPARE(program.namesInGrid(), (QStringList{"Berta Peña", "Fabio León", "Inés Rey"}));
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 2));
+    QCOMPARE(w->TblEstudiantes->fieldText("NEstudiante"), QStringLiteral("Fabio León"));
+
+    const auto copy = openParadoxStore(program.folder().tables() + "/Estudiantes.DB");
+    const int name = copy->fieldIndex(QStringLiteral("NEstudiante"));
+    const int photo = copy->fieldIndex(QStringLiteral("IdFoto"));
+    const auto rowOf = [&](const QString &student) {
+        for (int row = 0; row < copy->rowCount(); ++row)
+            if (copy->value(row, name).toString() == student)
+                return row;
+        return -1;
+    };
+    if (other == "delete") {
+        copy->remove(rowOf(QStringLiteral("Berta Peña")));
+    } else if (other == "insert") {
+        Record first = copy->record(0);
+        first[copy->fieldIndex(QStringLiteral("NumMatr"))] = 0; // the key: sorts first
+        first[name] = QStringLiteral("Ana Mora");
+        copy->insert(0, first);
+    } else {
+        Record fabio = copy->record(rowOf(QStringLiteral("Fabio León")));
+        fabio[photo] = QStringLiteral("otra");
+        copy->update(rowOf(QStringLiteral("Fabio León")), fabio);
+    }
+    if (f2) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        typeAtFocus("x");
+    } else {
+        typeAtFocus("qrs");
+    }
+    QCOMPARE(w->TblEstudiantes->fieldText("NEstudiante"), QStringLiteral("Fabio León"));
+    QCOMPARE(w->DBGrid1->currentIndex().row(), w->TblEstudiantes->recNo());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(w->DBGrid1, Qt::Key_Up);
+    const QStringList names = program.fieldOnDisk("NEstudiante");
+    QCOMPARE(program.fieldOnDisk("IdFoto").at(names.indexOf("Fabio León")), written);
+    QCOMPARE(program.fieldOnDisk("IdFoto").at(names.indexOf("Inés Rey")), QStringLiteral("ines"));
 }
 
 void TstFrmMain::numberingStopsAtALockedTable()

@@ -2,6 +2,7 @@
 #include "base/exception.h"
 #include "oddfiles.h"
 #include "report/reportfile.h"
+#include "smalldisk.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -143,6 +144,8 @@ private slots:
     void claimBeyondTheFileRefused();
     void oddFileRefused_data();
     void oddFileRefused();
+    void saveNamesWhyItFails_data();
+    void saveNamesWhyItFails();
 };
 
 void TestReportFile::roundTrip()
@@ -339,6 +342,60 @@ void TestReportFile::oddFileRefused()
         },
         path));
     QCOMPARE(failure, QStringLiteral("Cannot open file %1").arg(path));
+}
+
+void TestReportFile::saveNamesWhyItFails_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a FIFO") << "fifo"
+                            << "it is not a regular file";
+    QTest::newRow("a folder") << "folder"
+                              << "it is a folder";
+    QTest::newRow("a full disk") << "full disk"
+                                 << "No space left on device";
+}
+
+// Saving refuses a target that is not a regular file before writing anything, and a
+// disk that fills up is named as such.
+void TestReportFile::saveNamesWhyItFails()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    std::unique_ptr<SmallDisk> disk;
+    PageModel model = sampleModel();
+    QString path = dir.filePath(QStringLiteral("cards.qrp"));
+    if (target == QLatin1String("fifo")) {
+        QVERIFY(makeOddFile(path, OddFile::Fifo));
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(makeOddFile(path, OddFile::Folder));
+    } else {
+        disk = std::make_unique<SmallDisk>(QStringLiteral("16"));
+        if (!disk->mounted())
+            QSKIP("no small file system can be mounted here (mount -t tmpfs needs the right to mount)");
+        path = disk->path() + QStringLiteral("/cards.qrp");
+        // Many pages of text, far more than the disk holds; their one picture is written
+        // before the disk is full.
+        const QList<ReportPage> two = model.pages;
+        for (int i = 0; i < 200; ++i)
+            model.pages += two;
+    }
+    QString failure;
+    QVERIFY(finishesInTime(
+        [&] {
+            try {
+                ReportFile::save(model, path);
+            } catch (const EReportError &e) {
+                failure = e.message();
+            }
+        },
+        path));
+    QCOMPARE(failure, QStringLiteral("Cannot write file %1: %2").arg(path, why));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList left =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, disk ? QStringList() : QStringList{QStringLiteral("cards.qrp")});
 }
 
 QTEST_MAIN(TestReportFile)
