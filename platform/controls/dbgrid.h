@@ -26,6 +26,22 @@ public:
     // Column fields in order; only the fields in 'editable' accept typing.
     void setColumns(const QStringList &fields, const QStringList &editable);
 
+    // Rows of the view the operator marked with Ctrl+click or Ctrl+Space (one row) and
+    // Shift+click or Shift+Space (the rows from the last one marked), in view order. The
+    // grid forgets them when the view's rows change in number; its owner clears them
+    // when it shows other records.
+    QList<int> markedRows() const;
+    bool isMarked(int row) const;
+    void clearMarks();
+
+signals:
+    void marksChanged();
+
+public:
+    // The grid's actions (QWidget::addAction) make its context menu: right click, the
+    // Menu key or Shift+F10.
+    void showContextMenu(const QPoint &globalPos);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -35,6 +51,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     TTable *table() const;
@@ -56,6 +73,12 @@ private:
     void restoreTypedText(const TypedText &typed);
     void appendOrStay();
     void confirmDelete();
+    // Ctrl+click or Shift+click: the clicked row becomes current and is marked.
+    void markByClick(const QModelIndex &index, Qt::KeyboardModifiers modifiers);
+    // Ctrl: the current row's mark toggles; Shift: the rows from the anchor to the
+    // current one are marked.
+    void markCurrent(Qt::KeyboardModifiers modifiers);
+    void setMarked(int row, bool marked);
     int firstColumn() const;
     int lastColumn() const;
 
@@ -63,5 +86,6 @@ private:
     DBGridModel *m_model;
     DBGridDelegate *m_delegate;
     bool m_following = false;
-    int m_wheelAngle = 0; // wheel turn not yet making a whole notch
+    int m_wheelAngle = 0;  // wheel turn not yet making a whole notch
+    int m_markAnchor = -1; // the row last marked or unmarked one at a time
 };
