@@ -2,6 +2,7 @@
 
 #include "batchexport.h"
 #include "commandline.h"
+#include "missingphotolist.h"
 #include "programforms.h"
 #include "tapplication.h"
 
@@ -89,6 +90,13 @@ int runFromCommandLine(int &argc, char **argv)
         chooseWindowlessPlatform();
         TApplication app(argc, argv);
         return runBatchExport(command.exportRequest);
+    }
+    if (command.run == CommandLine::Run::MissingPhotos) {
+        if (!enterFolder(command.folder))
+            return 1;
+        chooseWindowlessPlatform();
+        TApplication app(argc, argv);
+        return runMissingPhotoList(command.exportRequest.grade, command.exportRequest.group);
     }
     enterFolder(command.folder);
     TApplication app(argc, argv);
