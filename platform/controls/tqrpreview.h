@@ -13,6 +13,7 @@ class PaintPacer;
 class QAction;
 class QLabel;
 class QProgressBar;
+class QSpinBox;
 class QToolBar;
 class ReportPreviewer;
 
@@ -57,6 +58,11 @@ public:
     void openReport(const QString &fileName);
     void exportPdfTo(const QString &fileName);
     void printReport();
+    // "Empezar en la posición": lays the pages out again with the first card in that
+    // place of the first page, for a sheet whose first cards are used. A place the page
+    // does not hold is refused (EReportError) and the choice goes back.
+    void startAt(int place);
+    QSpinBox *startPlace() const { return m_startPlace; }
     // The file name "Export PDF…" proposes: the pages' title in the documents folder.
     QString proposedPdfName() const;
     // The name with ".pdf" added when it has no extension.
@@ -96,6 +102,7 @@ private:
     QLabel *m_pageCounter;
     QToolBar *m_tools;
     QProgressBar *m_progress;
+    QSpinBox *m_startPlace;
     QList<QAction *> m_waitingTools; // the tools that need every page
     bool m_layingOut = false;
     std::unique_ptr<PaintPacer> m_pacer; // while the layout runs
