@@ -146,10 +146,14 @@ void TDBGrid::showContextMenu(const QPoint &globalPos)
 {
     if (actions().isEmpty())
         return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("gridMenu"));
-    menu.addActions(actions());
-    menu.exec(globalPos);
+    // One menu for the grid's lifetime: assistive tools keep knowing its items.
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("gridMenu"));
+    }
+    m_menu->clear();
+    m_menu->addActions(actions());
+    m_menu->exec(globalPos);
 }
 
 void TDBGrid::contextMenuEvent(QContextMenuEvent *event)

@@ -12,6 +12,7 @@ class TField;
 class DBGridModel;
 class DBGridDelegate;
 class QLineEdit;
+class QMenu;
 
 // A data-aware grid over a data source: one column per named field, titles from the
 // fields, a record indicator, editing straight into the table.
@@ -88,4 +89,5 @@ private:
     bool m_following = false;
     int m_wheelAngle = 0;  // wheel turn not yet making a whole notch
     int m_markAnchor = -1; // the row last marked or unmarked one at a time
+    QMenu *m_menu = nullptr;
 };
