@@ -20,6 +20,19 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
+def shown_windows():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "tolvex"], capture_output=True, text=True)
+    return len(found.stdout.split())
+
+
+def open_menu(key):
+    """Presses the key and waits until the menu's window shows, so that the keys that
+    follow go to the menu; false when it does not."""
+    before = shown_windows()
+    xdotool("key", key)
+    return poll(lambda: shown_windows() > before)
+
+
 def heard_items(events, since):
     """The menu items the reader was told of as they took the focus or the selection."""
     names = []
@@ -48,20 +61,21 @@ def check_marks(table):
 def check_menu(events, key):
     """Every item of the menu is heard, in order, as Down goes through it."""
     since = len(events.seen)
-    xdotool("key", key)
+    if not open_menu(key):
+        return ["%s opened no menu" % key]
     for _ in MENU:
         xdotool("key", "Down")
     items = poll(lambda: heard_items(events, since) == MENU and heard_items(events, since))
-    closing = len(events.seen)
+    menu_shown = shown_windows()
     xdotool("key", "Escape")
-    # The focus is back on the grid's cell once the menu has closed.
-    poll(lambda: any(s.getRole() == pyatspi.ROLE_TABLE_CELL for s in events.sources("focused", closing)))
+    poll(lambda: shown_windows() < menu_shown)
     return [] if items else ["after %s the reader heard the items %s" % (key, heard_items(events, since))]
 
 
 def check_printing(app, events, key):
     since = len(events.seen)
-    xdotool("key", key)
+    if not open_menu(key):
+        return ["%s opened no menu" % key]
     xdotool("key", "Down", "Down")
     if not poll(lambda: heard_items(events, since)[-1:] == [MENU[1]]):
         return ["%s and Down Down reached %s" % (key, heard_items(events, since))]
