@@ -34,6 +34,23 @@ QString emptyViewMessage(const BatchExportRequest &request)
         .arg(request.grade, request.group);
 }
 
+// The cards of the students with the documents asked for, from the whole register; a
+// document that no student has is named on standard error and nothing is written.
+bool exportChosenCards(const BatchExportRequest &request)
+{
+    QStringList missing;
+    const QList<int> rows = FrmMain->rowsWithDocuments(request.documents, missing);
+    if (!missing.isEmpty()) {
+        printError(QCoreApplication::translate("BatchExport",
+                                               "No student of the register has the identity document %1; "
+                                               "no file was written")
+                       .arg(missing.join(QStringLiteral(", "))));
+        return false;
+    }
+    FrmMain->withChosenCards(rows, [&request] { FrmReporte->QuickRep1->exportPdf(request.pdfFile); });
+    return true;
+}
+
 } // namespace
 
 int runBatchExport(const BatchExportRequest &request)
@@ -58,7 +75,11 @@ int runBatchExport(const BatchExportRequest &request)
         FrmMain->chBEscudo->setChecked(request.crest);
         FrmMain->showClass(request.grade, request.group);
         FrmMain->applyCrestChoice();
-        if (FrmMain->TblEstudiantes->isEmpty()) {
+        FrmReporte->QuickRep1->setFirstPlace(request.startAt);
+        if (!request.documents.isEmpty()) {
+            if (!exportChosenCards(request))
+                failed = true;
+        } else if (FrmMain->TblEstudiantes->isEmpty()) {
             printError(emptyViewMessage(request));
             failed = true;
         } else {

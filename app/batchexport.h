@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct BatchExportRequest {
     QString pdfFile;
@@ -8,11 +9,15 @@ struct BatchExportRequest {
     QString group; // the group box's text; empty when not given
     QString campus;
     bool crest = true;
+    QStringList documents; // --doc: only the students with these identity documents
+    int startAt = 1;       // the place of the first page that the first card takes
 };
 
 // Writes the card sheet of the view as a PDF without showing a window: the forms are
 // created as at start-up, the boxes filled in as the operator would, and the report is
 // written through the same engine as the preview. A failure prints the error box's text
 // on standard error. A grade without a group (or the reverse) and a view without any
-// student write no file and fail. Returns the exit code: 0 on success, 1 on failure.
+// student write no file and fail. With documents named, the whole register is searched
+// and only the cards of those students are written; a document that no student has is
+// named, and no file is written. Returns the exit code: 0 on success, 1 on failure.
 int runBatchExport(const BatchExportRequest &request);

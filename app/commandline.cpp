@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTranslator>
 
+#include <optional>
+
 namespace {
 
 const QString programName = QStringLiteral("tolvex");
@@ -63,12 +65,36 @@ struct Options {
                                      "Do what the next start would: undo an interrupted change (or keep it aside "
                                      "when another program changed the table since) and write an index that "
                                      "disagrees with the table anew; then check as --check does."))};
+    QCommandLineOption documents{
+        QStringLiteral("doc"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --export-pdf: only the students with these identity documents, from any "
+                                     "class, in the register's order (not with --grade or --group).")),
+        QStringLiteral("D1,D2,...")};
+    QCommandLineOption startAt{
+        QStringLiteral("start-at"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --export-pdf: put the first card in place N of the first page (1 is the "
+                                     "top one), leaving the places above it blank, for a sheet already partly used.")),
+        QStringLiteral("N")};
+    QCommandLineOption missingPhotos{
+        QStringLiteral("missing-photos"),
+        translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "List the students without a usable photo (IdFoto empty, the file missing, or a picture "
+                           "that cannot be loaded) as CSV on standard output and exit, without a window: those of "
+                           "--grade and --group, or of the whole register."))};
     QCommandLineOption quitWhenShown{QStringLiteral("quit-when-shown")};
 
     Options() { quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp); }
 
-    QList<const QCommandLineOption *> exportOnly() const { return {&grade, &group, &campus, &noCrest}; }
-    QList<const QCommandLineOption *> withValue() const { return {&exportPdf, &grade, &group, &campus}; }
+    QList<const QCommandLineOption *> exportOnly() const
+    {
+        return {&grade, &group, &campus, &noCrest, &documents, &startAt};
+    }
+    QList<const QCommandLineOption *> withValue() const
+    {
+        return {&exportPdf, &grade, &group, &campus, &documents, &startAt};
+    }
 };
 
 void describe(QCommandLineParser &parser, const Options &o)
@@ -78,8 +104,8 @@ void describe(QCommandLineParser &parser, const Options &o)
                        "folder. With no options the main window opens; with --export-pdf the card sheet is\n"
                        "written to a PDF file without showing a window.")));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest, o.check,
-                       o.repair, o.quitWhenShown});
+    parser.addOptions({o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest,
+                       o.documents, o.startAt, o.missingPhotos, o.check, o.repair, o.quitWhenShown});
     parser.addPositionalArgument(
         QStringLiteral("folder"),
         translated(
@@ -136,6 +162,29 @@ QString optionWithoutValue(const QCommandLineParser &parser, const Options &o)
     return {};
 }
 
+// The identity documents of --doc, each once, in the order given; empty when one of
+// them is empty.
+QStringList documentsOf(const QString &value)
+{
+    QStringList documents;
+    for (const QString &part : value.split(QLatin1Char(','))) {
+        const QString document = part.trimmed();
+        if (document.isEmpty())
+            return {};
+        if (!documents.contains(document))
+            documents.append(document);
+    }
+    return documents;
+}
+
+// The place of --start-at, or 0 when it is not a whole number of at least 1.
+int placeOf(const QString &value)
+{
+    bool ok = false;
+    const int place = value.trimmed().toInt(&ok);
+    return ok && place >= 1 ? place : 0;
+}
+
 // The options the parser does not know, as the operator typed them.
 QStringList unknownOptions(const QCommandLineParser &parser)
 {
@@ -153,7 +202,11 @@ QString otherParserMistake(const QCommandLineParser &parser, bool parsed)
     return !parsed && parser.unknownOptionNames().isEmpty() ? parser.errorText() : QString();
 }
 
-CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
+// The mistakes that a run without a window refuses whatever it does: an option it does
+// not know or that lacks its value, the folder chooser, more than one folder or one
+// that is not a folder. 'mode' is the option that makes the run windowless.
+std::optional<CommandLine> windowlessMistake(const QCommandLineParser &parser, const Options &o, bool parsed,
+                                             const QString &mode)
 {
     QStringList mistakes = unknownOptions(parser);
     if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
@@ -164,15 +217,54 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
     if (!withoutValue.isEmpty())
         return mistake(QStringLiteral("%1 needs a value").arg(withoutValue));
     if (parser.isSet(o.chooseFolder))
-        return mistake(QStringLiteral("--choose-folder asks in a window, and --export-pdf shows none"));
+        return mistake(QStringLiteral("--choose-folder asks in a window, and %1 shows none").arg(mode));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
         return mistake(QStringLiteral("one folder at most, not %1").arg(positional.size()));
     if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
         return mistake(QStringLiteral("'%1' is not a folder").arg(positional.first()));
+    return std::nullopt;
+}
+
+CommandLine missingPhotosRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
+{
+    if (auto refused = windowlessMistake(parser, o, parsed, dashed(o.missingPhotos)))
+        return *refused;
+    for (const QCommandLineOption *option : {&o.campus, &o.noCrest, &o.documents, &o.startAt}) {
+        if (parser.isSet(*option))
+            return mistake(
+                QStringLiteral("%1 is for the card sheet; --missing-photos prints a list").arg(dashed(*option)));
+    }
+    CommandLine result;
+    result.run = CommandLine::Run::MissingPhotos;
+    result.folder = parser.positionalArguments().value(0);
+    result.exportRequest.grade = parser.value(o.grade);
+    result.exportRequest.group = parser.value(o.group);
+    return result;
+}
+
+CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
+{
+    if (auto refused = windowlessMistake(parser, o, parsed, dashed(o.exportPdf)))
+        return *refused;
+    if (parser.isSet(o.missingPhotos))
+        return mistake(
+            QStringLiteral("--missing-photos prints a list, not the card sheet; give it without --export-pdf"));
+    const QStringList positional = parser.positionalArguments();
+
+    if (parser.isSet(o.documents) && (parser.isSet(o.grade) || parser.isSet(o.group)))
+        return mistake(QStringLiteral("--doc chooses the students itself; it is not given with --grade or --group"));
+    const QStringList documents = documentsOf(parser.value(o.documents));
+    if (parser.isSet(o.documents) && documents.isEmpty())
+        return mistake(QStringLiteral("--doc needs identity documents separated by commas, none of them empty"));
+    const int startAt = parser.isSet(o.startAt) ? placeOf(parser.value(o.startAt)) : 1;
+    if (startAt == 0)
+        return mistake(QStringLiteral("--start-at needs a place on the page: a whole number from 1"));
 
     CommandLine result;
     result.run = CommandLine::Run::ExportPdf;
+    result.exportRequest.documents = documents;
+    result.exportRequest.startAt = startAt;
     result.folder = positional.value(0);
     result.exportRequest.pdfFile = QFileInfo(parser.value(o.exportPdf)).absoluteFilePath();
     result.exportRequest.grade = parser.value(o.grade);
@@ -252,5 +344,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return tableRequest(parser, o, parsed);
     if (parser.isSet(o.exportPdf))
         return exportRequest(parser, o, parsed);
+    if (parser.isSet(o.missingPhotos))
+        return missingPhotosRequest(parser, o, parsed);
     return windowRequest(parser, o, parsed);
 }

@@ -2,6 +2,7 @@
 
 #include "batchexport.h"
 #include "commandline.h"
+#include "missingphotolist.h"
 #include "programforms.h"
 #include "tablemaintenance.h"
 #include "tapplication.h"
@@ -128,6 +129,13 @@ int runFromCommandLine(int &argc, char **argv)
         if (!enterFolderForBatch(command.folder))
             return 1;
         return runBatchExport(command.exportRequest);
+    }
+    if (command.run == CommandLine::Run::MissingPhotos) {
+        chooseWindowlessPlatform();
+        TApplication app(argc, argv);
+        if (!enterFolderForBatch(command.folder))
+            return 1;
+        return runMissingPhotoList(command.exportRequest.grade, command.exportRequest.group);
     }
     TApplication app(argc, argv);
     QSettings settings(QStringLiteral("tolvex"), QStringLiteral("tolvex"));

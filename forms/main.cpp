@@ -1,16 +1,21 @@
 #include "main.h"
 
+#include "missingphotos.h"
+#include "missingphotoswindow.h"
 #include "reporte.h"
+#include "searchbox.h"
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
 #include "base/strtoint.h"
 #include "base/winpath.h"
 #include "controls/busynotice.h"
+#include "controls/dbgrid.h"
 #include "controls/formactivation.h"
 #include "controls/paintpacer.h"
 #include "controls/reportpreviewer.h"
 #include "controls/workarea.h"
+#include "db/chosenrecords.h"
 #include "db/filtercondition.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/tdatasource.h"
@@ -18,15 +23,18 @@
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
 #include "report/tqrimage.h"
+#include "report/tquickrep.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -72,6 +80,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
     // The table and its data source come last, so every control, the photo box
     // included, exists when the table opens and the first photo is loaded.
     bindTable();
+    createActions();
     // The first control of the tab order has the focus when the window first shows.
     EdIGrado->setFocus();
 }
@@ -113,6 +122,111 @@ void TFrmMain::bindTable()
                         DBGrid1->property("editableColumns").toStringList());
 
     TblEstudiantes->open();
+}
+
+// What is not in the designed window is reached by shortcuts and the grid's context
+// menu: no control of the form moves for it.
+void TFrmMain::createActions()
+{
+    m_findAction = new QAction(QStringLiteral("Buscar estudiante…"), this);
+    m_findAction->setObjectName(QStringLiteral("findAction"));
+    m_findAction->setShortcut(QKeySequence::Find);
+    m_findAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_findAction, &QAction::triggered, this, &TFrmMain::openSearch);
+    addAction(m_findAction);
+
+    m_missingPhotosAction = new QAction(QStringLiteral("Estudiantes sin foto…"), this);
+    m_missingPhotosAction->setObjectName(QStringLiteral("missingPhotosAction"));
+    connect(m_missingPhotosAction, &QAction::triggered, this,
+            [this] { ExceptionGuard::guard([this] { showMissingPhotos(); }); });
+    buildGridMenu();
+}
+
+// The grid's context menu: the cards of the current or the marked students, the search
+// and the list of students without a photo.
+void TFrmMain::buildGridMenu()
+{
+    m_printCurrentAction = new QAction(QStringLiteral("Imprimir este carné"), this);
+    m_printCurrentAction->setObjectName(QStringLiteral("printCurrentAction"));
+    // The preview waits in its own event loop: it opens once the menu has closed.
+    connect(
+        m_printCurrentAction, &QAction::triggered, this,
+        [this] {
+            if (TblEstudiantes->recNo() >= 0)
+                printChosen({TblEstudiantes->recNo()});
+        },
+        Qt::QueuedConnection);
+    m_printMarkedAction = new QAction(QStringLiteral("Imprimir carnés seleccionados"), this);
+    m_printMarkedAction->setObjectName(QStringLiteral("printMarkedAction"));
+    m_printMarkedAction->setEnabled(false);
+    connect(
+        m_printMarkedAction, &QAction::triggered, this, [this] { printChosen(DBGrid1->markedRows()); },
+        Qt::QueuedConnection);
+    connect(DBGrid1, &TDBGrid::marksChanged, this,
+            [this] { m_printMarkedAction->setEnabled(!DBGrid1->markedRows().isEmpty()); });
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    DBGrid1->addActions({m_printCurrentAction, m_printMarkedAction, separator, m_findAction, m_missingPhotosAction});
+}
+
+void TFrmMain::printChosen(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    ExceptionGuard::guard([&] { withChosenCards(rows, [this] { printCards(); }); });
+}
+
+// The list is of the view as it is now; a window still open from before is replaced.
+void TFrmMain::showMissingPhotos()
+{
+    auto *window = new MissingPhotosWindow(MissingPhotos::find(*TblEstudiantes), this);
+    window->setWindowFlag(Qt::Window);
+    if (m_missingPhotos)
+        m_missingPhotos->close();
+    m_missingPhotos = window;
+    connect(window, &MissingPhotosWindow::studentChosen, this, &TFrmMain::goToStudent);
+    window->show();
+}
+
+// The student of the list becomes the current record: at the row of the view the list
+// was made from, or, when the view has changed since, wherever the view shows the
+// student's document.
+void TFrmMain::goToStudent(const MissingPhoto &student)
+{
+    ExceptionGuard::guard([&] {
+        const int document = TblEstudiantes->fieldByName(QStringLiteral("DocIdent"))->index();
+        const int name = TblEstudiantes->fieldByName(QStringLiteral("NEstudiante"))->index();
+        const auto isStudent = [&](int row) {
+            return TblEstudiantes->displayText(row, document) == student.document &&
+                   TblEstudiantes->displayText(row, name) == student.name;
+        };
+        int row = student.row < TblEstudiantes->recordCount() && isStudent(student.row) ? student.row : -1;
+        for (int r = 0; row < 0 && r < TblEstudiantes->recordCount(); ++r) {
+            if (isStudent(r))
+                row = r;
+        }
+        if (row >= 0)
+            TblEstudiantes->moveTo(row);
+    });
+}
+
+void TFrmMain::openSearch()
+{
+    if (!m_search) {
+        m_search = new SearchBox(TblEstudiantes, client);
+        connect(m_search, &SearchBox::resized, this, &TFrmMain::placeSearchBox);
+    }
+    m_search->open();
+}
+
+// The box lies over the top edge of the grid, at its right end, where the window has
+// no control above the grid.
+void TFrmMain::placeSearchBox()
+{
+    const QRect grid = DBGrid1->geometry();
+    const QSize size = m_search->sizeHint();
+    const int width = std::min(size.width(), grid.width());
+    m_search->setGeometry(grid.right() + 1 - width, grid.top() - size.height() / 2 - 2, width, size.height());
 }
 
 void TFrmMain::FormActivate(QObject *sender)
@@ -198,6 +312,35 @@ void TFrmMain::applyCrestChoice()
     FrmReporte->QRImage1->setEnabled(chBEscudo->isChecked());
 }
 
+QList<int> TFrmMain::rowsWithDocuments(const QStringList &documents, QStringList &missing) const
+{
+    const int field = TblEstudiantes->fieldByName(QStringLiteral("DocIdent"))->index();
+    QList<int> rows;
+    QStringList found;
+    for (int row = 0; row < TblEstudiantes->recordCount(); ++row) {
+        const QString document = TblEstudiantes->displayText(row, field).trimmed();
+        if (!documents.contains(document))
+            continue;
+        rows.append(row);
+        found.append(document);
+    }
+    missing.clear();
+    for (const QString &document : documents) {
+        if (!found.contains(document))
+            missing.append(document);
+    }
+    return rows;
+}
+
+void TFrmMain::withChosenCards(const QList<int> &rows, const std::function<void()> &work)
+{
+    TQuickRep *report = FrmReporte->QuickRep1;
+    ChosenRecords chosen(TblEstudiantes, rows);
+    report->setDataSet(&chosen);
+    const auto restore = qScopeGuard([this, report] { report->setDataSet(TblEstudiantes); });
+    work();
+}
+
 QStringList TFrmMain::filesRead() const
 {
     const QString table = QString::fromLatin1(tableName);
@@ -219,6 +362,9 @@ void TFrmMain::applyFilter(QObject *)
     if (group.isEmpty())
         return;
     const qint32 gradeNumber = strToInt(grade);
+    // Marks belong to the class they were made in.
+    if (gradeNumber != CurGrado || group != CurGrupo || !TblEstudiantes->filtered())
+        DBGrid1->clearMarks();
     CurGrado = gradeNumber;
     CurGrupo = group;
     TblEstudiantes->setFilter(allOf(
@@ -258,19 +404,24 @@ void TFrmMain::numberCards()
 
 void TFrmMain::showPhoto()
 {
-    QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
+    const QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
     if (id.isEmpty()) {
         Image1->clear();
         return;
     }
-    if (!id.toLower().contains(QLatin1String(".jpg")))
-        id += QLatin1String(".jpg");
-    const QString path = QLatin1String(photoFolder) + id;
     try {
-        Image1->setPictureFromFile(path);
+        Image1->setPictureFromFile(photoPath(id));
     } catch (const EFOpenError &) {
         Image1->clear();
     }
+}
+
+QString TFrmMain::photoPath(const QString &photoId)
+{
+    QString file = photoId;
+    if (!file.toLower().contains(QLatin1String(".jpg")))
+        file += QLatin1String(".jpg");
+    return QLatin1String(photoFolder) + file;
 }
 
 void TFrmMain::printCards()

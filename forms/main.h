@@ -1,13 +1,19 @@
 #pragma once
 
+#include "missingphotoswindow.h"
 #include "ui_main.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class TTable;
 class TDataSource;
 class TField;
 class FormActivation;
+class QAction;
+class SearchBox;
 
 // The main window: the student grid narrowed to one grade and group, the photo of the
 // current student, the card numbering and the print command. Controls, their places and
@@ -26,8 +32,30 @@ public:
     void showClass(const QString &grade, const QString &group);
     // Switches the crest of the card layout on or off as the crest box says.
     void applyCrestChoice();
+    // The rows of the view whose identity document is one of these, in view order; the
+    // documents that no student of the view has go into 'missing', in the order given.
+    QList<int> rowsWithDocuments(const QStringList &documents, QStringList &missing) const;
+    // Runs 'work' with the card report walking only these rows of the view, in this
+    // order; the grid and the photo follow that walk as they follow the class's.
+    void withChosenCards(const QList<int> &rows, const std::function<void()> &work);
+    // The photo file of a photo identifier, as the photo box loads it: in the photo
+    // folder, with ".jpg" added when the identifier holds no ".jpg".
+    static QString photoPath(const QString &photoId);
     // The files of the table (data, index, blobs) and every file of the photo folder.
     QStringList filesRead() const;
+
+    // The search box over the grid (Ctrl+F), made when first opened; nullptr until then.
+    SearchBox *searchBox() const { return m_search; }
+    // "Buscar estudiante…": opens the search box (Ctrl+F).
+    QAction *findAction() const { return m_findAction; }
+    // "Estudiantes sin foto…": the window listing the students of the view without a
+    // usable photo; the window open now, or nullptr.
+    QAction *missingPhotosAction() const { return m_missingPhotosAction; }
+    // "Imprimir este carné" (the current student) and "Imprimir carnés seleccionados"
+    // (the students marked in the grid): the print preview with only their cards.
+    QAction *printCurrentAction() const { return m_printCurrentAction; }
+    QAction *printMarkedAction() const { return m_printMarkedAction; }
+    MissingPhotosWindow *missingPhotosWindow() const { return m_missingPhotos; }
 
     // Grade and group last applied by the filter.
     qint32 CurGrado = 0;
@@ -53,8 +81,21 @@ private:
     void numberCards();
     void showPhoto();
     void printCards();
+    void createActions();
+    void openSearch();
+    void placeSearchBox();
+    void showMissingPhotos();
+    void printChosen(const QList<int> &rows);
+    void buildGridMenu();
+    void goToStudent(const MissingPhoto &student);
 
     FormActivation *m_activation = nullptr;
+    QAction *m_findAction = nullptr;
+    SearchBox *m_search = nullptr;
+    QAction *m_missingPhotosAction = nullptr;
+    QAction *m_printCurrentAction = nullptr;
+    QAction *m_printMarkedAction = nullptr;
+    QPointer<MissingPhotosWindow> m_missingPhotos;
 };
 
 extern TFrmMain *FrmMain;

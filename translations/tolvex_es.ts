@@ -15,6 +15,10 @@
         <source>--grade and --group are given together or not at all</source>
         <translation>--grade y --group se dan juntos o ninguno de los dos</translation>
     </message>
+    <message>
+        <source>No student of the register has the identity document %1; no file was written</source>
+        <translation>Ningún estudiante del registro tiene el documento de identidad %1; no se escribió ningún archivo</translation>
+    </message>
 </context>
 <context>
     <name>BoundedFile</name>
@@ -138,6 +142,18 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Usage: %1 [options] [folder]</source>
         <translation>Uso: %1 [opciones] [carpeta]</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: only the students with these identity documents, from any class, in the register&apos;s order (not with --grade or --group).</source>
+        <translation>Con --export-pdf: solo los estudiantes con estos documentos de identidad, de cualquier curso, en el orden del registro (no junto con --grade ni --group).</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: put the first card in place N of the first page (1 is the top one), leaving the places above it blank, for a sheet already partly used.</source>
+        <translation>Con --export-pdf: pone el primer carné en la posición N de la primera página (1 es la de arriba) y deja en blanco las anteriores, para una hoja ya usada en parte.</translation>
+    </message>
+    <message>
+        <source>List the students without a usable photo (IdFoto empty, the file missing, or a picture that cannot be loaded) as CSV on standard output and exit, without a window: those of --grade and --group, or of the whole register.</source>
+        <translation>Lista en CSV por la salida estándar los estudiantes sin una foto utilizable (IdFoto vacío, el archivo no existe o la imagen no se puede cargar) y termina, sin ventana: los de --grade y --group, o los de todo el registro.</translation>
     </message>
     <message>
         <source>Say whether Estudiantes.DB and its index (.PX) agree and whether an interrupted change waits, writing nothing; exit 0 when all is well, 1 when not.</source>
@@ -591,6 +607,13 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>Cannot write file %1: %2</source>
         <translation>No se puede escribir el archivo %1: %2</translation>
     </message>
+    <message numerus="yes">
+        <source>A page holds %n card(s): there is no place %1 to start in</source>
+        <translation>
+            <numerusform>Una página lleva %n carné: no hay una posición %1 en la que empezar</numerusform>
+            <numerusform>Una página lleva %n carnés: no hay una posición %1 en la que empezar</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
@@ -664,6 +687,50 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The primary index &apos;%1&apos; was written anew from the table.</source>
         <translation>El índice primario &apos;%1&apos; se volvió a escribir a partir de la tabla.</translation>
+    </message>
+</context>
+<context>
+    <name>MissingPhotos</name>
+    <message>
+        <source>IdFoto is empty</source>
+        <translation>IdFoto vacío</translation>
+    </message>
+    <message>
+        <source>the file %1 is missing</source>
+        <translation>falta el archivo %1</translation>
+    </message>
+    <message>
+        <source>the picture in %1 holds no image</source>
+        <translation>la imagen de %1 está vacía</translation>
+    </message>
+    <message>
+        <source>the picture in %1 cannot be loaded: %2</source>
+        <translation>la imagen de %1 no se puede cargar: %2</translation>
+    </message>
+</context>
+<context>
+    <name>MissingPhotosWindow</name>
+    <message numerus="yes">
+        <source>%n student(s) of the view without a usable photo</source>
+        <translation>
+            <numerusform>%n estudiante de la vista sin una foto utilizable</numerusform>
+            <numerusform>%n estudiantes de la vista sin una foto utilizable</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot write the list to %1: %2</source>
+        <translation>No se puede escribir la lista en %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBox</name>
+    <message>
+        <source>Not in the register</source>
+        <translation>No está en el registro</translation>
+    </message>
+    <message>
+        <source>Not in this class; it is in %1</source>
+        <translation>No está en este curso; está en %1</translation>
     </message>
 </context>
 </TS>

@@ -11,8 +11,10 @@
 #include "focuskeeper.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -71,6 +73,104 @@ void TDBGrid::setColumns(const QStringList &fields, const QStringList &editable)
 {
     m_model->setColumns(fields, editable);
     followTable();
+}
+
+QList<int> TDBGrid::markedRows() const
+{
+    return m_model->markedRows();
+}
+
+bool TDBGrid::isMarked(int row) const
+{
+    return m_model->isMarked(row);
+}
+
+void TDBGrid::clearMarks()
+{
+    m_markAnchor = -1;
+    if (m_model->markedRows().isEmpty())
+        return;
+    m_model->clearMarks();
+    emit marksChanged();
+}
+
+void TDBGrid::setMarked(int row, bool marked)
+{
+    if (m_model->isMarked(row) == marked)
+        return;
+    m_model->setMarked(row, marked);
+    // Assistive tools hear the row's cells checked or cleared, and its marker's words.
+    QAccessible::State changed;
+    changed.checked = true;
+    for (int column = -1; column < m_model->columnCount(); ++column) {
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(DBGridAccessible::childIndex(this, row, column));
+        QAccessible::updateAccessibility(&event);
+    }
+    emit marksChanged();
+}
+
+void TDBGrid::markCurrent(Qt::KeyboardModifiers modifiers)
+{
+    TTable *t = table();
+    const int row = t ? t->recNo() : -1;
+    if (row < 0)
+        return;
+    if ((modifiers & Qt::ShiftModifier) && m_markAnchor >= 0 && m_markAnchor < m_model->rowCount()) {
+        for (int r = std::min(m_markAnchor, row); r <= std::max(m_markAnchor, row); ++r)
+            setMarked(r, true);
+        return;
+    }
+    setMarked(row, (modifiers & Qt::ShiftModifier) ? true : !m_model->isMarked(row));
+    m_markAnchor = row;
+}
+
+void TDBGrid::markByClick(const QModelIndex &index, Qt::KeyboardModifiers modifiers)
+{
+    TTable *t = table();
+    const TypedText typed = typedText();
+    if (index.row() != t->recNo() && !guarded([&] {
+            if (commitEditor())
+                t->moveTo(index.row());
+        })) {
+        restoreTypedText(typed);
+        return;
+    }
+    followTable(index.column());
+    // Leaving an untouched new record removes its row: the current record is the one
+    // clicked, wherever it is now.
+    markCurrent(modifiers & Qt::ControlModifier ? Qt::ControlModifier : Qt::ShiftModifier);
+}
+
+void TDBGrid::showContextMenu(const QPoint &globalPos)
+{
+    if (actions().isEmpty())
+        return;
+    // One menu for the grid's lifetime: assistive tools keep knowing its items.
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("gridMenu"));
+    }
+    m_menu->clear();
+    m_menu->addActions(actions());
+    m_menu->exec(globalPos);
+}
+
+void TDBGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (actions().isEmpty()) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        showContextMenu(event->globalPos());
+        return;
+    }
+    // From the keyboard the menu opens on the current cell.
+    const QRect cell = visualRect(currentIndex());
+    const QPoint at = cell.isValid() ? cell.center() : viewport()->rect().topLeft();
+    showContextMenu(viewport()->mapToGlobal(at));
 }
 
 TTable *TDBGrid::table() const
@@ -341,6 +441,18 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     if (handleCommandKey(event))
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Space && (plain == Qt::ControlModifier || plain == Qt::ShiftModifier)) {
+        event->accept();
+        markCurrent(plain);
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && plain == Qt::ShiftModifier) {
+        event->accept();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        contextMenuEvent(&menu);
+        return;
+    }
     std::optional<CursorAction> action;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -456,6 +568,11 @@ void TDBGrid::mousePressEvent(QMouseEvent *event)
 {
     TTable *t = table();
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (t && index.isValid() && event->button() == Qt::LeftButton &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        markByClick(index, event->modifiers());
+        return;
+    }
     if (t && index.isValid() && index.row() != t->recNo()) {
         const int before = t->recNo();
         const TypedText typed = typedText();

@@ -12,6 +12,7 @@ class TField;
 class DBGridModel;
 class DBGridDelegate;
 class QLineEdit;
+class QMenu;
 
 // A data-aware grid over a data source: one column per named field, titles from the
 // fields, a record indicator, editing straight into the table.
@@ -27,6 +28,22 @@ public:
     void setColumns(const QStringList &fields, const QStringList &editable);
     void keyboardSearch(const QString &search) override;
 
+    // Rows of the view the operator marked with Ctrl+click or Ctrl+Space (one row) and
+    // Shift+click or Shift+Space (the rows from the last one marked), in view order. The
+    // grid forgets them when the view's rows change in number; its owner clears them
+    // when it shows other records.
+    QList<int> markedRows() const;
+    bool isMarked(int row) const;
+    void clearMarks();
+
+signals:
+    void marksChanged();
+
+public:
+    // The grid's actions (QWidget::addAction) make its context menu: right click, the
+    // Menu key or Shift+F10.
+    void showContextMenu(const QPoint &globalPos);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -36,6 +53,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     TTable *table() const;
@@ -58,6 +76,12 @@ private:
     void restoreTypedText(const TypedText &typed);
     void appendOrStay();
     void confirmDelete();
+    // Ctrl+click or Shift+click: the clicked row becomes current and is marked.
+    void markByClick(const QModelIndex &index, Qt::KeyboardModifiers modifiers);
+    // Ctrl: the current row's mark toggles; Shift: the rows from the anchor to the
+    // current one are marked.
+    void markCurrent(Qt::KeyboardModifiers modifiers);
+    void setMarked(int row, bool marked);
     int firstColumn() const;
     int lastColumn() const;
 
@@ -65,5 +89,7 @@ private:
     DBGridModel *m_model;
     DBGridDelegate *m_delegate;
     bool m_following = false;
-    int m_wheelAngle = 0; // wheel turn not yet making a whole notch
+    int m_wheelAngle = 0;  // wheel turn not yet making a whole notch
+    int m_markAnchor = -1; // the row last marked or unmarked one at a time
+    QMenu *m_menu = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "dbgrid.h"
 #include "dbgridaccessible.h"
+#include "dbgridmodel.h"
 
 #include <QHeaderView>
 
@@ -45,6 +46,9 @@ QAccessible::State DBGridAccessibleCell::cellState() const
     state.selectable = state.focusable = flags.testFlag(Qt::ItemIsSelectable);
     state.editable = flags.testFlag(Qt::ItemIsEditable);
     state.selected = isSelected();
+    // A marked row is read as a checked one.
+    state.checkable = true;
+    state.checked = index.data(DBGridModel::MarkedRole).toBool();
     state.focused = m_grid->hasFocus() && m_grid->currentIndex() == index;
     const QRect shown(m_grid->viewport()->mapToGlobal(QPoint(0, 0)), m_grid->viewport()->size());
     state.invisible = !shown.intersects(rect());

@@ -5,12 +5,19 @@
 #include "db/tfield.h"
 #include "db/ttable.h"
 
+#include <QApplication>
+#include <QBrush>
+#include <QPalette>
+
+#include <algorithm>
+
 DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent)
 {}
 
 void DBGridModel::setDataSource(TDataSource *source)
 {
     beginResetModel();
+    m_marked.clear();
     m_source = source;
     m_rows = 0;
     m_columns = tableColumnCount();
@@ -28,6 +35,7 @@ TTable *DBGridModel::table() const
 void DBGridModel::setColumns(const QStringList &fields, const QStringList &editable)
 {
     beginResetModel();
+    m_marked.clear();
     m_fields = fields;
     m_editable = editable;
     m_columns = tableColumnCount();
@@ -74,6 +82,8 @@ void DBGridModel::sync(TField *changed)
     // Columns take their titles, widths and editability from the fields once the table
     // is open, so opening or closing it resets the model as a change of columns does.
     const bool bound = t && t->active();
+    if (rows != m_rows)
+        clearMarks();
     if (tableColumnCount() != m_columns || bound != m_bound) {
         beginResetModel();
         m_columns = tableColumnCount();
@@ -111,8 +121,51 @@ int DBGridModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_columns;
 }
 
+void DBGridModel::setMarked(int row, bool marked)
+{
+    if (row < 0 || row >= m_rows || isMarked(row) == marked)
+        return;
+    if (marked)
+        m_marked.insert(row);
+    else
+        m_marked.remove(row);
+    markedRowChanged(row);
+}
+
+QList<int> DBGridModel::markedRows() const
+{
+    QList<int> rows(m_marked.begin(), m_marked.end());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DBGridModel::clearMarks()
+{
+    const QList<int> rows = markedRows();
+    m_marked.clear();
+    for (const int row : rows)
+        markedRowChanged(row);
+}
+
+void DBGridModel::markedRowChanged(int row)
+{
+    if (row < m_rows && m_columns > 0)
+        emit dataChanged(index(row, 0), index(row, m_columns - 1), {Qt::BackgroundRole, MarkedRole});
+    emit headerDataChanged(Qt::Vertical, row, row);
+}
+
 QVariant DBGridModel::data(const QModelIndex &index, int role) const
 {
+    if (role == MarkedRole)
+        return isMarked(index.row());
+    // Marked rows take the selection colour, lighter, so the current cell stays apart.
+    if (role == Qt::BackgroundRole) {
+        if (!isMarked(index.row()))
+            return {};
+        QColor marked = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        marked.setAlpha(96);
+        return QBrush(marked);
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
         return {};
     TTable *t = table();
@@ -137,15 +190,19 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
 QString DBGridModel::markerText(int row) const
 {
     TTable *t = table();
-    if (!t || !t->active() || row != t->recNo())
+    if (!t || !t->active())
         return {};
+    const QString marked = isMarked(row) ? QStringLiteral("marked") : QString();
+    if (row != t->recNo())
+        return marked;
+    const QString andMarked = marked.isEmpty() ? QString() : QStringLiteral(", ") + marked;
     switch (t->state()) {
     case DataSetState::Edit:
-        return QStringLiteral("current record, editing");
+        return QStringLiteral("current record, editing") + andMarked;
     case DataSetState::Insert:
-        return QStringLiteral("current record, new");
+        return QStringLiteral("current record, new") + andMarked;
     default:
-        return QStringLiteral("current record");
+        return QStringLiteral("current record") + andMarked;
     }
 }
 

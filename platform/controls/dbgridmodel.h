@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 class TField;
@@ -15,6 +16,9 @@ class TTable;
 class DBGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The data role that tells whether a row is marked (a bool, for every cell).
+    static constexpr int MarkedRole = Qt::UserRole + 1;
+
     explicit DBGridModel(QObject *parent = nullptr);
 
     void setDataSource(TDataSource *source);
@@ -29,6 +33,14 @@ public:
     // the cells (of the current row only when 'changed' names a field).
     void sync(TField *changed);
 
+    // Rows the operator marked, to act on them together. They are drawn as marked and
+    // forgotten whenever the rows of the view change in number (the view then holds
+    // other records).
+    bool isMarked(int row) const { return m_marked.contains(row); }
+    void setMarked(int row, bool marked);
+    QList<int> markedRows() const; // in view order
+    void clearMarks();
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -38,6 +50,7 @@ public:
 
 private:
     QString markerText(int row) const;
+    void markedRowChanged(int row);
     int tableColumnCount() const;
     QString columnName(int column) const;
 
@@ -47,4 +60,5 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     bool m_bound = false; // the table was open at the last sync
+    QSet<int> m_marked;
 };

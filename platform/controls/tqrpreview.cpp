@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -110,6 +112,25 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindo
     m_tools->addSeparator();
     addTool(tr("Close"), tr("Close the preview"), QKeySequence(Qt::Key_Escape), QStyle::SP_DialogCloseButton,
             [this] { close(); });
+
+    // The sheet's own tool bar, on a row of its own so that the tools above keep their room.
+    addToolBarBreak();
+    QToolBar *sheet = addToolBar(QStringLiteral("Hoja"));
+    sheet->setMovable(false);
+    // The place of the first card, 1 to the five cards of a page; the report keeps it
+    // while the preview is open, for its printing.
+    auto *startLabel = new QLabel(QStringLiteral("Empezar en la posición"), this);
+    startLabel->setContentsMargins(8, 0, 4, 0);
+    m_startPlace = new QSpinBox(this);
+    m_startPlace->setObjectName(QStringLiteral("startPlace"));
+    m_startPlace->setAccessibleName(QStringLiteral("Empezar en la posición"));
+    m_startPlace->setRange(1, 5);
+    m_startPlace->setValue(std::clamp(previewer->report()->firstPlace(), 1, 5));
+    startLabel->setBuddy(m_startPlace);
+    sheet->addWidget(startLabel);
+    sheet->addWidget(m_startPlace);
+    connect(m_startPlace, &QSpinBox::valueChanged, this,
+            [this](int place) { ExceptionGuard::guard([this, place] { startAt(place); }); });
 
     m_progress = new QProgressBar(this);
     m_progress->setAccessibleName(tr("Cards laid out"));
@@ -202,6 +223,8 @@ void TQRPreview::setPages(std::shared_ptr<const PageModel> pages, bool fromFile)
 {
     m_pages = std::move(pages);
     m_fromFile = fromFile;
+    // A saved report file is shown as it was laid out.
+    m_startPlace->setEnabled(!fromFile);
     m_view->setPages(m_pages);
     updatePageCounter();
 }
@@ -250,6 +273,7 @@ void TQRPreview::finishLayout()
 
 void TQRPreview::setWaitingTools(bool waiting)
 {
+    m_startPlace->setEnabled(!waiting && !m_fromFile);
     for (QAction *action : std::as_const(m_waitingTools)) {
         action->setEnabled(!waiting);
         const QString tip = action->data().toString();
@@ -441,6 +465,31 @@ void TQRPreview::exportPdfTo(const QString &fileName)
 void TQRPreview::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
+    if (!event->isAccepted())
+        return;
+    // A partly used sheet is a one-off: the next run starts at the top of the page.
+    m_previewer->report()->setFirstPlace(1);
+    emit closed();
+}
+
+void TQRPreview::startAt(int place)
+{
+    TQuickRep *report = m_previewer->report();
+    if (m_fromFile || report->isLayingOut() || place == report->firstPlace())
+        return;
+    const int before = report->firstPlace();
+    report->setFirstPlace(place);
+    m_startPlace->setEnabled(false);
+    try {
+        const std::shared_ptr<PageModel> pages = report->emptyPages();
+        report->layoutPages([&pages](ReportPage &&page) { pages->pages.append(std::move(page)); });
+        m_startPlace->setEnabled(true);
+        setPages(pages, false);
+    } catch (...) {
+        report->setFirstPlace(before);
+        const QSignalBlocker blocker(m_startPlace);
+        m_startPlace->setValue(before);
+        m_startPlace->setEnabled(true);
+        throw;
+    }
 }

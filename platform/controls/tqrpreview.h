@@ -14,6 +14,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QProgressBar;
+class QSpinBox;
 class QToolBar;
 class ReportPreviewer;
 
@@ -72,6 +73,11 @@ public:
     QString proposedFileName(const QString &extension) const;
     // The name with the extension added when it has none.
     static QString withExtension(const QString &fileName, const QString &extension);
+    // "Empezar en la posición": lays the pages out again with the first card in that
+    // place of the first page, for a sheet whose first cards are used. A place the page
+    // does not hold is refused (EReportError) and the choice goes back.
+    void startAt(int place);
+    QSpinBox *startPlace() const { return m_startPlace; }
 
 signals:
     void closed();
@@ -112,6 +118,7 @@ private:
     QLabel *m_noticeText;
     QToolBar *m_tools;
     QProgressBar *m_progress;
+    QSpinBox *m_startPlace;
     QList<QAction *> m_waitingTools; // the tools that need every page
     bool m_layingOut = false;
     std::unique_ptr<PaintPacer> m_pacer; // while the layout runs

@@ -41,6 +41,10 @@ public:
     // Throws TableStructureChanged, keeping the snapshot, when the structure changed.
     virtual int reread(int row, bool *reloaded) = 0;
     virtual int rowCount() const = 0;
+    // A number that changes each time refresh() or reread() reads the records from disk
+    // again; -1 for a store that cannot tell, whose records then count as read again at
+    // every refresh.
+    virtual qint64 readCount() const { return -1; }
     virtual QVariant value(int row, int field) const = 0;
     // The text the grid and the report show: empty for a null, "(Memo)", "(Graphic)" ...
     // for the blob types, the number or date as the desktop tools of the time showed it.

@@ -40,6 +40,7 @@ struct TTable::Private {
     QString tableName;
     StoreFactory openStore;
     int externalChanges = 0;
+    qint64 recordsVersion = 0;
     std::unique_ptr<RecordStore> store;
     std::vector<std::unique_ptr<TField>> fields;
     FilterPtr condition;
@@ -116,7 +117,10 @@ struct TTable::Private {
     // Re-reads the table from disk, taking a structure another program gave it.
     void refreshStore()
     {
+        const qint64 reads = store->readCount();
         store->refresh();
+        if (reads < 0 || store->readCount() != reads)
+            ++recordsVersion;
         takeStructure();
     }
 
@@ -150,6 +154,7 @@ struct TTable::Private {
     bool showReread(int row)
     {
         ++externalChanges;
+        ++recordsVersion;
         rebuildView();
         const bool inView = row >= 0 && view.indexOf(row) >= 0;
         placeOn(inView ? row : std::max(row, 0));
@@ -204,6 +209,7 @@ struct TTable::Private {
             if (target)
                 *target = rowAfterInsert(*target, written);
         }
+        ++recordsVersion;
         setBrowse();
         rebuildView();
         placeOn(written);
@@ -367,6 +373,7 @@ void TTable::open(std::unique_ptr<RecordStore> store)
     if (active())
         close();
     d->store = std::move(store);
+    ++d->recordsVersion;
     d->fields.clear();
     const QVector<FieldDef> &defs = d->store->fields();
     for (int i = 0; i < defs.size(); ++i)
@@ -622,6 +629,7 @@ void TTable::deleteRecord()
         throw EDatabaseError(d->prefixed(QStringLiteral("Cannot perform this operation on an empty dataset")));
     d->requireModifiable();
     d->store->remove(d->view.storeRow(d->cur));
+    ++d->recordsVersion;
     const bool wasEditing = d->editing();
     d->setBrowse();
     d->rebuildView();
@@ -662,6 +670,40 @@ void TTable::refreshRecord()
     if (d->state != DataSetState::Browse || d->view.count() == 0)
         return;
     d->rereadCurrent();
+}
+
+int TTable::storeRowCount() const
+{
+    return active() ? d->store->rowCount() : 0;
+}
+
+QString TTable::storeDisplayText(int storeRow, int field) const
+{
+    if (!active() || storeRow < 0 || storeRow >= d->store->rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    return d->store->displayText(storeRow, field);
+}
+
+qint64 TTable::recordsVersion() const
+{
+    return d->recordsVersion;
+}
+
+int TTable::storeRowOf(int row) const
+{
+    if (!active() || row < 0 || row >= d->rowCount())
+        return -1;
+    return d->storeRowAt(row);
+}
+
+int TTable::rowOfStoreRow(int storeRow) const
+{
+    if (!active() || storeRow < 0)
+        return -1;
+    const int index = d->view.indexOf(storeRow);
+    if (index < 0 || d->state != DataSetState::Insert)
+        return index;
+    return index >= d->insertAt ? index + 1 : index;
 }
 
 QVariant TTable::currentValue(int field) const

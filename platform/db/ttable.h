@@ -106,6 +106,21 @@ public:
     // "Record/Key deleted." when the record is gone.
     void refreshRecord();
 
+    // The whole table beneath the view, for what looks past the filter (a search that
+    // says where else a text is found): its rows in the table's order, their display
+    // text, and which of them a row of the view shows.
+    int storeRowCount() const;
+    QString storeDisplayText(int storeRow, int field) const;
+    // A number that changes whenever the records beneath the view may have changed: a
+    // write or a deletion through this cursor, or records read again from disk. Moving
+    // the cursor and filtering without a new read keep it.
+    qint64 recordsVersion() const;
+    // The table row shown at a row of the view; -1 for a record being inserted or a row
+    // outside the view.
+    int storeRowOf(int row) const;
+    // The row of the view that shows a table row; -1 when the filter hides it.
+    int rowOfStoreRow(int storeRow) const;
+
 signals:
     void dataEvent(DataEvent event, TField *field);
 

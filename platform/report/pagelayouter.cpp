@@ -68,10 +68,13 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
     const Distance bottomLimit = m_setup.pageHeight() - m_setup.marginBottom;
     const Distance room = (bottomLimit - m_position).roundedTo(PositionStep);
     if (!m_pageStarted || room < bandHeight.roundedTo(PositionStep)) {
+        const bool firstPage = !m_pageStarted;
         if (m_pageStarted)
             sink(std::exchange(m_page, ReportPage()));
         m_pageStarted = true;
         m_position = m_setup.marginTop;
+        if (firstPage)
+            skipUsedPlaces(bandHeight);
     }
 
     PlacedBand placed;
@@ -92,4 +95,28 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
     placed.items = std::move(context.items);
     m_page.bands.append(std::move(placed));
     m_position = (m_position + bandHeight).roundedTo(PositionStep);
+}
+
+void PageLayouter::skipUsedPlaces(Distance bandHeight)
+{
+    if (m_firstPlace <= 1)
+        return;
+    const Distance bottomLimit = m_setup.pageHeight() - m_setup.marginBottom;
+    const auto fits = [&](Distance position) {
+        return (bottomLimit - position).roundedTo(PositionStep) >= bandHeight.roundedTo(PositionStep);
+    };
+    // The places a page holds, counted down from the top margin as the bands go.
+    int places = 1;
+    Distance position = m_setup.marginTop;
+    for (Distance below = (position + bandHeight).roundedTo(PositionStep); fits(below);
+         below = (below + bandHeight).roundedTo(PositionStep))
+        ++places;
+    if (m_firstPlace > places)
+        throw EReportError(QCoreApplication::translate("TQuickRep",
+                                                       "A page holds %n card(s): there is no place %1 to start in",
+                                                       nullptr, places)
+                               .arg(m_firstPlace));
+    for (int place = 1; place < m_firstPlace; ++place)
+        position = (position + bandHeight).roundedTo(PositionStep);
+    m_position = position;
 }

@@ -29,6 +29,11 @@ public:
     PageLayouter(const PageSetup &setup, const TQRBand &band, TDataSet *data);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // The place of the first page (counted from 1, down the page) that the first band
+    // takes, the places above it left blank, as on a sheet whose first labels are used.
+    // A place below the last one the page holds is refused when the layout reaches it
+    // (EReportError).
+    void setFirstPlace(int place) { m_firstPlace = place; }
 
     // Hands every page to the sink; only the page being filled is kept. Returns false
     // when the progress stopped the layout (the pages laid out until then went to the
@@ -37,11 +42,14 @@ public:
 
 private:
     void placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink);
+    // Moves the position of the first page down past the places before the first one.
+    void skipUsedPlaces(Distance bandHeight);
 
     const PageSetup m_setup;
     const TQRBand &m_band;
     QPointer<TDataSet> m_data;
     Progress m_progress;
+    int m_firstPlace = 1;
     ReportPage m_page;
     bool m_pageStarted = false;
     Distance m_position;

@@ -96,6 +96,7 @@ bool TQuickRep::layoutPages(const PageLayouter::PageSink &sink, const PageLayout
     LayoutRunning running(m_layingOut);
     PageLayouter layouter(m_setup, *m_band, m_data.data());
     layouter.setProgress(progress);
+    layouter.setFirstPlace(m_firstPlace);
     return layouter.run(sink);
 }
 

@@ -53,6 +53,11 @@ public:
     void setDataSet(TDataSet *data);
     TDataSet *dataSet() const;
 
+    // The place of the first page that the first record's band takes (1: the top one);
+    // see PageLayouter::setFirstPlace.
+    void setFirstPlace(int place) { m_firstPlace = place; }
+    int firstPlace() const { return m_firstPlace; }
+
     // Walks the data set's view and lays out every page. Exceptions of the data set, a
     // print hook or a picture leave this call.
     std::shared_ptr<const PageModel> layoutPages();
@@ -83,6 +88,7 @@ private:
     TQRBand *m_band;
     QPointer<TDataSet> m_data;
     bool m_layingOut = false;
+    int m_firstPlace = 1;
     std::function<QStringList()> m_protectedFiles;
     std::function<QString()> m_titleSource;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -62,6 +63,31 @@ mode_t kindAt(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
 }
 
+// Where each word of the PDF's pages starts from the top of its page, in millimetres.
+struct PdfWord {
+    int page;
+    double topMm;
+};
+QMultiMap<QString, PdfWord> pdfWords(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    const QString html = QString::fromUtf8(text.readAllStandardOutput());
+    QMultiMap<QString, PdfWord> words;
+    int page = 0;
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page |<word xMin="[^"]*" yMin="([^"]*)"[^>]*>([^<]*)</word>)re"));
+    for (auto match = tag.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page")))
+            ++page;
+        else
+            words.insert(m.captured(2), {page, m.captured(1).toDouble() * 25.4 / 72});
+    }
+    return words;
+}
+
 } // namespace
 
 class TstBatchExport : public QObject {
@@ -79,6 +105,10 @@ private slots:
     void help();
     void calibrationOffThePage_data();
     void calibrationOffThePage();
+    void chosenCards_data();
+    void chosenCards();
+    void missingPhotos_data();
+    void missingPhotos();
 };
 
 void TstBatchExport::exportPdf_data()
@@ -373,6 +403,136 @@ void TstBatchExport::calibrationOffThePage()
     const QString text = pdfText(pdf);
     for (int i = 1; i <= 6; ++i)
         QVERIFY(text.contains(QStringLiteral("Estudiante %1").arg(i)));
+}
+
+void TstBatchExport::chosenCards_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("documents"); // the documents printed, in order
+    QTest::addColumn<double>("firstSedeMm");    // where the first card's "Sede:" starts
+    QTest::addColumn<QString>("error");
+
+    // A card's "Sede:" lies 26.72 mm below its top; cards start at 10.0, 61.6, 113.2 mm.
+    QTest::newRow("two classes, register order")
+        << QStringList{"--doc", "4004,1001"} << 0 << QStringList{"1001", "4004"} << 36.72 << QString();
+    QTest::newRow("a document twice is one card")
+        << QStringList{"--doc", "2002, 2002"} << 0 << QStringList{"2002"} << 36.72 << QString();
+    QTest::newRow("start at place 3") << QStringList{"--grade", "5", "--group", "A", "--start-at", "3"} << 0
+                                      << QStringList{"1001", "2002"} << 139.92 << QString();
+    QTest::newRow("documents at place 2")
+        << QStringList{"--doc", "3003", "--start-at", "2"} << 0 << QStringList{"3003"} << 88.32 << QString();
+    QTest::newRow("unknown document") << QStringList{"--doc", "1001,9999,8888"} << 1 << QStringList{} << 0.0
+                                      << "No student of the register has the identity document 9999, 8888; "
+                                         "no file was written.";
+    QTest::newRow("sixth place") << QStringList{"--start-at", "6"} << 1 << QStringList{} << 0.0
+                                 << "A page holds 5 card(s): there is no place 6 to start in.";
+    QTest::newRow("fifth place with a wrapping campus")
+        << QStringList{"--start-at", "5", "--campus", "Sede Principal del Barrio Norte"} << 1 << QStringList{} << 0.0
+        << "A page holds 4 card(s): there is no place 5 to start in.";
+}
+
+// --doc and --start-at, checked in the PDF's words.
+void TstBatchExport::chosenCards()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, documents);
+    QFETCH(double, firstSedeMm);
+    QFETCH(QString, error);
+
+    SchoolFolder folder;
+    folder.writeComplete({{QStringLiteral("Berta Peña"), 5, QStringLiteral("A"), QString(), QStringLiteral("1001")},
+                          {QStringLiteral("Inés Rey"), 5, QStringLiteral("A"), QString(), QStringLiteral("2002")},
+                          {QStringLiteral("Andrés Muñoz"), 5, QStringLiteral("B"), QString(), QStringLiteral("3003")},
+                          {QStringLiteral("Elena Gil"), 4, QStringLiteral("A"), QString(), QStringLiteral("4004")}});
+    const QString pdf = folder.root() + QStringLiteral("/cards.pdf");
+    QProcess run;
+    run.setWorkingDirectory(folder.tables());
+    run.start(program, QStringList{QStringLiteral("--export-pdf"), pdf} + arguments);
+    QVERIFY(run.waitForFinished(60000));
+    const QString stderrText = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(run.exitCode() == exitCode, qPrintable(stderrText));
+    if (exitCode != 0) {
+        QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    const QMultiMap<QString, PdfWord> words = pdfWords(pdf);
+    QStringList printed;
+    for (const QString document : {"1001", "2002", "3003", "4004"}) {
+        if (words.contains(document))
+            printed.append(document);
+    }
+    std::sort(printed.begin(), printed.end(),
+              [&](const QString &a, const QString &b) { return words.value(a).topMm < words.value(b).topMm; });
+    QCOMPARE(printed, documents);
+    QList<PdfWord> sede = words.values(QStringLiteral("Sede:"));
+    QCOMPARE(sede.size(), documents.size());
+    for (const PdfWord &word : sede)
+        QCOMPARE(word.page, 1);
+    const double first = std::min_element(sede.begin(), sede.end(), [](const PdfWord &a, const PdfWord &b) {
+                             return a.topMm < b.topMm;
+                         })->topMm;
+    QVERIFY2(std::abs(first - firstSedeMm) < 2.0, qPrintable(QString::number(first)));
+}
+
+void TstBatchExport::missingPhotos_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    const QString title = QStringLiteral("NEstudiante;DocIdent;IGrado;IGrupo;IdFoto;motivo\n");
+    const QString sinId = QStringLiteral("Carla Díaz;1003;5;A;;IdFoto is empty\n");
+    const QString missing = QStringLiteral("Diego Ruiz;1004;5;A;diego;the file imagenes/diego.jpg is missing\n");
+    const QString damaged = QStringLiteral(
+        "Elena Gil;1005;4;A;elena.jpg;the picture in imagenes/elena.jpg cannot be loaded: JPEG error #51\n");
+    const QString quoted = QStringLiteral("\"Gil; Fabio\";1006;4;A;fabio.jpg.png;the picture in imagenes/fabio.jpg.png "
+                                          "cannot be loaded: Unknown picture file extension (.png)\n");
+    QTest::newRow("one class") << QStringList{"--grade", "5", "--group", "A"} << 0 << title + sinId + missing;
+    QTest::newRow("whole register") << QStringList{} << 0 << title + sinId + missing + damaged + quoted;
+    QTest::newRow("a class where every photo shows") << QStringList{"--grade", "5", "--group", "B"} << 0 << title;
+    QTest::newRow("grade alone") << QStringList{"--grade", "5"} << 1 << QString();
+    QTest::newRow("with a card option") << QStringList{"--start-at", "2"} << 1 << QString();
+    QTest::newRow("with the export") << QStringList{"--export-pdf", "x.pdf"} << 1 << QString();
+}
+
+// --missing-photos: the list on standard output, no window (no display at all).
+void TstBatchExport::missingPhotos()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    SchoolFolder folder;
+    folder.writeComplete(
+        {{QStringLiteral("Berta Peña"), 5, QStringLiteral("A"), QStringLiteral("berta"), "1001"},
+         {QStringLiteral("Andrés Muñoz"), 5, QStringLiteral("B"), QStringLiteral("andres"), "1002"},
+         {QStringLiteral("Carla Díaz"), 5, QStringLiteral("A"), QString(), "1003"},
+         {QStringLiteral("Diego Ruiz"), 5, QStringLiteral("A"), QStringLiteral("diego"), "1004"},
+         {QStringLiteral("Elena Gil"), 4, QStringLiteral("A"), QStringLiteral("elena.jpg"), "1005"},
+         {QStringLiteral("Gil; Fabio"), 4, QStringLiteral("A"), QStringLiteral("fabio.jpg.png"), "1006"}});
+    folder.writePhoto(QStringLiteral("berta.jpg"), Qt::red);
+    folder.writePhoto(QStringLiteral("ANDRES.JPG"), Qt::green);
+    folder.writeFile(QStringLiteral("imagenes/elena.jpg"), QByteArray("\xff\xd8\xff\xe0 not a picture", 24));
+    folder.writePhoto(QStringLiteral("fabio.jpg.png"), Qt::blue);
+
+    QProcess run;
+    run.setWorkingDirectory(folder.tables());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    run.setProcessEnvironment(env);
+    run.start(program, QStringList{QStringLiteral("--missing-photos")} + arguments);
+    QVERIFY(run.waitForFinished(60000));
+    const QString stderrText = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(run.exitCode() == exitCode, qPrintable(stderrText));
+    if (exitCode == 0)
+        QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n')),
+                 output.split(QLatin1Char('\n')));
+    else
+        QVERIFY(run.readAllStandardOutput().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstBatchExport)

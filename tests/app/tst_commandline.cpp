@@ -98,6 +98,8 @@ void TstCommandLine::parse_data()
                                          "--group <G>",
                                          "--campus <text>",
                                          "--no-crest",
+                                         "--doc <D1,D2,...>",
+                                         "--start-at <N>",
                                          "--choose-folder",
                                          "--check",
                                          "--repair",
@@ -133,6 +135,22 @@ void TstCommandLine::parse_data()
         << QStringList{"--choose-folder asks in a window"} + help;
     QTest::newRow("export in a file") << QStringList{"--export-pdf", "a.pdf", "@FILE@"} << Run::Finish << 1 << ""
                                       << false << none << QStringList{"tolvex: '@FILE@' is not a folder"} + help;
+    QTest::newRow("documents with a class")
+        << QStringList{"--export-pdf", "a.pdf", "--doc", "1001", "--grade", "5", "--group", "A"} << Run::Finish << 1
+        << "" << false << none << QStringList{"tolvex: --doc chooses the students itself"} + help;
+    QTest::newRow("an empty document") << QStringList{"--export-pdf", "a.pdf", "--doc", "1001,,1002"} << Run::Finish
+                                       << 1 << "" << false << none
+                                       << QStringList{"tolvex: --doc needs identity documents"} + help;
+    QTest::newRow("documents") << QStringList{"--export-pdf", "a.pdf", "--doc", "1001, 1002"} << Run::ExportPdf << 0
+                               << "" << false << none << none;
+    QTest::newRow("start at place 3") << QStringList{"--export-pdf", "a.pdf", "--start-at", "3"} << Run::ExportPdf << 0
+                                      << "" << false << none << none;
+    QTest::newRow("start at place 0") << QStringList{"--export-pdf", "a.pdf", "--start-at", "0"} << Run::Finish << 1
+                                      << "" << false << none
+                                      << QStringList{"tolvex: --start-at needs a place on the page"} + help;
+    QTest::newRow("start at a word") << QStringList{"--export-pdf", "a.pdf", "--start-at", "third"} << Run::Finish << 1
+                                     << "" << false << none
+                                     << QStringList{"tolvex: --start-at needs a place on the page"} + help;
     QTest::newRow("export in two folders")
         << QStringList{"--export-pdf", "a.pdf", "@DIR@", "@DIR@"} << Run::Finish << 1 << "" << false << none
         << QStringList{"tolvex: one folder at most, not 2"} + help;
@@ -184,7 +202,13 @@ void TstCommandLine::exportRequest()
     const CommandLine c = parseCommandLine({"tolvex", "--export-pdf", "out/5A.pdf", "--grade", "5", "--group", "A*",
                                             "--campus", "Sede Norte", "--no-crest"});
     const CommandLine crest = parseCommandLine({"tolvex", "--export-pdf", "/tmp/all.pdf"});
+    const CommandLine chosen =
+        parseCommandLine({"tolvex", "--export-pdf", "/tmp/two.pdf", "--doc", " 1001,2002 ,1001", "--start-at", "4"});
     QDir::setCurrent(here);
+    QCOMPARE(chosen.exportRequest.documents, QStringList({"1001", "2002"}));
+    QCOMPARE(chosen.exportRequest.startAt, 4);
+    QCOMPARE(crest.exportRequest.documents, QStringList());
+    QCOMPARE(crest.exportRequest.startAt, 1);
 
     QCOMPARE(c.run, Run::ExportPdf);
     QCOMPARE(c.exportRequest.pdfFile, m_dir.filePath(QStringLiteral("out/5A.pdf")));

@@ -4,7 +4,9 @@
 #include "runningprogram.h"
 
 #include "main.h"
+#include "missingphotoswindow.h"
 #include "reporte.h"
+#include "searchbox.h"
 #include "tapplication.h"
 
 #include "base/exception.h"
@@ -12,6 +14,7 @@
 #include "controls/dbgrid.h"
 #include "controls/formactivation.h"
 #include "controls/reportpreviewer.h"
+#include "controls/tqrpreview.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
@@ -22,15 +25,19 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -172,6 +179,13 @@ private slots:
     void closeDropsAnEditNotLeft();
     void salirEndsTheProgramWhilePreviewOpen();
     void inertControlsChangeNothing();
+    void searchBox_data();
+    void searchBox();
+    void searchBoxClosesAndGivesTheFocusBack();
+    void printChosenCards_data();
+    void printChosenCards();
+    void filterChangeClearsTheMarks();
+    void missingPhotosWindow();
 };
 
 void TstFrmMain::formData_data()
@@ -898,6 +912,229 @@ void TstFrmMain::inertControlsChangeNothing()
     typeInto(w->Memo1, "notas");
     QCOMPARE(program.namesInGrid(), before);
     QCOMPARE(w->TblEstudiantes->recNo(), 0);
+}
+
+void TstFrmMain::searchBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys"); // pressed after typing; Shift+F3 as -Qt::Key_F3
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("status");
+    // 5 A in view: Berta Peña, Inés Rey and Ana Peña.
+    QTest::newRow("accents and case do not count") << "INES" << QList<int>{} << "Inés Rey"
+                                                   << "";
+    QTest::newRow("at the current record") << "pena" << QList<int>{} << "Berta Peña"
+                                           << "";
+    QTest::newRow("enter goes on") << "peña" << QList<int>{Qt::Key_Return} << "Ana Peña"
+                                   << "";
+    QTest::newRow("F3 wraps round") << "peña" << QList<int>{Qt::Key_F3, Qt::Key_F3} << "Berta Peña"
+                                    << "";
+    QTest::newRow("shift F3 goes back round") << "peña" << QList<int>{-Qt::Key_F3} << "Ana Peña"
+                                              << "";
+    QTest::newRow("identity document") << "7007" << QList<int>{} << "Ana Peña"
+                                       << "";
+    QTest::newRow("in other classes") << "munoz" << QList<int>{} << "Berta Peña"
+                                      << "Not in this class; it is in 5 B, 4 A";
+    QTest::newRow("nowhere") << "zzz" << QList<int>{Qt::Key_Return} << "Berta Peña"
+                             << "Not in the register";
+}
+
+// Ctrl+F, a text and keys in the box, as the operator types them; the filter stays.
+void TstFrmMain::searchBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, current);
+    QFETCH(QString, status);
+    QVector<Student> students = classes();
+    students.append(
+        {QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QStringLiteral("ana"), QStringLiteral("7007")});
+    students.append({QStringLiteral("Rosa Muñoz"), 4, QStringLiteral("A"), QStringLiteral("rosa")});
+    RunningProgram program(students);
+    program.folder().writePhoto("ines.jpg", Qt::blue);
+    TFrmMain *w = program.main();
+    typeInto(w->EdIGrado, "5");
+    typeInto(w->EdIGrupo, "A");
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w->searchBox() && w->searchBox()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->searchBox()->edit());
+    // Letters beyond ASCII go as key events carrying their text, as a keyboard layout
+    // with them sends them.
+    for (const QChar c : typed) {
+        QTest::sendKeyEvent(QTest::Press, w->searchBox()->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w->searchBox()->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    for (const int key : keys)
+        QTest::keyClick(w->searchBox()->edit(), Qt::Key(std::abs(key)), key < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(w->TblEstudiantes->fieldText("NEstudiante"), current);
+    QCOMPARE(w->searchBox()->status(), status);
+    QCOMPARE(program.namesInGrid(), QStringList({"Berta Peña", "Inés Rey", "Ana Peña"}));
+    QCOMPARE(w->DBGrid1->currentIndex().row(), w->TblEstudiantes->recNo());
+    if (current == QStringLiteral("Inés Rey"))
+        QVERIFY2(w->Image1->accessibleDescription().endsWith(QStringLiteral("ines.jpg")),
+                 qPrintable(w->Image1->accessibleDescription()));
+}
+
+void TstFrmMain::searchBoxClosesAndGivesTheFocusBack()
+{
+    RunningProgram program(classes());
+    TFrmMain *w = program.main();
+    const QRect before = w->DBGrid1->geometry();
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w->searchBox()->isVisible());
+    // Over the grid's top edge, moving no control.
+    QVERIFY(w->searchBox()->geometry().intersects(before));
+    QVERIFY(w->searchBox()->geometry().top() < before.top());
+    QCOMPARE(w->DBGrid1->geometry(), before);
+    QTest::keyClick(w->searchBox()->edit(), Qt::Key_Escape);
+    QVERIFY(!w->searchBox()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->DBGrid1);
+    // Opened again, the box selects what it held, ready to be typed over.
+    QTest::keyClick(w->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w->searchBox()->isVisible());
+}
+
+namespace {
+
+// The student names on the laid-out cards, page by page.
+QList<QStringList> namesOnCards(const PageModel &pages)
+{
+    QList<QStringList> names;
+    for (const ReportPage &page : pages.pages) {
+        QStringList onPage;
+        for (const PlacedBand &card : page.bands)
+            onPage << card.item<PlacedText>(QStringLiteral("QRDBText7"))->lines.join(QLatin1Char(' '));
+        names << onPage;
+    }
+    return names;
+}
+
+void clickRow(TFrmMain *w, int row, Qt::KeyboardModifiers modifiers)
+{
+    TDBGrid *grid = w->DBGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                      grid->visualRect(grid->model()->index(row, 0)).center());
+}
+
+} // namespace
+
+void TstFrmMain::printChosenCards_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<QStringList>>("cards");
+    // 5 A in view: Berta Peña, Inés Rey, Ana Peña, Luz Mar; marked: Luz and Berta, current:
+    // Inés.
+    QTest::newRow("marked, in view order") << "printMarkedAction" << QList<QStringList>{{"Berta Peña", "Luz Mar"}};
+    QTest::newRow("this card") << "printCurrentAction" << QList<QStringList>{{"Inés Rey"}};
+}
+
+// Marks by Ctrl+click, then a print action of the grid's context menu: the preview holds
+// only those cards, the walk moving the grid's record.
+void TstFrmMain::printChosenCards()
+{
+    QFETCH(QString, action);
+    QFETCH(QList<QStringList>, cards);
+    QVector<Student> students = classes();
+    students.append({QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QStringLiteral("ana")});
+    students.append({QStringLiteral("Luz Mar"), 5, QStringLiteral("A"), QStringLiteral("luz")});
+    RunningProgram program(students);
+    TFrmMain *w = program.main();
+    typeInto(w->EdIGrado, "5");
+    typeInto(w->EdIGrupo, "A");
+    clickRow(w, 3, Qt::ControlModifier);
+    clickRow(w, 0, Qt::ControlModifier);
+    clickRow(w, 1, Qt::NoModifier);
+    QCOMPARE(w->DBGrid1->markedRows(), QList<int>({0, 3}));
+    QCOMPARE(w->TblEstudiantes->recNo(), 1);
+
+    ReportPreviewer *report = program.reporte()->QuickRep1Preview;
+    QList<QStringList> previewed;
+    whenPreviewReady(report, [&] {
+        previewed = namesOnCards(*static_cast<TQRPreview *>(report->previewWindow())->pages());
+        QTest::keyClick(report->previewWindow(), Qt::Key_Escape);
+    });
+    // The menu opens on the current cell from the keyboard; its item is chosen there.
+    QStringList menuItems;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                menuItems << a->text();
+        menu->close();
+        w->findChild<QAction *>(action)->trigger();
+    });
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(!previewed.isEmpty());
+    QTRY_VERIFY(!report->previewOpen());
+    QCOMPARE(menuItems, QStringList({"Imprimir este carné", "Imprimir carnés seleccionados", "Buscar estudiante…",
+                                     "Estudiantes sin foto…"}));
+    QCOMPARE(previewed, cards);
+    // The report prints the view again next time, and the marks stay for it.
+    QCOMPARE(program.reporte()->QuickRep1->dataSet(), w->TblEstudiantes);
+    QCOMPARE(w->DBGrid1->markedRows(), QList<int>({0, 3}));
+}
+
+void TstFrmMain::filterChangeClearsTheMarks()
+{
+    RunningProgram program(classes());
+    TFrmMain *w = program.main();
+    typeInto(w->EdIGrado, "5");
+    typeInto(w->EdIGrupo, "A");
+    clickRow(w, 1, Qt::ControlModifier);
+    QVERIFY(w->printMarkedAction()->isEnabled());
+    focusLeavesProgram();
+    focusComesTo(w); // the same class again
+    QCOMPARE(w->DBGrid1->markedRows(), QList<int>{1});
+    typeInto(w->EdIGrupo, "B");
+    QCOMPARE(w->DBGrid1->markedRows(), QList<int>{});
+    QVERIFY(!w->printMarkedAction()->isEnabled());
+}
+
+void TstFrmMain::missingPhotosWindow()
+{
+    RunningProgram program(classes());
+    QFile::remove(program.folder().tables() + "/imagenes/sinfoto.jpg");
+    TFrmMain *w = program.main();
+    w->showClass("5", "A1");
+    w->missingPhotosAction()->trigger();
+    QTRY_VERIFY(w->missingPhotosWindow() && w->missingPhotosWindow()->isVisible());
+    QCOMPARE(w->missingPhotosWindow()->table()->rowCount(), 1);
+    QCOMPARE(w->missingPhotosWindow()->table()->item(0, 0)->text(), QStringLiteral("Carla Díaz"));
+    w->missingPhotosWindow()->close();
+
+    w->showClass("", "");
+    w->TblEstudiantes->setFiltered(false);
+    w->missingPhotosAction()->trigger();
+    MissingPhotosWindow *list = w->missingPhotosWindow();
+    QTRY_VERIFY(list && list->isVisible());
+    QStringList names;
+    for (int row = 0; row < list->table()->rowCount(); ++row)
+        names << list->table()->item(row, 0)->text() + " | " + list->table()->item(row, 5)->text();
+    QCOMPARE(names,
+             QStringList({"Carla Díaz | IdFoto is empty", "Diego Ruiz | the file imagenes/sinfoto.jpg is missing"}));
+
+    // A double click makes the student the current record.
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QTableWidget *table = list->table();
+    const QPoint cell = table->visualItemRect(table->item(1, 0)).center();
+    // A double click as the window system delivers it: a click, then the second press.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(w->TblEstudiantes->fieldText("NEstudiante"), QStringLiteral("Diego Ruiz"));
+
+    list->copyToClipboard();
+    QCOMPARE(QApplication::clipboard()->text(), list->csv());
+    QVERIFY(list->csv().startsWith("NEstudiante;DocIdent;IGrado;IGrupo;IdFoto;motivo\nCarla Díaz;1000;5;A1;;"));
+    const QString saved = program.folder().root() + "/sin-foto.csv";
+    list->saveCsv(saved);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), list->csv());
+    QVERIFY_THROWS_EXCEPTION(Exception, list->saveCsv(program.folder().root() + "/no/such/folder/x.csv"));
 }
 
 int main(int argc, char **argv)

@@ -7,11 +7,15 @@
 #include "db/tfield.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -147,6 +151,12 @@ private slots:
     void editorFollowsTheRecordWhenOthersAddOrDelete();
     void postOverALaterChangeIsRefused_data();
     void postOverALaterChangeIsRefused();
+    void marking_data();
+    void marking();
+    void marksAreDrawnAndHeard();
+    void marksGoWhenTheRowsChange();
+    void contextMenuFromMouseAndKeys_data();
+    void contextMenuFromMouseAndKeys();
 };
 
 void TstDBGrid::columnsTitlesAndCells()
@@ -712,6 +722,150 @@ void TstDBGrid::postOverALaterChangeIsRefused()
     w.key(Qt::Key_Down);
     QCOMPARE(w.reported.size(), 1);
     QCOMPARE(g.onDisk(QStringLiteral("Ana"), 3).toString(), typed);
+}
+
+namespace {
+
+// Five students, marks made by clicks and keys; each step is "click N", "ctrl N",
+// "shift N" (a click with the modifier on row N), "down", "ctrl space" or "shift space".
+QVector<Record> fiveStudents()
+{
+    return {TableFixture::row(QStringLiteral("Bea"), 5, QStringLiteral("A")),
+            TableFixture::row(QStringLiteral("Ana"), 5, QStringLiteral("A")),
+            TableFixture::row(QStringLiteral("Cid"), 5, QStringLiteral("A")),
+            TableFixture::row(QStringLiteral("Dan"), 5, QStringLiteral("A")),
+            TableFixture::row(QStringLiteral("Eva"), 5, QStringLiteral("A"))};
+}
+
+void clickRow(GridWindow &w, int row, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, modifiers, w.grid->visualRect(w.cell(row, 0)).center());
+}
+
+} // namespace
+
+void TstDBGrid::marking_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<int>("current");
+    QTest::newRow("ctrl clicks") << QStringList{"ctrl 1", "ctrl 3"} << QList<int>{1, 3} << 3;
+    QTest::newRow("ctrl click again unmarks") << QStringList{"ctrl 1", "ctrl 3", "ctrl 1"} << QList<int>{3} << 1;
+    QTest::newRow("shift click marks a range") << QStringList{"ctrl 1", "shift 3"} << QList<int>{1, 2, 3} << 3;
+    QTest::newRow("shift click upwards") << QStringList{"ctrl 4", "shift 2"} << QList<int>{2, 3, 4} << 2;
+    QTest::newRow("plain click keeps the marks") << QStringList{"ctrl 1", "click 4"} << QList<int>{1} << 4;
+    QTest::newRow("ctrl space") << QStringList{"ctrl space", "down", "down", "ctrl space"} << QList<int>{0, 2} << 2;
+    QTest::newRow("ctrl space twice") << QStringList{"ctrl space", "ctrl space"} << QList<int>{} << 0;
+    QTest::newRow("shift space marks a range")
+        << QStringList{"ctrl space", "down", "down", "down", "shift space"} << QList<int>{0, 1, 2, 3} << 3;
+}
+
+void TstDBGrid::marking()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, marked);
+    QFETCH(int, current);
+    GridWindow w(fiveStudents());
+    QSignalSpy changes(w.grid, &TDBGrid::marksChanged);
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (step == QLatin1String("down"))
+            w.key(Qt::Key_Down);
+        else if (words.at(1) == QLatin1String("space"))
+            w.key(Qt::Key_Space, words.at(0) == QLatin1String("ctrl") ? Qt::ControlModifier : Qt::ShiftModifier);
+        else
+            clickRow(w, words.at(1).toInt(),
+                     words.at(0) == QLatin1String("ctrl")    ? Qt::ControlModifier
+                     : words.at(0) == QLatin1String("shift") ? Qt::ShiftModifier
+                                                             : Qt::NoModifier);
+    }
+    QCOMPARE(w.grid->markedRows(), marked);
+    QCOMPARE(w.table.recNo(), current);
+    QCOMPARE(w.grid->currentIndex().row(), current);
+    QVERIFY(!changes.isEmpty() || marked.isEmpty());
+    // Marking never edits: no record went into editing and nothing was written.
+    QCOMPARE(w.table.state(), DataSetState::Browse);
+    QCOMPARE(w.store->writeCount, 0);
+}
+
+void TstDBGrid::marksAreDrawnAndHeard()
+{
+    GridWindow w(fiveStudents());
+    clickRow(w, 2, Qt::ControlModifier);
+    clickRow(w, 4, Qt::NoModifier);
+    QVERIFY(w.cell(2, 0).data(Qt::BackgroundRole).value<QBrush>().style() != Qt::NoBrush);
+    QVERIFY(w.cell(3, 0).data(Qt::BackgroundRole).isNull());
+    const auto marker = [&w](int row) {
+        return w.grid->model()->headerData(row, Qt::Vertical, Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(marker(2), QStringLiteral("marked"));
+    QCOMPARE(marker(4), QStringLiteral("current record"));
+    clickRow(w, 4, Qt::ControlModifier);
+    QCOMPARE(marker(4), QStringLiteral("current record, marked"));
+
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(w.grid);
+    QAccessibleTableInterface *table = grid->tableInterface();
+    QVERIFY(table->cellAt(2, 1)->state().checkable);
+    QVERIFY(table->cellAt(2, 1)->state().checked);
+    QVERIFY(!table->cellAt(3, 1)->state().checked);
+    // The record marker is still on the current record alone.
+    QCOMPARE(table->selectedRows(), QList<int>{4});
+}
+
+void TstDBGrid::marksGoWhenTheRowsChange()
+{
+    GridWindow w(fiveStudents());
+    clickRow(w, 1, Qt::ControlModifier);
+    clickRow(w, 3, Qt::ControlModifier);
+    w.table.setFilter(fieldEqualsText(QStringLiteral("NEstudiante"), QStringLiteral("Cid")));
+    w.table.setFiltered(true);
+    QCOMPARE(w.grid->markedRows(), QList<int>{});
+    w.table.setFiltered(false);
+    clickRow(w, 4, Qt::ControlModifier);
+    w.grid->clearMarks();
+    QCOMPARE(w.grid->markedRows(), QList<int>{});
+    QVERIFY(w.cell(4, 0).data(Qt::BackgroundRole).isNull());
+}
+
+void TstDBGrid::contextMenuFromMouseAndKeys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right click") << "mouse";
+    QTest::newRow("menu key") << "menu";
+    QTest::newRow("shift F10") << "f10";
+}
+
+// The grid's actions make its context menu, opened by the mouse or the keyboard; a
+// right click makes the clicked row current first.
+void TstDBGrid::contextMenuFromMouseAndKeys()
+{
+    QFETCH(QString, how);
+    GridWindow w(fiveStudents());
+    QAction first(QStringLiteral("Primera"));
+    QAction second(QStringLiteral("Segunda"));
+    w.grid->addActions({&first, &second});
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            seen << a->text();
+        menu->close();
+    });
+    if (how == QLatin1String("mouse")) {
+        const QPoint at = w.grid->visualRect(w.cell(3, 0)).center();
+        QTest::mouseClick(w.grid->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w.grid->viewport(), &event);
+        QCOMPARE(w.table.recNo(), 3);
+    } else if (how == QLatin1String("menu")) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        QApplication::sendEvent(w.grid, &event);
+    } else {
+        w.key(Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QCOMPARE(seen, QStringList({"Primera", "Segunda"}));
 }
 
 QTEST_MAIN(TstDBGrid)

@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -91,6 +92,7 @@ private slots:
     void everyToolNamedWithTipAndShortcut();
     void pagesShowOnTheDesk();
     void escapeClosesAndReports();
+    void startPlaceChoice();
     void secondPreviewOpensNothing();
     void layoutFailureClosesThePreview();
     void savedReportPrintsAsItWas();
@@ -216,6 +218,50 @@ void TestReportPreview::pagesShowOnTheDesk()
     }
     QVERIFY2(white > shown.width() / 4, qPrintable(QString::number(white)));
     QVERIFY2(dark > 0, qPrintable(QString::number(dark)));
+}
+
+// "Empezar en la posición": the cards laid out again from that place of the first page;
+// a place the page does not hold is refused with a message and the choice goes back.
+void TestReportPreview::startPlaceChoice()
+{
+    PreviewFixture f;
+    f.setUp(6);
+    QStringList reported;
+    const auto previous = ExceptionGuard::setReporter([&](const Exception &e) { reported << e.message(); });
+    f.previewer.preview();
+    TQRPreview *window = previewOf(f.previewer);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QSpinBox *place = window->startPlace();
+    QVERIFY(place->isVisible());
+    QCOMPARE(place->accessibleName(), QStringLiteral("Empezar en la posición"));
+    QCOMPARE(place->minimum(), 1);
+    QCOMPARE(place->maximum(), 5);
+    const auto tops = [window] {
+        QList<QList<double>> pages;
+        for (const ReportPage &page : window->pages()->pages) {
+            QList<double> onPage;
+            for (const PlacedBand &band : page.bands)
+                onPage << std::round(band.box.top.mm() * 10) / 10;
+            pages << onPage;
+        }
+        return pages;
+    };
+    place->setFocus();
+    QTest::keyClick(place, Qt::Key_Up);
+    QTest::keyClick(place, Qt::Key_Up);
+    QCOMPARE(place->value(), 3);
+    QCOMPARE(tops(), (QList<QList<double>>{{113.2, 164.8, 216.4}, {10.0, 61.6, 113.2}}));
+
+    f.hooks.sede = QStringLiteral("Sede Principal del Barrio Norte");
+    place->setValue(5);
+    QCOMPARE(reported, QStringList{QStringLiteral("A page holds 4 card(s): there is no place 5 to start in")});
+    QCOMPARE(place->value(), 3);
+    QCOMPARE(f.report.firstPlace(), 3);
+    QCOMPARE(tops().size(), 2);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(f.report.firstPlace(), 1);
+    ExceptionGuard::setReporter(previous);
 }
 
 void TestReportPreview::escapeClosesAndReports()

@@ -1,5 +1,6 @@
 // The card sheet's page model: where the cards go, what every element of a card holds
 // and where it is, in millimetres.
+#include "base/exception.h"
 #include "cardfixture.h"
 #include "report/textmeasure.h"
 #include "report/tqrband.h"
@@ -48,6 +49,8 @@ private slots:
     void emptyViewPrintsOneCard();
     void noDataSetPrintsOneCard();
     void wrappingCampusGrowsEveryCard();
+    void startPlace_data();
+    void startPlace();
     void tallCardNeverRunsOffThePage();
     void elementBoxes_data();
     void elementBoxes();
@@ -163,6 +166,41 @@ void TestCardLayout::wrappingCampusGrowsEveryCard()
             QVERIFY(measure.width(campus.font, campus.lines.at(0)) <= Distance::mm(28.31));
         }
     }
+}
+
+void TestCardLayout::startPlace_data()
+{
+    QTest::addColumn<int>("students");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<bool>("wrappingCampus");
+    QTest::addColumn<QList<QList<double>>>("tops"); // per page; empty: refused
+    QTest::newRow("place 1 is the usual sheet") << 2 << 1 << false << QList<QList<double>>{{10.0, 61.6}};
+    QTest::newRow("third place") << 2 << 3 << false << QList<QList<double>>{{113.2, 164.8}};
+    QTest::newRow("last place, then a new page") << 3 << 5 << false << QList<QList<double>>{{216.4}, {10.0, 61.6}};
+    QTest::newRow("empty view, one card in its place") << 0 << 2 << false << QList<QList<double>>{{61.6}};
+    QTest::newRow("sixth place refused") << 1 << 6 << false << QList<QList<double>>{};
+    QTest::newRow("fifth refused when the campus wraps") << 1 << 5 << true << QList<QList<double>>{};
+}
+
+void TestCardLayout::startPlace()
+{
+    QFETCH(int, students);
+    QFETCH(int, place);
+    QFETCH(bool, wrappingCampus);
+    QFETCH(QList<QList<double>>, tops);
+    CardFixture f;
+    f.setUp(students);
+    if (wrappingCampus)
+        f.hooks.sede = QStringLiteral("Sede Principal del Barrio Norte");
+    f.report.setFirstPlace(place);
+    if (tops.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(EReportError, f.report.layoutPages());
+        return;
+    }
+    const auto pages = f.report.layoutPages();
+    QCOMPARE(pages->pages.size(), tops.size());
+    for (qsizetype p = 0; p < tops.size(); ++p)
+        QCOMPARE(cardTops(pages->pages.at(p)), tops.at(p));
 }
 
 void TestCardLayout::tallCardNeverRunsOffThePage()

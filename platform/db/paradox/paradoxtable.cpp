@@ -84,6 +84,7 @@ void ParadoxTable::adopt(TableSnapshot snapshot)
         }
     }
     m_snapshot = std::move(snapshot);
+    ++m_reads;
     m_fields.clear();
     for (const TableField &f : m_snapshot.header.fields())
         m_fields.append(f.def);

@@ -33,6 +33,7 @@ public:
     bool isReadOnly() const override { return m_readOnly; }
 
     void refresh() override;
+    qint64 readCount() const override { return m_reads; }
     int reread(int row, bool *reloaded) override;
     int rowCount() const override { return m_snapshot.rowCount(); }
     QVariant value(int row, int field) const override;
@@ -105,6 +106,7 @@ private:
     mutable bool m_journalKept = false; // the operator was told why a journal stays
     bool m_unsynced = false;            // the last update was written but not made durable
     TableSnapshot m_snapshot;
+    qint64 m_reads = 0; // snapshots adopted
     QVector<FieldDef> m_fields;
     std::unique_ptr<CodePage> m_codePage;
     std::unique_ptr<BlobFile> m_blobs;
