@@ -22,7 +22,8 @@ void TstBusyNotice::followersPaintOnceAnInterval_data()
     QTest::newRow("a control that does not") << false;
 }
 
-// A walk of 300 ms in small steps, each changing the control and showing the count.
+// A walk of at least 300 ms and 30 small steps, each changing the control and showing the
+// count; on a loaded machine the walk takes longer, and the paints allowed grow with it.
 void TstBusyNotice::followersPaintOnceAnInterval()
 {
     QFETCH(bool, following);
@@ -35,6 +36,7 @@ void TstBusyNotice::followersPaintOnceAnInterval()
     QCoreApplication::processEvents();
     PaintCounter controlPaints(control);
     int steps = 0;
+    qint64 walked = 0;
     {
         BusyNotice notice(&window, following ? QList<QWidget *>{control} : QList<QWidget *>{});
         auto *label = window.findChild<QLabel *>(QStringLiteral("busyNotice"));
@@ -42,16 +44,19 @@ void TstBusyNotice::followersPaintOnceAnInterval()
         PaintCounter labelPaints(label);
         QElapsedTimer walk;
         walk.start();
-        while (walk.elapsed() < 300) {
+        while (steps < 30 || walk.elapsed() < 300) {
             control->update();
             notice.show(QStringLiteral("Numbering %1 of many").arg(++steps));
         }
+        walked = walk.elapsed();
         QVERIFY2(labelPaints.paints >= steps, qPrintable(QString::number(labelPaints.paints)));
         QCOMPARE(label->text(), QStringLiteral("Numbering %1 of many").arg(steps));
     }
-    QVERIFY2(steps > 20, qPrintable(QString::number(steps)));
     if (following) {
-        QVERIFY2(controlPaints.paints <= 5, qPrintable(QString::number(controlPaints.paints)));
+        // Once an interval of the notice's events, and once as the walk ends.
+        const qint64 allowed = walked / BusyNotice::EventIntervalMs + 2;
+        QVERIFY2(controlPaints.paints <= allowed,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(controlPaints.paints).arg(walked)));
         // Painted freely again once the work is over.
         QVERIFY(control->updatesEnabled());
         const int before = controlPaints.paints;
