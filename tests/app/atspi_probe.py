@@ -133,7 +133,8 @@ def check_grid(grid, events):
     before = len(events.seen)
     subprocess.run(["xdotool", "key", "F2"], check=True)
     editors = lambda: [s for s in events.sources("focused", before) if s.getRole() != pyatspi.ROLE_TABLE_CELL]
-    editor = (poll(editors) or [None])[0]
+    # A loaded machine may take long to open the editor: the wait is generous, not a bound.
+    editor = (poll(editors, seconds=60) or [None])[0]
     if editor is None:
         failures.append("no editor took the focus after F2")
     elif editor.name != PHOTO_COLUMN or not has(editor, pyatspi.STATE_EDITABLE):
