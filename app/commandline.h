@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batchexport.h"
+#include "photoimportrun.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,9 +10,10 @@
 // that --help, --version and every mistake are answered on the terminal without a display.
 struct CommandLine {
     enum class Run {
-        Window,    // the main window, as a start without arguments
-        ExportPdf, // --export-pdf: the card sheet written without a window
-        Finish,    // --help, --version or a mistake: print and end with exitCode
+        Window,       // the main window, as a start without arguments
+        ExportPdf,    // --export-pdf: the card sheet written without a window
+        ImportPhotos, // --import-photos or --undo-import: the photos written without a window
+        Finish,       // --help, --version or a mistake: print and end with exitCode
     };
 
     Run run = Run::Window;
@@ -22,6 +24,7 @@ struct CommandLine {
     bool chooseFolder = false;  // --choose-folder: find the tables' folder, asking if need be
     bool quitWhenShown = false; // for start-up timing: quit once the window is shown
     BatchExportRequest exportRequest;
+    PhotoImportRequest importRequest;
 };
 
 // Reads the arguments (the program's name first). Without --export-pdf nothing on the

@@ -2,6 +2,7 @@
 
 #include "batchexport.h"
 #include "commandline.h"
+#include "photoimportrun.h"
 #include "programforms.h"
 #include "tapplication.h"
 
@@ -107,6 +108,17 @@ int runFromCommandLine(int &argc, char **argv)
             return 1;
         }
         return runBatchExport(command.exportRequest);
+    }
+    if (command.run == CommandLine::Run::ImportPhotos) {
+        chooseWindowlessPlatform();
+        TApplication app(argc, argv);
+        try {
+            enterFolder(command.folder);
+        } catch (const Exception &failure) {
+            std::fprintf(stderr, "tolvex: %s\n", qUtf8Printable(TApplication::withFullStop(failure.message())));
+            return 1;
+        }
+        return runPhotoImport(command.importRequest);
     }
     TApplication app(argc, argv);
     QSettings settings(QStringLiteral("tolvex"), QStringLiteral("tolvex"));

@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "photonames.h"
 #include "reporte.h"
 
 #include "base/exception.h"
@@ -53,7 +54,6 @@ QString noPhotoText()
 }
 
 const char *const tableName = "Estudiantes.DB";
-const char *const photoFolder = ".\\imagenes\\";
 
 } // namespace
 
@@ -204,7 +204,7 @@ QStringList TFrmMain::filesRead() const
     const QString base = table.left(table.lastIndexOf(QLatin1Char('.')));
     QStringList files{resolveWindowsPath(table), resolveWindowsPath(base + QStringLiteral(".PX")),
                       resolveWindowsPath(base + QStringLiteral(".MB"))};
-    const QDir photos(resolveWindowsPath(QString::fromLatin1(photoFolder)));
+    const QDir photos(resolveWindowsPath(PhotoNames::folder()));
     for (const QString &photo : photos.entryList(QDir::Files | QDir::Hidden | QDir::System))
         files.append(photos.filePath(photo));
     return files;
@@ -258,16 +258,13 @@ void TFrmMain::numberCards()
 
 void TFrmMain::showPhoto()
 {
-    QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
+    const QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
     if (id.isEmpty()) {
         Image1->clear();
         return;
     }
-    if (!id.toLower().contains(QLatin1String(".jpg")))
-        id += QLatin1String(".jpg");
-    const QString path = QLatin1String(photoFolder) + id;
     try {
-        Image1->setPictureFromFile(path);
+        Image1->setPictureFromFile(PhotoNames::folder() + PhotoNames::fileOf(id));
     } catch (const EFOpenError &) {
         Image1->clear();
     }

@@ -17,6 +17,144 @@
     </message>
 </context>
 <context>
+    <name>CameraPicture</name>
+    <message>
+        <source>Cannot read the picture %1: %2</source>
+        <translation>No se puede leer la imagen %1: %2</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>el archivo es demasiado grande</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>la imagen es demasiado grande</translation>
+    </message>
+    <message>
+        <source>Cannot write the photo as JPEG: %1</source>
+        <translation>No se puede escribir la foto como JPEG: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClassPhotosWindow</name>
+    <message>
+        <source>Photos of %1</source>
+        <translation>Fotos de %1</translation>
+    </message>
+    <message>
+        <source>Student</source>
+        <translation>Estudiante</translation>
+    </message>
+    <message>
+        <source>Current photo</source>
+        <translation>Foto actual</translation>
+    </message>
+    <message>
+        <source>New photo</source>
+        <translation>Foto nueva</translation>
+    </message>
+    <message>
+        <source>Students and their new photos</source>
+        <translation>Estudiantes y sus fotos nuevas</translation>
+    </message>
+    <message>
+        <source>Frame of the new photo</source>
+        <translation>Marco de la foto nueva</translation>
+    </message>
+    <message>
+        <source>Drag the frame or use the arrow keys to move it; the wheel or + and - make it smaller or larger</source>
+        <translation>Arrastre el marco o use las flechas para moverlo; la rueda o + y - lo achican o agrandan</translation>
+    </message>
+    <message>
+        <source>No new photo</source>
+        <translation>Sin foto nueva</translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <translation>&amp;Subir</translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <translation>&amp;Bajar</translation>
+    </message>
+    <message>
+        <source>&amp;No new photo</source>
+        <translation>Sin foto &amp;nueva</translation>
+    </message>
+    <message>
+        <source>Set &amp;aside</source>
+        <translation>&amp;Apartar</translation>
+    </message>
+    <message>
+        <source>&amp;Turn</source>
+        <translation>Gi&amp;rar</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Undo the &amp;import</source>
+        <translation>&amp;Deshacer la importación</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Ctrl+Up</source>
+        <translation>Ctrl+Flecha arriba</translation>
+    </message>
+    <message>
+        <source>Ctrl+Down</source>
+        <translation>Ctrl+Flecha abajo</translation>
+    </message>
+    <message>
+        <source>(no student)</source>
+        <translation>(sin estudiante)</translation>
+    </message>
+    <message>
+        <source>no photo</source>
+        <translation>sin foto</translation>
+    </message>
+    <message>
+        <source>photo</source>
+        <translation>foto</translation>
+    </message>
+    <message>
+        <source>%1 (cannot be read)</source>
+        <translation>%1 (no se puede leer)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ninguna</translation>
+    </message>
+    <message>
+        <source>%1 students, %2 pictures</source>
+        <translation>%1 estudiantes, %2 imágenes</translation>
+    </message>
+    <message>
+        <source>; without a new photo: %1</source>
+        <translation>; sin foto nueva: %1</translation>
+    </message>
+    <message>
+        <source>; pictures left over: %1</source>
+        <translation>; imágenes sobrantes: %1</translation>
+    </message>
+    <message>
+        <source>%1 photos saved.</source>
+        <translation>%1 fotos guardadas.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>The last import was undone.</source>
+        <translation>Se deshizo la última importación.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show this help and exit.</source>
@@ -33,14 +171,6 @@
     <message>
         <source>Write the card sheet to &lt;file&gt; as PDF and exit, without a window.</source>
         <translation>Escribe la hoja de carnés en &lt;file&gt; como PDF y termina, sin ventana.</translation>
-    </message>
-    <message>
-        <source>With --export-pdf: only the students of this grade (needs --group).</source>
-        <translation>Con --export-pdf: solo los estudiantes de este grado (requiere --group).</translation>
-    </message>
-    <message>
-        <source>With --export-pdf: only the students of this group; a final * matches groups that begin with the rest (needs --grade).</source>
-        <translation>Con --export-pdf: solo los estudiantes de este grupo; un * final abarca los grupos que empiezan por el resto (requiere --grade).</translation>
     </message>
     <message>
         <source>With --export-pdf: the campus printed after &quot;Sede:&quot;.</source>
@@ -73,6 +203,33 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Usage: %1 [options] [folder]</source>
         <translation>Uso: %1 [opciones] [carpeta]</translation>
+    </message>
+    <message>
+        <source>With --export-pdf or --import-photos: only the students of this grade (needs --group).</source>
+        <translation>Con --export-pdf o --import-photos: solo los estudiantes de este grado (requiere --group).</translation>
+    </message>
+    <message>
+        <source>With --export-pdf or --import-photos: only the students of this group; a final * matches groups that begin with the rest (needs --grade).</source>
+        <translation>Con --export-pdf o --import-photos: solo los estudiantes de este grupo; un * final abarca los grupos que empiezan por el resto (requiere --grade).</translation>
+    </message>
+    <message>
+        <source>Give the students of --grade and --group, in the grid&apos;s order, the pictures of &lt;folder&gt; in the order they were taken, and exit, without a window.</source>
+        <translation>Da a los estudiantes de --grade y --group, en el orden de la tabla, las imágenes de &lt;folder&gt; en el orden en que se tomaron, y termina, sin ventana.</translation>
+    </message>
+    <message>
+        <source>With --import-photos: print the pairing as CSV (NEstudiante;DocIdent;foto) and write nothing.</source>
+        <translation>Con --import-photos: muestra la asignación como CSV (NEstudiante;DocIdent;foto) y no escribe nada.</translation>
+    </message>
+    <message>
+        <source>Put back the photos and photo names that the last photo import replaced, and exit.</source>
+        <translation>Devuelve las fotos y los nombres de foto que reemplazó la última importación de fotos, y termina.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportRecord</name>
+    <message>
+        <source>The record of the last photo import is damaged</source>
+        <translation>El registro de la última importación de fotos está dañado</translation>
     </message>
 </context>
 <context>
@@ -171,6 +328,48 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     </message>
 </context>
 <context>
+    <name>PhotoImport</name>
+    <message>
+        <source>no student for the picture %1</source>
+        <translation>ningún estudiante para la imagen %1</translation>
+    </message>
+    <message>
+        <source>no picture for %1</source>
+        <translation>ninguna imagen para %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>Grade %1, group %2 has no student</source>
+        <translation>El grado %1, grupo %2 no tiene estudiantes</translation>
+    </message>
+    <message>
+        <source>--import-photos needs --grade and --group</source>
+        <translation>--import-photos requiere --grade y --group</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoImporter</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Another program changed the class while the photos were imported; nothing was written. Open the import again</source>
+        <translation>Otro programa cambió la clase mientras se importaban las fotos; no se escribió nada. Abra la importación de nuevo</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>no se puede crear la carpeta</translation>
+    </message>
+    <message>
+        <source>There is no photo import to undo</source>
+        <translation>No hay ninguna importación de fotos que deshacer</translation>
+    </message>
+</context>
+<context>
     <name>ReportPreviewer</name>
     <message>
         <source>Preparing %1 of %2</source>
@@ -179,10 +378,6 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Printing page %1 of %2</source>
         <translation>Imprimiendo página %1 de %2</translation>
-    </message>
-    <message>
-        <source>Printing…</source>
-        <translation>Imprimiendo…</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -203,6 +398,32 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The printer %1 did not take the pages</source>
         <translation>La impresora %1 no recibió las páginas</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Cannot enter the folder %1: %2</source>
+        <translation>No se puede entrar en la carpeta %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmMain</name>
+    <message>
+        <source>Numbering %1 of %2</source>
+        <translation>Numerando %1 de %2</translation>
+    </message>
+    <message>
+        <source>Another program added or deleted students while the cards were numbered; the numbering stopped at card %1. Press &quot;Numerar&quot; again to number them all</source>
+        <translation>Otro programa agregó o eliminó estudiantes mientras se numeraban los carnés; la numeración se detuvo en el carné %1. Pulse &quot;Numerar&quot; de nuevo para numerarlos todos</translation>
+    </message>
+    <message>
+        <source>Import the class&apos;s photos…</source>
+        <translation>Importar fotos de la clase…</translation>
+    </message>
+    <message>
+        <source>Folder of the class&apos;s pictures</source>
+        <translation>Carpeta de las imágenes de la clase</translation>
     </message>
 </context>
 <context>
@@ -409,23 +630,9 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>The report is already being laid out</source>
         <translation>El informe ya se está componiendo</translation>
     </message>
-</context>
-<context>
-    <name>Startup</name>
     <message>
-        <source>Cannot enter the folder %1: %2</source>
-        <translation>No se puede entrar en la carpeta %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>TFrmMain</name>
-    <message>
-        <source>Numbering %1 of %2</source>
-        <translation>Numerando %1 de %2</translation>
-    </message>
-    <message>
-        <source>Another program added or deleted students while the cards were numbered; the numbering stopped at card %1. Press &quot;Numerar&quot; again to number them all</source>
-        <translation>Otro programa agregó o eliminó estudiantes mientras se numeraban los carnés; la numeración se detuvo en el carné %1. Pulse &quot;Numerar&quot; de nuevo para numerarlos todos</translation>
+        <source>Cannot write file %1: %2</source>
+        <translation>No se puede escribir el archivo %1: %2</translation>
     </message>
 </context>
 </TS>
