@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "classphotoswindow.h"
 #include "photonames.h"
 #include "reporte.h"
 
@@ -26,8 +27,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QMenu>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -72,6 +75,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
     // The table and its data source come last, so every control, the photo box
     // included, exists when the table opens and the first photo is loaded.
     bindTable();
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, &TFrmMain::DBGrid1ContextPopup);
     // The first control of the tab order has the focus when the window first shows.
     EdIGrado->setFocus();
 }
@@ -150,6 +155,16 @@ void TFrmMain::btnNumerarClick()
 void TFrmMain::DSEstudiantesDataChange(QObject *, TField *)
 {
     showPhoto();
+}
+
+void TFrmMain::DBGrid1ContextPopup(const QPoint &pos)
+{
+    QMenu menu(this);
+    QAction *photos = menu.addAction(tr("Import the class's photos…"));
+    // The class in view: a grade and group have been applied.
+    photos->setEnabled(TblEstudiantes->filtered() && !CurGrupo.isEmpty());
+    connect(photos, &QAction::triggered, this, [this] { ExceptionGuard::guard([&] { importClassPhotos(); }); });
+    menu.exec(DBGrid1->viewport()->mapToGlobal(pos));
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)
@@ -268,6 +283,15 @@ void TFrmMain::showPhoto()
     } catch (const EFOpenError &) {
         Image1->clear();
     }
+}
+
+void TFrmMain::importClassPhotos()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Folder of the class's pictures"));
+    if (folder.isEmpty())
+        return;
+    ClassPhotosWindow window(*TblEstudiantes, QStringLiteral("%1 %2").arg(CurGrado).arg(CurGrupo), folder, this);
+    window.exec();
 }
 
 void TFrmMain::printCards()

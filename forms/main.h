@@ -41,6 +41,7 @@ public slots:
     void BtnImprimirClick();
     void btnNumerarClick();
     void DSEstudiantesDataChange(QObject *sender, TField *field);
+    void DBGrid1ContextPopup(const QPoint &pos);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -53,6 +54,7 @@ private:
     void numberCards();
     void showPhoto();
     void printCards();
+    void importClassPhotos();
 
     FormActivation *m_activation = nullptr;
 };
