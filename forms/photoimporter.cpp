@@ -283,16 +283,24 @@ void undoLast(TTable &table)
     table.setFiltered(false);
     QVector<std::pair<int, const ImportRecord::Entry *>> reverted;
     try {
+        // One walk of the table: each record is compared with the students still to be
+        // put back.
+        QVector<const ImportRecord::Entry *> pending;
         for (const ImportRecord::Entry &entry : record.entries) {
-            if (entry.oldId == entry.newId)
-                continue;
-            for (table.first(); !table.eof(); table.next()) {
-                if (fieldText(table, "NEstudiante") == entry.student &&
-                    fieldText(table, "DocIdent") == entry.document && fieldText(table, "IdFoto") == entry.newId) {
-                    writePhotoId(table, table.recNo(), entry.student, entry.document, entry.oldId);
-                    reverted.append({table.recNo(), &entry});
-                    break;
-                }
+            if (entry.oldId != entry.newId)
+                pending.append(&entry);
+        }
+        for (table.first(); !table.eof() && !pending.isEmpty(); table.next()) {
+            const QString name = fieldText(table, "NEstudiante");
+            const QString document = fieldText(table, "DocIdent");
+            const QString id = fieldText(table, "IdFoto");
+            for (auto entry = pending.begin(); entry != pending.end(); ++entry) {
+                if ((*entry)->student != name || (*entry)->document != document || (*entry)->newId != id)
+                    continue;
+                writePhotoId(table, table.recNo(), name, document, (*entry)->oldId);
+                reverted.append({table.recNo(), *entry});
+                pending.erase(entry);
+                break;
             }
         }
     } catch (...) {
