@@ -328,6 +328,17 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     </message>
 </context>
 <context>
+    <name>PhotoDrop</name>
+    <message>
+        <source>Make the picture %1 the photo of %2?</source>
+        <translation>¿Poner la imagen %1 como foto de %2?</translation>
+    </message>
+    <message>
+        <source>New photo</source>
+        <translation>Foto nueva</translation>
+    </message>
+</context>
+<context>
     <name>PhotoImport</name>
     <message>
         <source>no student for the picture %1</source>
