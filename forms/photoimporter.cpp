@@ -316,6 +316,7 @@ void undoLast(TTable &table)
     }
     table.setFiltered(wasFiltered);
 
+    QStringList notPutBack;
     for (auto entry = record.entries.crbegin(); entry != record.entries.crend(); ++entry) {
         const QString path = folder.filePath(entry->file);
         QFile written(path);
@@ -327,9 +328,14 @@ void undoLast(TTable &table)
             else
                 QFile::rename(path, keptPath(keptFolder, QFileInfo(path).fileName()));
         }
-        if (!entry->kept.isEmpty())
-            QFile::rename(folder.filePath(entry->kept), path);
+        if (!entry->kept.isEmpty() && !QFile::rename(folder.filePath(entry->kept), path))
+            notPutBack << QDir::toNativeSeparators(entry->kept);
     }
+    // The record stays while a photo is still set aside, so that undoing again puts it back.
+    if (!notPutBack.isEmpty())
+        throw Exception(
+            QCoreApplication::translate("PhotoImporter", "These photos could not be put back and are still kept: %1")
+                .arg(notPutBack.join(QStringLiteral(", "))));
     QFile::remove(keptFolder.filePath(ImportRecord::fileName()));
 }
 

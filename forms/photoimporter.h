@@ -37,7 +37,8 @@ bool canUndo();
 // the import is kept in the folder of set-aside photos rather than deleted. The table is
 // walked unfiltered and its filter switched on again as it was. Throws Exception when
 // there is nothing to undo, or when the register cannot be written (nothing is changed
-// then).
+// then), or, at the end, naming the set-aside photos that could not be put back (the
+// record is kept then, so that undoing again puts them back).
 void undoLast(TTable &table);
 
 } // namespace PhotoImporter

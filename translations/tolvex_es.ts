@@ -379,6 +379,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>There is no photo import to undo</source>
         <translation>No hay ninguna importación de fotos que deshacer</translation>
     </message>
+    <message>
+        <source>These photos could not be put back and are still kept: %1</source>
+        <translation>Estas fotos no se pudieron devolver y siguen guardadas: %1</translation>
+    </message>
 </context>
 <context>
     <name>ReportPreviewer</name>

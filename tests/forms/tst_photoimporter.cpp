@@ -61,6 +61,7 @@ private slots:
     void planChanges_data();
     void planChanges();
     void saveAndUndo();
+    void undoKeepsALaterPhoto();
     void failedWriteChangesNothing();
 
 private:
@@ -288,6 +289,24 @@ void TstPhotoImporter::saveAndUndo()
     QVERIFY(m_store->disk()[3][1].isNull() || m_store->disk()[3][1].toString().isEmpty());
     QVERIFY(m_table->filtered());
     QCOMPARE(m_table->recordCount(), 3);
+    QVERIFY(!PhotoImporter::canUndo());
+}
+
+// A photo put in place of an imported one after the import is set aside, not deleted.
+void TstPhotoImporter::undoKeepsALaterPhoto()
+{
+    makeClass();
+    addPicture(QStringLiteral("IMG_0001.JPG"), Qt::green, 1);
+    const PhotoPlan plan(PhotoPlan::studentsInView(*m_table), PictureFolder::inOrderOfTaking(m_pictures));
+    QCOMPARE(PhotoImporter::save(*m_table, plan).saved, 1);
+    const QByteArray later = Samples::encode(QImage(QSize(30, 30), QImage::Format_RGB32), "JPG");
+    QVERIFY(Samples::writeFile(QStringLiteral("imagenes/ana.jpg"), later));
+
+    PhotoImporter::undoLast(*m_table);
+    const QMap<QString, QByteArray> kept = filesBelow(QStringLiteral("imagenes/anteriores"));
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first(), later);
+    QVERIFY(kept.firstKey().startsWith(QStringLiteral("ana ")));
     QVERIFY(!PhotoImporter::canUndo());
 }
 
