@@ -1,5 +1,6 @@
 #include "camerapicture.h"
 
+#include "heifreader.h"
 #include "picturelimits.h"
 #include "portraitframe.h"
 
@@ -23,6 +24,29 @@ QString unreadable(const QString &path, const QString &reason)
         .arg(QFileInfo(path).fileName(), reason);
 }
 
+// A HEIF picture that Qt's own readers do not take: libheif reads it.
+bool isPhonePicture(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return (suffix == QLatin1String("heic") || suffix == QLatin1String("heif")) &&
+           !QImageReader::supportedImageFormats().contains(suffix.toLatin1());
+}
+
+QImage readPhonePicture(const QString &path, int longestSide, QSize *uprightSize)
+{
+    QImage image;
+    try {
+        image = HeifReader::readUpright(path);
+    } catch (const EInvalidGraphic &failure) {
+        throw EInvalidGraphic(unreadable(path, failure.message()));
+    }
+    if (uprightSize)
+        *uprightSize = image.size();
+    if (longestSide > 0 && std::max(image.width(), image.height()) > longestSide)
+        image = image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 } // namespace
 
 namespace CameraPicture {
@@ -32,7 +56,7 @@ QStringList readableSuffixes()
     QStringList suffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp")};
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     for (const char *phone : {"heic", "heif"}) {
-        if (formats.contains(QByteArray(phone)))
+        if (formats.contains(QByteArray(phone)) || HeifReader::available())
             suffixes << QString::fromLatin1(phone);
     }
     return suffixes;
@@ -52,6 +76,8 @@ QImage readUpright(const QString &path, int longestSide, QSize *uprightSize)
 {
     if (QFileInfo(path).size() > MaxPictureFileBytes)
         throw EInvalidGraphic(unreadable(path, QCoreApplication::translate("CameraPicture", "the file is too large")));
+    if (isPhonePicture(path))
+        return readPhonePicture(path, longestSide, uprightSize);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -16,7 +16,7 @@ constexpr int maxPhotoWidth = 600;
 constexpr int photoQuality = 90;
 
 // The extensions (lower case, no dot) of the pictures taken in: jpg, jpeg, png, bmp, and
-// heic and heif where an image plugin of the system decodes them.
+// heic and heif where libheif (or an image plugin of Qt) decodes them.
 QStringList readableSuffixes();
 bool isReadable(const QString &fileName);
 

@@ -9,10 +9,14 @@
 #include "samples.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
+#include <libheif/heif.h>
 
 namespace {
 
@@ -30,6 +34,35 @@ bool isBaseline(const QByteArray &jpeg)
         at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
     }
     return false;
+}
+
+// A HEIC file as a phone held on its side writes it: the picture as the sensor saw it,
+// and the orientation that turns it upright. Empty when libheif cannot encode HEVC here.
+bool writePhoneHeic(const QString &path, const QImage &sensor)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return false;
+    heif_context *context = heif_context_alloc();
+    heif_image *image = nullptr;
+    heif_image_create(sensor.width(), sensor.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, sensor.width(), sensor.height(), 8);
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    const QImage rgb = sensor.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width() * 3));
+    heif_encoder *encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_encoding_options *options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation_rotate_90_cw;
+    const bool encoded = heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok &&
+                         heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    heif_image_release(image);
+    heif_context_free(context);
+    return encoded;
 }
 
 } // namespace
@@ -50,6 +83,7 @@ private slots:
     void cutAndScaled_data();
     void cutAndScaled();
     void turned();
+    void phonePicture();
     void baselineJpeg();
 };
 
@@ -247,6 +281,22 @@ void TstCameraPicture::turned()
     const QImage left = CameraPicture::turned(scene, -1);
     QVERIFY(Samples::near(left.pixel(1, 15), Qt::red));
     QCOMPARE(CameraPicture::turned(scene, 4), scene);
+}
+
+void TstCameraPicture::phonePicture()
+{
+    const QImage scene = CameraJpeg::markedScene(300, 400, Qt::white, Qt::red);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IMG_0001.HEIC"));
+    if (!writePhoneHeic(path, CameraJpeg::sensorImage(scene, CameraJpeg::turnedRight)))
+        QSKIP("libheif has no HEVC encoder here to make the phone picture");
+    QVERIFY(CameraPicture::isReadable(path));
+    QSize full;
+    const QImage upright = CameraPicture::readUpright(path, 200, &full);
+    QCOMPARE(full, QSize(300, 400));
+    QCOMPARE(upright.size(), QSize(150, 200));
+    QVERIFY(Samples::near(upright.pixel(75, 5), Qt::red, 40));
+    QVERIFY(Samples::near(upright.pixel(75, 190), Qt::white, 40));
 }
 
 void TstCameraPicture::baselineJpeg()
