@@ -78,7 +78,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
     bindTable();
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, &TFrmMain::DBGrid1ContextPopup);
-    new PhotoDrop(TblEstudiantes, DBGrid1, Image1, this);
+    new PhotoDrop(TblEstudiantes, Image1, this);
     // The first control of the tab order has the focus when the window first shows.
     EdIGrado->setFocus();
 }

@@ -5,7 +5,6 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
-#include "controls/dbgrid.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
 #include "graphics/camerapicture.h"
@@ -16,13 +15,11 @@
 #include <QMimeData>
 #include <QUrl>
 
-PhotoDrop::PhotoDrop(TTable *table, TDBGrid *grid, QWidget *photoBox, QObject *parent)
-    : QObject(parent), m_table(table), m_grid(grid), m_photoBox(photoBox)
+PhotoDrop::PhotoDrop(TTable *table, QWidget *photoBox, QObject *parent)
+    : QObject(parent), m_table(table), m_photoBox(photoBox)
 {
-    for (QWidget *target : {static_cast<QWidget *>(grid->viewport()), photoBox}) {
-        target->setAcceptDrops(true);
-        target->installEventFilter(this);
-    }
+    photoBox->setAcceptDrops(true);
+    photoBox->installEventFilter(this);
 }
 
 QString PhotoDrop::droppedPicture(const QMimeData *data)
@@ -47,14 +44,14 @@ bool PhotoDrop::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::Drop:
-        dropped(static_cast<QWidget *>(watched), static_cast<QDropEvent *>(event));
+        dropped(static_cast<QDropEvent *>(event));
         return true;
     default:
         return QObject::eventFilter(watched, event);
     }
 }
 
-void PhotoDrop::dropped(QWidget *target, QDropEvent *event)
+void PhotoDrop::dropped(QDropEvent *event)
 {
     const QString picture = droppedPicture(event->mimeData());
     if (picture.isEmpty()) {
@@ -62,23 +59,19 @@ void PhotoDrop::dropped(QWidget *target, QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    int row = m_table->recNo();
-    if (target == m_grid->viewport())
-        row = m_grid->indexAt(event->position().toPoint()).row();
-    if (row < 0)
+    if (m_table->recNo() < 0)
         return;
-    ExceptionGuard::guard([&] { takeFor(row, picture); });
+    ExceptionGuard::guard([&] { takeFor(picture); });
 }
 
-void PhotoDrop::takeFor(int row, const QString &picture)
+void PhotoDrop::takeFor(const QString &picture)
 {
-    m_table->moveTo(row);
     const ClassStudent student{m_table->recNo(), m_table->fieldByName(QStringLiteral("NEstudiante"))->asString(),
                                m_table->fieldByName(QStringLiteral("DocIdent"))->asString(),
                                m_table->fieldByName(QStringLiteral("IdFoto"))->asString()};
     const QString question =
         tr("Make the picture %1 the photo of %2?").arg(QFileInfo(picture).fileName(), student.name);
-    if (QMessageBox::question(m_grid->window(), tr("New photo"), question) != QMessageBox::Yes)
+    if (QMessageBox::question(m_photoBox->window(), tr("New photo"), question) != QMessageBox::Yes)
         return;
     const FolderPicture dropped{picture, {}, QFileInfo(picture).lastModified()};
     const ImportOutcome outcome = PhotoImporter::save(*m_table, PhotoPlan({student}, {dropped}));

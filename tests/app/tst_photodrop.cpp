@@ -1,5 +1,5 @@
-// A picture dropped from the file manager onto a student's row or onto the photo box
-// becomes that student's photo once the question naming the student is answered yes.
+// A picture dropped from the file manager onto the photo box becomes the current
+// student's photo once the question naming the student is answered yes.
 #include "boxcloser.h"
 #include "runningprogram.h"
 
@@ -7,7 +7,6 @@
 #include "main.h"
 #include "samples.h"
 
-#include "controls/dbgrid.h"
 #include "controls/timage.h"
 #include "db/ttable.h"
 
@@ -62,29 +61,26 @@ private slots:
 
 void TstPhotoDrop::dropped_data()
 {
-    QTest::addColumn<QString>("target"); // "row N" or "photo box"
+    QTest::addColumn<int>("current"); // the row of the student in view
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<QString>("photo"); // the file that is the new photo; empty: none
 
-    QTest::newRow("on Bruno's row") << "row 1"
-                                    << "Yes"
-                                    << "Make the picture IMG_0007.JPG the photo of Bruno?"
-                                    << QStringList{"ana", "102", "carla"} << "102.jpg";
-    QTest::newRow("on the photo box, Ana current")
-        << "photo box"
-        << "Yes"
+    QTest::newRow("Bruno, who had no photo")
+        << 1 << "Yes"
+        << "Make the picture IMG_0007.JPG the photo of Bruno?" << QStringList{"ana", "102", "carla"} << "102.jpg";
+    QTest::newRow("Ana, whose photo is kept")
+        << 0 << "Yes"
         << "Make the picture IMG_0007.JPG the photo of Ana?" << QStringList{"ana", "", "carla"} << "ana.jpg";
-    QTest::newRow("answered no") << "row 2"
-                                 << "No"
+    QTest::newRow("answered no") << 2 << "No"
                                  << "Make the picture IMG_0007.JPG the photo of Carla?"
                                  << QStringList{"ana", "", "carla"} << QString();
 }
 
 void TstPhotoDrop::dropped()
 {
-    QFETCH(QString, target);
+    QFETCH(int, current);
     QFETCH(QString, answer);
     QFETCH(QString, question);
     QFETCH(QStringList, ids);
@@ -102,13 +98,8 @@ void TstPhotoDrop::dropped()
     BoxCloser boxes;
     boxes.setAnswer(answer);
 
-    QWidget *on = w->Image1;
-    QPoint at = w->Image1->rect().center();
-    if (target.startsWith(QLatin1String("row "))) {
-        on = w->DBGrid1->viewport();
-        at = w->DBGrid1->visualRect(w->DBGrid1->model()->index(target.mid(4).toInt(), 0)).center();
-    }
-    QVERIFY(dragAndDrop(on, at, {picture}));
+    w->TblEstudiantes->moveTo(current);
+    QVERIFY(dragAndDrop(w->Image1, w->Image1->rect().center(), {picture}));
     QTRY_COMPARE(boxes.texts(), QStringList{question});
     QCOMPARE(program.fieldOnDisk(QStringLiteral("IdFoto")), ids);
     if (photo.isEmpty()) {
@@ -150,7 +141,6 @@ void TstPhotoDrop::refused()
     }
     BoxCloser boxes;
     TFrmMain *w = program.main();
-    QVERIFY(!dragAndDrop(w->DBGrid1->viewport(), QPoint(5, 5), files));
     QVERIFY(!dragAndDrop(w->Image1, QPoint(5, 5), files));
     QVERIFY(boxes.texts().isEmpty());
 }
