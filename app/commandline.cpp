@@ -38,15 +38,17 @@ struct Options {
         translated(
             QT_TRANSLATE_NOOP("CommandLine", "Write the card sheet to <file> as PDF and exit, without a window.")),
         QStringLiteral("file")};
-    QCommandLineOption grade{QStringLiteral("grade"),
-                             translated(QT_TRANSLATE_NOOP(
-                                 "CommandLine", "With --export-pdf: only the students of this grade (needs --group).")),
-                             QStringLiteral("N")};
-    QCommandLineOption group{QStringLiteral("group"),
-                             translated(QT_TRANSLATE_NOOP(
-                                 "CommandLine", "With --export-pdf: only the students of this group; a final * matches "
-                                                "groups that begin with the rest (needs --grade).")),
-                             QStringLiteral("G")};
+    QCommandLineOption grade{
+        QStringLiteral("grade"),
+        translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "With --export-pdf or --import-photos: only the students of this grade (needs --group).")),
+        QStringLiteral("N")};
+    QCommandLineOption group{
+        QStringLiteral("group"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --export-pdf or --import-photos: only the students of this group; a "
+                                     "final * matches groups that begin with the rest (needs --grade).")),
+        QStringLiteral("G")};
     QCommandLineOption campus{
         QStringLiteral("campus"),
         translated(QT_TRANSLATE_NOOP("CommandLine", "With --export-pdf: the campus printed after \"Sede:\".")),
@@ -83,6 +85,22 @@ struct Options {
             "CommandLine", "List the students without a usable photo (IdFoto empty, the file missing, or a picture "
                            "that cannot be loaded) as CSV on standard output and exit, without a window: those of "
                            "--grade and --group, or of the whole register."))};
+    QCommandLineOption importPhotos{
+        QStringLiteral("import-photos"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "Give the students of --grade and --group, in the grid's order, the pictures of "
+                                     "<folder> in the order they were taken, and exit, without a window.")),
+        QStringLiteral("folder")};
+    QCommandLineOption dryRun{
+        QStringLiteral("dry-run"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --import-photos: print the pairing as CSV (NEstudiante;DocIdent;foto) and "
+                                     "write nothing."))};
+    QCommandLineOption undoImport{
+        QStringLiteral("undo-import"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "Put back the photos and photo names that the last photo import replaced, and "
+                                     "exit."))};
     QCommandLineOption quitWhenShown{QStringLiteral("quit-when-shown")};
 
     Options() { quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp); }
@@ -106,6 +124,7 @@ void describe(QCommandLineParser &parser, const Options &o)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest,
                        o.documents, o.startAt, o.missingPhotos, o.check, o.repair, o.quitWhenShown});
+    parser.addOptions({o.importPhotos, o.dryRun, o.undoImport});
     parser.addPositionalArgument(
         QStringLiteral("folder"),
         translated(
@@ -299,6 +318,46 @@ CommandLine tableRequest(const QCommandLineParser &parser, const Options &o, boo
     return result;
 }
 
+CommandLine importRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
+{
+    QStringList mistakes = unknownOptions(parser);
+    if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
+        mistakes << other;
+    if (!mistakes.isEmpty())
+        return mistake(mistakes.join(QStringLiteral("; ")));
+    const QString withoutValue = optionWithoutValue(parser, o);
+    if (!withoutValue.isEmpty())
+        return mistake(QStringLiteral("%1 needs a value").arg(withoutValue));
+    if (parser.isSet(o.importPhotos) && parser.value(o.importPhotos).startsWith(QStringLiteral("--")))
+        return mistake(QStringLiteral("--import-photos needs a value"));
+    for (const QCommandLineOption *other : {&o.exportPdf, &o.chooseFolder, &o.campus, &o.noCrest}) {
+        if (parser.isSet(*other))
+            return mistake(QStringLiteral("%1 does not go with the photo import").arg(dashed(*other)));
+    }
+    const bool undo = parser.isSet(o.undoImport);
+    if (undo &&
+        (parser.isSet(o.importPhotos) || parser.isSet(o.dryRun) || parser.isSet(o.grade) || parser.isSet(o.group)))
+        return mistake(QStringLiteral("--undo-import takes no other option"));
+    if (!undo && (!parser.isSet(o.grade) || !parser.isSet(o.group)))
+        return mistake(QStringLiteral("--import-photos needs --grade and --group"));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return mistake(QStringLiteral("one folder at most, not %1").arg(positional.size()));
+    if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
+        return mistake(QStringLiteral("'%1' is not a folder").arg(positional.first()));
+
+    CommandLine result;
+    result.run = CommandLine::Run::ImportPhotos;
+    result.folder = positional.value(0);
+    result.importRequest.undo = undo;
+    if (!undo)
+        result.importRequest.pictures = QFileInfo(parser.value(o.importPhotos)).absoluteFilePath();
+    result.importRequest.grade = parser.value(o.grade);
+    result.importRequest.group = parser.value(o.group);
+    result.importRequest.dryRun = parser.isSet(o.dryRun);
+    return result;
+}
+
 CommandLine windowRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
     QStringList ignored; // each line's text after "ignored"
@@ -342,6 +401,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
                       QString());
     if (parser.isSet(o.check) || parser.isSet(o.repair))
         return tableRequest(parser, o, parsed);
+    if (parser.isSet(o.importPhotos) || parser.isSet(o.undoImport))
+        return importRequest(parser, o, parsed);
     if (parser.isSet(o.exportPdf))
         return exportRequest(parser, o, parsed);
     if (parser.isSet(o.missingPhotos))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batchexport.h"
+#include "photoimportrun.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ struct CommandLine {
         Window,        // the main window, as a start without arguments
         ExportPdf,     // --export-pdf: the card sheet written without a window
         MissingPhotos, // --missing-photos: the students without a usable photo, as CSV
+        ImportPhotos,  // --import-photos or --undo-import: the photos written without a window
         Check,         // --check: the register, its index and its journal looked at, nothing written
         Repair,        // --repair: an interrupted change dealt with, the index written anew if need be
         Finish,        // --help, --version or a mistake: print and end with exitCode
@@ -25,6 +27,7 @@ struct CommandLine {
     bool chooseFolder = false;        // --choose-folder: find the tables' folder, asking if need be
     bool quitWhenShown = false;       // for start-up timing: quit once the window is shown
     BatchExportRequest exportRequest; // with --missing-photos, only its grade and group
+    PhotoImportRequest importRequest;
 };
 
 // Reads the arguments (the program's name first). Without --export-pdf nothing on the

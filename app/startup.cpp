@@ -3,6 +3,7 @@
 #include "batchexport.h"
 #include "commandline.h"
 #include "missingphotolist.h"
+#include "photoimportrun.h"
 #include "programforms.h"
 #include "tablemaintenance.h"
 #include "tapplication.h"
@@ -136,6 +137,13 @@ int runFromCommandLine(int &argc, char **argv)
         if (!enterFolderForBatch(command.folder))
             return 1;
         return runMissingPhotoList(command.exportRequest.grade, command.exportRequest.group);
+    }
+    if (command.run == CommandLine::Run::ImportPhotos) {
+        chooseWindowlessPlatform();
+        TApplication app(argc, argv);
+        if (!enterFolderForBatch(command.folder))
+            return 1;
+        return runPhotoImport(command.importRequest);
     }
     TApplication app(argc, argv);
     QSettings settings(QStringLiteral("tolvex"), QStringLiteral("tolvex"));

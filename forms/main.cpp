@@ -1,7 +1,10 @@
 #include "main.h"
 
+#include "classphotoswindow.h"
 #include "missingphotos.h"
 #include "missingphotoswindow.h"
+#include "photodrop.h"
+#include "photonames.h"
 #include "reporte.h"
 #include "searchbox.h"
 
@@ -32,8 +35,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -61,7 +66,6 @@ QString noPhotoText()
 }
 
 const char *const tableName = "Estudiantes.DB";
-const char *const photoFolder = ".\\imagenes\\";
 
 } // namespace
 
@@ -81,6 +85,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
     // included, exists when the table opens and the first photo is loaded.
     bindTable();
     createActions();
+    new PhotoDrop(TblEstudiantes, Image1, this);
     // The first control of the tab order has the focus when the window first shows.
     EdIGrado->setFocus();
 }
@@ -164,9 +169,20 @@ void TFrmMain::buildGridMenu()
         Qt::QueuedConnection);
     connect(DBGrid1, &TDBGrid::marksChanged, this,
             [this] { m_printMarkedAction->setEnabled(!DBGrid1->markedRows().isEmpty()); });
+    // The pictures of photo day go to the class in view: there is one once a grade and a
+    // group have been applied.
+    m_importPhotosAction = new QAction(QStringLiteral("Importar fotos de la clase…"), this);
+    m_importPhotosAction->setObjectName(QStringLiteral("importPhotosAction"));
+    m_importPhotosAction->setEnabled(false);
+    connect(
+        m_importPhotosAction, &QAction::triggered, this,
+        [this] { ExceptionGuard::guard([&] { importClassPhotos(); }); }, Qt::QueuedConnection);
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    DBGrid1->addActions({m_printCurrentAction, m_printMarkedAction, separator, m_findAction, m_missingPhotosAction});
+    auto *beforeImport = new QAction(this);
+    beforeImport->setSeparator(true);
+    DBGrid1->addActions({m_printCurrentAction, m_printMarkedAction, separator, m_findAction, m_missingPhotosAction,
+                         beforeImport, m_importPhotosAction});
 }
 
 void TFrmMain::printChosen(const QList<int> &rows)
@@ -347,7 +363,7 @@ QStringList TFrmMain::filesRead() const
     const QString base = table.left(table.lastIndexOf(QLatin1Char('.')));
     QStringList files{resolveWindowsPath(table), resolveWindowsPath(base + QStringLiteral(".PX")),
                       resolveWindowsPath(base + QStringLiteral(".MB"))};
-    const QDir photos(resolveWindowsPath(QString::fromLatin1(photoFolder)));
+    const QDir photos(resolveWindowsPath(PhotoNames::folder()));
     for (const QString &photo : photos.entryList(QDir::Files | QDir::Hidden | QDir::System))
         files.append(photos.filePath(photo));
     return files;
@@ -370,6 +386,7 @@ void TFrmMain::applyFilter(QObject *)
     TblEstudiantes->setFilter(allOf(
         {fieldEqualsNumber(QStringLiteral("IGrado"), CurGrado), fieldEqualsText(QStringLiteral("IGrupo"), CurGrupo)}));
     TblEstudiantes->setFiltered(true);
+    m_importPhotosAction->setEnabled(true);
 }
 
 void TFrmMain::numberCards()
@@ -418,10 +435,16 @@ void TFrmMain::showPhoto()
 
 QString TFrmMain::photoPath(const QString &photoId)
 {
-    QString file = photoId;
-    if (!file.toLower().contains(QLatin1String(".jpg")))
-        file += QLatin1String(".jpg");
-    return QLatin1String(photoFolder) + file;
+    return PhotoNames::folder() + PhotoNames::fileOf(photoId);
+}
+
+void TFrmMain::importClassPhotos()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Folder of the class's pictures"));
+    if (folder.isEmpty())
+        return;
+    ClassPhotosWindow window(*TblEstudiantes, QStringLiteral("%1 %2").arg(CurGrado).arg(CurGrupo), folder, this);
+    window.exec();
 }
 
 void TFrmMain::printCards()

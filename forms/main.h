@@ -88,6 +88,7 @@ private:
     void printChosen(const QList<int> &rows);
     void buildGridMenu();
     void goToStudent(const MissingPhoto &student);
+    void importClassPhotos();
 
     FormActivation *m_activation = nullptr;
     QAction *m_findAction = nullptr;
@@ -95,6 +96,7 @@ private:
     QAction *m_missingPhotosAction = nullptr;
     QAction *m_printCurrentAction = nullptr;
     QAction *m_printMarkedAction = nullptr;
+    QAction *m_importPhotosAction = nullptr;
     QPointer<MissingPhotosWindow> m_missingPhotos;
 };
 

@@ -28,6 +28,10 @@ fuzz() {  # fuzz TARGET SECONDS [SEED-FOLDER]
 mkdir -p "$work/seeds/jpeg"
 convert -size 16x12 gradient:red-blue "$work/seeds/jpeg/gradient.jpg"
 convert -size 8x8 -interlace JPEG xc:green "$work/seeds/jpeg/progressive.jpg"
+# A camera's Exif segment (orientation and time of taking) in front of the gradient.
+printf '\xff\xd8\xff\xe1\x00\x54''Exif\000\000''II*\000\x08\000\000\000''\x02\000''\x12\x01\x03\000\x01\000\000\000\x06\000\000\000''\x69\x87\x04\000\x01\000\000\000\x26\000\000\000''\000\000\000\000''\x01\000''\x03\x90\x02\000\x14\000\000\000\x38\000\000\000''\000\000\000\000''2026:05:04 09:10:00\000' \
+  >"$work/seeds/jpeg/exif.jpg"
+tail -c +3 "$work/seeds/jpeg/gradient.jpg" >>"$work/seeds/jpeg/exif.jpg"
 
 mkdir -p "$work/seeds/report"
 build-fuzz/fuzz/report/make_seed "$work/seeds/report/card.qrp"
@@ -41,5 +45,7 @@ LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_jpeg "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/jpeg"
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_metafile "${FUZZ_PICTURE_SECONDS:-20}"
+LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
+  fuzz fuzz_exif "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/jpeg"
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
   fuzz fuzz_reportfile "${FUZZ_PICTURE_SECONDS:-20}" "$work/seeds/report"

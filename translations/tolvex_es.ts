@@ -163,6 +163,26 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>Do what the next start would: undo an interrupted change (or keep it aside when another program changed the table since) and write an index that disagrees with the table anew; then check as --check does.</source>
         <translation>Hace lo que haría el próximo inicio: deshace un cambio interrumpido (o lo guarda aparte cuando otro programa cambió la tabla desde entonces) y vuelve a escribir un índice que no concuerda con la tabla; luego revisa como --check.</translation>
     </message>
+    <message>
+        <source>With --export-pdf or --import-photos: only the students of this grade (needs --group).</source>
+        <translation>Con --export-pdf o --import-photos: solo los estudiantes de este grado (requiere --group).</translation>
+    </message>
+    <message>
+        <source>With --export-pdf or --import-photos: only the students of this group; a final * matches groups that begin with the rest (needs --grade).</source>
+        <translation>Con --export-pdf o --import-photos: solo los estudiantes de este grupo; un * final abarca los grupos que empiezan por el resto (requiere --grade).</translation>
+    </message>
+    <message>
+        <source>Give the students of --grade and --group, in the grid&apos;s order, the pictures of &lt;folder&gt; in the order they were taken, and exit, without a window.</source>
+        <translation>Da a los estudiantes de --grade y --group, en el orden de la tabla, las imágenes de &lt;folder&gt; en el orden en que se tomaron, y termina, sin ventana.</translation>
+    </message>
+    <message>
+        <source>With --import-photos: print the pairing as CSV (NEstudiante;DocIdent;foto) and write nothing.</source>
+        <translation>Con --import-photos: muestra la asignación como CSV (NEstudiante;DocIdent;foto) y no escribe nada.</translation>
+    </message>
+    <message>
+        <source>Put back the photos and photo names that the last photo import replaced, and exit.</source>
+        <translation>Devuelve las fotos y los nombres de foto que reemplazó la última importación de fotos, y termina.</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -285,6 +305,70 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>the file does not hold one object</source>
         <translation>el archivo no contiene un único objeto</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is missing or not an object</source>
+        <translation>&quot;%1&quot; falta o no es un objeto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing or not a number</source>
+        <translation>&quot;%1&quot; falta o no es un número</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is negative</source>
+        <translation>&quot;%1&quot; es negativo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not true or false</source>
+        <translation>&quot;%1&quot; no es true ni false</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a text</source>
+        <translation>&quot;%1&quot; no es un texto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a colour: %2</source>
+        <translation>&quot;%1&quot; no es un color: %2</translation>
+    </message>
+    <message>
+        <source>font size %1 is not positive</source>
+        <translation>el tamaño de fuente %1 no es positivo</translation>
+    </message>
+    <message>
+        <source>print handler %1 without an object to call it on</source>
+        <translation>manejador de impresión %1 sin un objeto al que llamarlo</translation>
+    </message>
+    <message>
+        <source>%1 has no print handler %2(QObject *, QString &amp;)</source>
+        <translation>%1 no tiene el manejador de impresión %2(QObject *, QString &amp;)</translation>
+    </message>
+    <message>
+        <source>a field element without &quot;field&quot;</source>
+        <translation>un elemento de campo sin &quot;field&quot;</translation>
+    </message>
+    <message>
+        <source>an element is not an object</source>
+        <translation>un elemento no es un objeto</translation>
+    </message>
+    <message>
+        <source>an element without a name</source>
+        <translation>un elemento sin nombre</translation>
+    </message>
+    <message>
+        <source>two elements named %1</source>
+        <translation>dos elementos llamados %1</translation>
+    </message>
+    <message>
+        <source>unknown orientation &quot;%1&quot;</source>
+        <translation>orientación desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;penWidthDpi&quot; is not positive</source>
+        <translation>&quot;penWidthDpi&quot; no es positivo</translation>
+    </message>
+    <message>
+        <source>&quot;elements&quot; is missing or not a list</source>
+        <translation>&quot;elements&quot; falta o no es una lista</translation>
+    </message>
 </context>
 <context>
     <name>ParadoxTable</name>
@@ -341,6 +425,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Another program added or deleted students while the cards were numbered; the numbering stopped at card %1. Press &quot;Numerar&quot; again to number them all</source>
         <translation>Otro programa agregó o eliminó estudiantes mientras se numeraban los carnés; la numeración se detuvo en el carné %1. Pulse &quot;Numerar&quot; de nuevo para numerarlos todos</translation>
+    </message>
+    <message>
+        <source>Folder of the class&apos;s pictures</source>
+        <translation>Carpeta de las imágenes de la clase</translation>
     </message>
 </context>
 <context>
@@ -603,10 +691,6 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>The report is already being laid out</source>
         <translation>El informe ya se está componiendo</translation>
     </message>
-    <message>
-        <source>Cannot write file %1: %2</source>
-        <translation>No se puede escribir el archivo %1: %2</translation>
-    </message>
     <message numerus="yes">
         <source>A page holds %n card(s): there is no place %1 to start in</source>
         <translation>
@@ -731,6 +815,208 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Not in this class; it is in %1</source>
         <translation>No está en este curso; está en %1</translation>
+    </message>
+</context>
+<context>
+    <name>CameraPicture</name>
+    <message>
+        <source>Cannot read the picture %1: %2</source>
+        <translation>No se puede leer la imagen %1: %2</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>el archivo es demasiado grande</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>la imagen es demasiado grande</translation>
+    </message>
+    <message>
+        <source>Cannot write the photo as JPEG: %1</source>
+        <translation>No se puede escribir la foto como JPEG: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClassPhotosWindow</name>
+    <message>
+        <source>Photos of %1</source>
+        <translation>Fotos de %1</translation>
+    </message>
+    <message>
+        <source>Student</source>
+        <translation>Estudiante</translation>
+    </message>
+    <message>
+        <source>Current photo</source>
+        <translation>Foto actual</translation>
+    </message>
+    <message>
+        <source>New photo</source>
+        <translation>Foto nueva</translation>
+    </message>
+    <message>
+        <source>Students and their new photos</source>
+        <translation>Estudiantes y sus fotos nuevas</translation>
+    </message>
+    <message>
+        <source>Frame of the new photo</source>
+        <translation>Marco de la foto nueva</translation>
+    </message>
+    <message>
+        <source>Drag the frame or use the arrow keys to move it; the wheel or + and - make it smaller or larger</source>
+        <translation>Arrastre el marco o use las flechas para moverlo; la rueda o + y - lo achican o agrandan</translation>
+    </message>
+    <message>
+        <source>No new photo</source>
+        <translation>Sin foto nueva</translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <translation>&amp;Subir</translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <translation>&amp;Bajar</translation>
+    </message>
+    <message>
+        <source>&amp;No new photo</source>
+        <translation>Sin foto &amp;nueva</translation>
+    </message>
+    <message>
+        <source>Set &amp;aside</source>
+        <translation>&amp;Apartar</translation>
+    </message>
+    <message>
+        <source>&amp;Turn</source>
+        <translation>Gi&amp;rar</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Undo the &amp;import</source>
+        <translation>&amp;Deshacer la importación</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Ctrl+Up</source>
+        <translation>Ctrl+Flecha arriba</translation>
+    </message>
+    <message>
+        <source>Ctrl+Down</source>
+        <translation>Ctrl+Flecha abajo</translation>
+    </message>
+    <message>
+        <source>(no student)</source>
+        <translation>(sin estudiante)</translation>
+    </message>
+    <message>
+        <source>no photo</source>
+        <translation>sin foto</translation>
+    </message>
+    <message>
+        <source>photo</source>
+        <translation>foto</translation>
+    </message>
+    <message>
+        <source>%1 (cannot be read)</source>
+        <translation>%1 (no se puede leer)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ninguna</translation>
+    </message>
+    <message>
+        <source>%1 students, %2 pictures</source>
+        <translation>%1 estudiantes, %2 imágenes</translation>
+    </message>
+    <message>
+        <source>; without a new photo: %1</source>
+        <translation>; sin foto nueva: %1</translation>
+    </message>
+    <message>
+        <source>; pictures left over: %1</source>
+        <translation>; imágenes sobrantes: %1</translation>
+    </message>
+    <message>
+        <source>%1 photos saved.</source>
+        <translation>%1 fotos guardadas.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>The last import was undone.</source>
+        <translation>Se deshizo la última importación.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportRecord</name>
+    <message>
+        <source>The record of the last photo import is damaged</source>
+        <translation>El registro de la última importación de fotos está dañado</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoDrop</name>
+    <message>
+        <source>Make the picture %1 the photo of %2?</source>
+        <translation>¿Poner la imagen %1 como foto de %2?</translation>
+    </message>
+    <message>
+        <source>New photo</source>
+        <translation>Foto nueva</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoImport</name>
+    <message>
+        <source>no student for the picture %1</source>
+        <translation>ningún estudiante para la imagen %1</translation>
+    </message>
+    <message>
+        <source>no picture for %1</source>
+        <translation>ninguna imagen para %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>Grade %1, group %2 has no student</source>
+        <translation>El grado %1, grupo %2 no tiene estudiantes</translation>
+    </message>
+    <message>
+        <source>--import-photos needs --grade and --group</source>
+        <translation>--import-photos requiere --grade y --group</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoImporter</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Another program changed the class while the photos were imported; nothing was written. Open the import again</source>
+        <translation>Otro programa cambió la clase mientras se importaban las fotos; no se escribió nada. Abra la importación de nuevo</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>no se puede crear la carpeta</translation>
+    </message>
+    <message>
+        <source>There is no photo import to undo</source>
+        <translation>No hay ninguna importación de fotos que deshacer</translation>
+    </message>
+    <message>
+        <source>These photos could not be put back and are still kept: %1</source>
+        <translation>Estas fotos no se pudieron devolver y siguen guardadas: %1</translation>
     </message>
 </context>
 </TS>

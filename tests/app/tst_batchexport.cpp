@@ -318,12 +318,19 @@ void TstBatchExport::help_data()
                                            "--campus",
                                            "--no-crest",
                                            "--version",
-                                           "Write the card sheet to <file> as PDF and exit"};
+                                           "Write the card sheet to <file> as PDF and exit",
+                                           "--import-photos <folder>",
+                                           "--dry-run",
+                                           "--undo-import"};
     QTest::newRow("--help, Spanish desktop")
         << QStringList{"--help"} << "es_CO.UTF-8"
         << "stdout"
-        << QStringList{"Uso: tolvex [opciones] [carpeta]", "Opciones:", "--export-pdf",
-                       "Escribe la hoja de carnés en <file> como PDF y termina", "la sede que se imprime"};
+        << QStringList{"Uso: tolvex [opciones] [carpeta]",
+                       "Opciones:",
+                       "--export-pdf",
+                       "Escribe la hoja de carnés en <file> como PDF y termina",
+                       "la sede que se imprime",
+                       "Con --import-photos: muestra la asignación como CSV (NEstudiante;DocIdent;foto)"};
     QTest::newRow("--version") << QStringList{"--version"} << "es_CO.UTF-8"
                                << "stdout" << QStringList{"tolvex 0.1"};
     QTest::newRow("batch message, Spanish desktop")
@@ -354,8 +361,9 @@ void TstBatchExport::help()
     QCOMPARE(run.exitCode(), output == QLatin1String("stdout") ? 0 : 1);
     const QString text =
         QString::fromUtf8(output == QLatin1String("stdout") ? run.readAllStandardOutput() : run.readAllStandardError());
+    // The help wraps its lines at the width its longest option leaves.
     for (const QString &expected : shown)
-        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+        QVERIFY2(text.simplified().contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY(!text.contains(QLatin1String("quit-when-shown")));
 }
 

@@ -1071,7 +1071,7 @@ void TstFrmMain::printChosenCards()
     QTRY_VERIFY(!previewed.isEmpty());
     QTRY_VERIFY(!report->previewOpen());
     QCOMPARE(menuItems, QStringList({"Imprimir este carné", "Imprimir carnés seleccionados", "Buscar estudiante…",
-                                     "Estudiantes sin foto…"}));
+                                     "Estudiantes sin foto…", "Importar fotos de la clase…"}));
     QCOMPARE(previewed, cards);
     // The report prints the view again next time, and the marks stay for it.
     QCOMPARE(program.reporte()->QuickRep1->dataSet(), w->TblEstudiantes);
