@@ -1,4 +1,5 @@
 #include "main.h"
+#include "photofile.h"
 
 #include "reporte.h"
 
@@ -53,7 +54,6 @@ QString noPhotoText()
 }
 
 const char *const tableName = "Estudiantes.DB";
-const char *const photoFolder = ".\\imagenes\\";
 
 } // namespace
 
@@ -204,7 +204,7 @@ QStringList TFrmMain::filesRead() const
     const QString base = table.left(table.lastIndexOf(QLatin1Char('.')));
     QStringList files{resolveWindowsPath(table), resolveWindowsPath(base + QStringLiteral(".PX")),
                       resolveWindowsPath(base + QStringLiteral(".MB"))};
-    const QDir photos(resolveWindowsPath(QString::fromLatin1(photoFolder)));
+    const QDir photos(resolveWindowsPath(studentPhotoFolder()));
     for (const QString &photo : photos.entryList(QDir::Files | QDir::Hidden | QDir::System))
         files.append(photos.filePath(photo));
     return files;
@@ -258,14 +258,11 @@ void TFrmMain::numberCards()
 
 void TFrmMain::showPhoto()
 {
-    QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
-    if (id.isEmpty()) {
+    const QString path = studentPhotoFile(TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString());
+    if (path.isEmpty()) {
         Image1->clear();
         return;
     }
-    if (!id.toLower().contains(QLatin1String(".jpg")))
-        id += QLatin1String(".jpg");
-    const QString path = QLatin1String(photoFolder) + id;
     try {
         Image1->setPictureFromFile(path);
     } catch (const EFOpenError &) {
