@@ -234,6 +234,14 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>forma desconocida &quot;%1&quot;</translation>
     </message>
     <message>
+        <source>missing; it is qr or code128</source>
+        <translation>falta; es qr o code128</translation>
+    </message>
+    <message>
+        <source>unknown symbology &quot;%1&quot;; it is qr or code128</source>
+        <translation>simbología desconocida &quot;%1&quot;; es qr o code128</translation>
+    </message>
+    <message>
         <source>unknown element kind &quot;%1&quot;</source>
         <translation>tipo de elemento desconocido &quot;%1&quot;</translation>
     </message>
@@ -336,6 +344,21 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20</source>
         <translation>%1=%2 en tolvex.ini no es un desplazamiento en milímetros entre -20 y 20</translation>
+    </message>
+    <message>
+        <source>codigo=%1 in tolvex.ini is not qr, code128 or ninguno</source>
+        <translation>codigo=%1 en tolvex.ini no es qr, code128 ni ninguno</translation>
+    </message>
+    <message>
+        <source>codigoCampo=%1 in tolvex.ini is not a field of the table %2</source>
+        <translation>codigoCampo=%1 en tolvex.ini no es un campo de la tabla %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n card(s) went without the student&apos;s photo (no IdFoto, no such file in imagenes, or not a picture): their frame is left white.</source>
+        <translation>
+            <numerusform>%n carné quedó sin la foto del estudiante (sin IdFoto, sin el archivo en imagenes o no es una imagen): su marco queda en blanco.</numerusform>
+            <numerusform>%n carnés quedaron sin la foto del estudiante (sin IdFoto, sin el archivo en imagenes o no es una imagen): su marco queda en blanco.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Cannot read the card layout %1: %2</source>
@@ -582,6 +605,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Cannot call the print handler %1 of %2</source>
         <translation>No se puede llamar al manejador de impresión %1 de %2</translation>
+    </message>
+    <message>
+        <source>Cannot make a %1 code of &quot;%2&quot;: %3</source>
+        <translation>No se puede hacer un código %1 de &quot;%2&quot;: %3</translation>
     </message>
     <message>
         <source>The report is already being laid out</source>
