@@ -2,9 +2,10 @@
 // of the student's document, written as PDF (baseline: the same export with the photo
 // and the code switched off, as without the settings keys), reported as
 // "time_vs_without" (target: at most 2) and "extra_KB_per_card", the PDF's growth per
-// card (target: at most 40). The photos are 50 different camera-sized JPEG files
-// (1,200 x 1,600 pixels) of noisy content, so that neither the decoder nor the PDF's
-// compression gets an easy picture.
+// card (target: at most 40). The photos are 50 different JPEG files of noisy content, so
+// that neither the decoder nor the PDF's compression gets an easy picture: camera-sized
+// (1,200 x 1,600 pixels) and the size of a school's identity photo (480 x 640), the
+// second argument being the photo's height.
 #include "cardfixture.h"
 #include "report/barcodeelement.h"
 #include "report/photoelement.h"
@@ -26,21 +27,22 @@ int sheetSize()
     return qEnvironmentVariableIsSet("TOLVEX_BENCH_QUICK") ? 50 : 1000;
 }
 
-void writePhotos(CardFixture &f)
+void writePhotos(CardFixture &f, int height)
 {
+    const int width = height * 3 / 4;
     QRandomGenerator random(20);
     for (int i = 0; i < Photos; ++i) {
-        QImage photo(1200, 1600, QImage::Format_RGB32);
+        QImage photo(width, height, QImage::Format_RGB32);
         QPainter painter(&photo);
-        QLinearGradient sky(0, 0, 0, 1600);
+        QLinearGradient sky(0, 0, 0, height);
         sky.setColorAt(0, QColor::fromHsv(i * 7 % 360, 120, 230));
         sky.setColorAt(1, QColor::fromHsv(i * 13 % 360, 200, 90));
         painter.fillRect(photo.rect(), sky);
         for (int n = 0; n < 400; ++n) {
             painter.setBrush(QColor::fromRgb(random.generate()));
             painter.setPen(Qt::NoPen);
-            painter.drawEllipse(QPointF(random.bounded(1200), random.bounded(1600)), random.bounded(80),
-                                random.bounded(80));
+            painter.drawEllipse(QPointF(random.bounded(width), random.bounded(height)), random.bounded(width / 15),
+                                random.bounded(width / 15));
         }
         painter.end();
         photo.save(f.dir.filePath(QStringLiteral("foto%1.jpg").arg(i)), "JPEG", 90);
@@ -65,7 +67,7 @@ void BM_PdfWithPhotos(benchmark::State &state)
     for (qsizetype i = 0; i < rows.size(); ++i)
         rows[i].insert(QStringLiteral("IdFoto"), QStringLiteral("foto%1").arg(i % Photos));
     f.data.setRows(rows);
-    writePhotos(f);
+    writePhotos(f, int(state.range(1)));
     const QString with = f.dir.filePath(QStringLiteral("with.pdf"));
     const QString without = f.dir.filePath(QStringLiteral("without.pdf"));
     QElapsedTimer timer;
@@ -91,7 +93,7 @@ void BM_PdfWithPhotos(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PdfWithPhotos)->Arg(sheetSize())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfWithPhotos)->Args({sheetSize(), 1600})->Args({sheetSize(), 640})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
