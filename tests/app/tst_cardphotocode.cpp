@@ -8,11 +8,14 @@
 #include "reporte.h"
 
 #include "base/exception.h"
+#include "controls/reportpreviewer.h"
+#include "controls/tqrpreview.h"
 #include "report/pagemodel.h"
 #include "report/pagerenderer.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -95,6 +98,8 @@ private slots:
     void exportedSheet_data();
     void exportedSheet();
     void reportFileShowsTheSame();
+    void previewTellsTheCardsWithoutAPhoto();
+    void exportTellsTheCardsWithoutAPhotoOnce();
 };
 
 void TstCardPhotoCode::keysRead_data()
@@ -238,6 +243,51 @@ void TstCardPhotoCode::reportFileShowsTheSame()
             QCOMPARE(after.copy(area), before.copy(area));
         }
     }
+}
+
+// The preview shows the photos and codes of the export, and says once, in its bar, how
+// many cards went without a photo; never a box per card.
+void TstCardPhotoCode::previewTellsTheCardsWithoutAPhoto()
+{
+    SchoolFolder folder;
+    folder.writeComplete(aClass());
+    folder.writePhoto(QStringLiteral("berta.jpg"), Qt::red);
+    folder.writeSettings("[ACTION]\nfotoEnCarnet=si\ncodigo=qr\n");
+    const FormsIn forms(folder);
+    ReportPreviewer *previewer = FrmReporte->QuickRep1Preview;
+    previewer->preview();
+    auto *window = qobject_cast<TQRPreview *>(previewer->previewWindow());
+    QVERIFY(window);
+    QVERIFY(!QApplication::activeModalWidget());
+    // Andrés's ANDRES.JPG is missing, and Carla's falta.jpg.
+    QVERIFY2(window->notice().startsWith(QStringLiteral("2 card")), qPrintable(window->notice()));
+    const QList<PlacedBand> &bands = window->pages()->pages.at(0).bands;
+    QCOMPARE(bands.size(), 3);
+    QVERIFY(bands.at(0).item<PlacedImage>(QStringLiteral("QRFoto")));
+    QVERIFY(!bands.at(1).item<PlacedImage>(QStringLiteral("QRFoto")));
+    for (const PlacedBand &band : bands)
+        QVERIFY(band.item<PlacedBars>(QStringLiteral("QRCodigoQR")));
+    window->close();
+}
+
+void TstCardPhotoCode::exportTellsTheCardsWithoutAPhotoOnce()
+{
+    SchoolFolder folder;
+    folder.writeComplete(aClass());
+    folder.writePhoto(QStringLiteral("berta.jpg"), Qt::red);
+    folder.writeSettings("[ACTION]\nfotoEnCarnet=1\n");
+    QProcess run;
+    run.setWorkingDirectory(folder.tables());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(TOLVEX_BINARY_DIR "/app/tolvex"),
+              {QStringLiteral("--export-pdf"), folder.root() + QStringLiteral("/cards.pdf")});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    const QString stderrText = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(stderrText.count(QStringLiteral("without the student's photo")), 1);
+    QVERIFY2(stderrText.contains(QStringLiteral("2 card")), qPrintable(stderrText));
 }
 
 QTEST_MAIN(TstCardPhotoCode)
