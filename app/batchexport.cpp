@@ -92,6 +92,9 @@ int runBatchExport(const BatchExportRequest &request)
             const QString notice = FrmReporte->calibrationNotice(pastPaper, pastPaper);
             if (!notice.isEmpty())
                 std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
+            const QString photos = FrmReporte->photoNotice();
+            if (!photos.isEmpty())
+                std::fprintf(stderr, "%s\n", qUtf8Printable(photos));
         }
     } catch (const Exception &failure) {
         printFailure(failure);

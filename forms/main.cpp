@@ -421,21 +421,16 @@ void TFrmMain::numberCards()
 
 void TFrmMain::showPhoto()
 {
-    const QString id = TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString();
-    if (id.isEmpty()) {
+    const QString path = PhotoNames::pathOf(TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString());
+    if (path.isEmpty()) {
         Image1->clear();
         return;
     }
     try {
-        Image1->setPictureFromFile(photoPath(id));
+        Image1->setPictureFromFile(path);
     } catch (const EFOpenError &) {
         Image1->clear();
     }
-}
-
-QString TFrmMain::photoPath(const QString &photoId)
-{
-    return PhotoNames::folder() + PhotoNames::fileOf(photoId);
 }
 
 void TFrmMain::importClassPhotos()

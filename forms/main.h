@@ -38,9 +38,6 @@ public:
     // Runs 'work' with the card report walking only these rows of the view, in this
     // order; the grid and the photo follow that walk as they follow the class's.
     void withChosenCards(const QList<int> &rows, const std::function<void()> &work);
-    // The photo file of a photo identifier, as the photo box loads it: in the photo
-    // folder, with ".jpg" added when the identifier holds no ".jpg".
-    static QString photoPath(const QString &photoId);
     // The files of the table (data, index, blobs) and every file of the photo folder.
     QStringList filesRead() const;
 

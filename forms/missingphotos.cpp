@@ -1,5 +1,7 @@
 #include "missingphotos.h"
 
+#include "photonames.h"
+
 #include "main.h"
 
 #include "base/exception.h"
@@ -33,7 +35,7 @@ QString problemOf(const QString &photoId)
 {
     if (photoId.isEmpty())
         return translated(QT_TRANSLATE_NOOP("MissingPhotos", "IdFoto is empty"));
-    const QString path = TFrmMain::photoPath(photoId);
+    const QString path = PhotoNames::pathOf(photoId);
     if (!QFileInfo(resolveWindowsPath(path)).isFile())
         return translated(QT_TRANSLATE_NOOP("MissingPhotos", "the file %1 is missing")).arg(shownPath(path));
     try {

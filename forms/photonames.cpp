@@ -17,6 +17,11 @@ QString fileOf(const QString &photoId)
     return photoId + QLatin1String(".jpg");
 }
 
+QString pathOf(const QString &photoId)
+{
+    return photoId.isEmpty() ? QString() : folder() + fileOf(photoId);
+}
+
 bool holdsJpeg(const QString &photoId)
 {
     const QString file = fileOf(photoId);

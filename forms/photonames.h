@@ -15,6 +15,10 @@ QString folder();
 // gives "foto.png.jpg", "ANA.JPG" stays as it is.
 QString fileOf(const QString &photoId);
 
+// The path of the photo an IdFoto names: the folder and the file; empty for an empty
+// IdFoto (the student has no photo). The photo box and the card's photo both take it.
+QString pathOf(const QString &photoId);
+
 // Whether a JPEG written to the file an IdFoto names is found again as that student's
 // photo: the file's extension is jpg or jpeg, and the name stays inside the photo folder
 // (no absolute path, drive or "..").

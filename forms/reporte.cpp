@@ -2,6 +2,7 @@
 
 #include "cardfonts.h"
 #include "main.h"
+#include "photonames.h"
 
 #include "base/exception.h"
 #include "base/winpath.h"
@@ -9,11 +10,15 @@
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
 #include "inifiles/tinifile.h"
+#include "report/barcodeelement.h"
+#include "report/photoelement.h"
 #include "report/tqrimage.h"
+#include "report/tqrshape.h"
 #include "report/tquickrep.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 TFrmReporte *FrmReporte = nullptr;
@@ -29,6 +34,21 @@ const char *const crestFile = "..\\..\\images\\ESCUDONUEVO.jpg";
 const char *const signatureFile = "firmaRectora.jpg";
 const char *const settingsFile = ".\\tolvex.ini";
 const char *const settingsSection = "ACTION";
+// The built-in layout's photo frame and codes, off until the settings switch them on; a
+// school's own layout may have them too.
+const char *const photoElementName = "QRFoto";
+const char *const photoFrameName = "QRShape1";
+const char *const qrCodeName = "QRCodigoQR";
+const char *const code128Name = "QRCodigo128";
+const char *const defaultCodeField = "DocIdent";
+
+// A switch of the settings file: on only when written as one of these words.
+bool switchedOn(const QString &written)
+{
+    const QString word = written.trimmed().toLower();
+    return word == QLatin1String("1") || word == QLatin1String("si") || word == QString::fromUtf8("sí") ||
+           word == QLatin1String("true");
+}
 
 // The side of the page that a shift moves the cards towards: x is the horizontal one.
 enum class Side { Left, Top, Right, Bottom };
@@ -86,15 +106,18 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     loadLayout(layout);
     QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
-    QuickRep1Preview->setPlacementNotice(
-        [this](const PageSides &pastPaper, const PageSides &pastPrintable, const QString &printer) {
-            return calibrationNotice(pastPaper, pastPrintable, printer);
-        });
     QRImage1 = pictureElement(layout, QStringLiteral("QRImage1"));
     QRImage2 = pictureElement(layout, QStringLiteral("QRImage2"));
 
     loadPictures();
     readSettings();
+    applyCardOptions();
+    QuickRep1Preview->setPlacementNotice(
+        [this](const PageSides &pastPaper, const PageSides &pastPrintable, const QString &printer) {
+            QStringList notices{calibrationNotice(pastPaper, pastPrintable, printer), photoNotice()};
+            notices.removeAll(QString());
+            return notices.join(QLatin1Char(' '));
+        });
 }
 
 TFrmReporte::~TFrmReporte()
@@ -151,6 +174,67 @@ void TFrmReporte::readSettings()
     setup.shiftX = shiftSetting(ini, QStringLiteral("desplazamientoX"));
     setup.shiftY = shiftSetting(ini, QStringLiteral("desplazamientoY"));
     QuickRep1->setPageSetup(setup);
+    readCardOptions(ini);
+}
+
+// The three keys are checked at the start, whether or not the layout prints what they
+// switch on: a mistake shows before the first print run rather than in it.
+void TFrmReporte::readCardOptions(const TIniFile &ini)
+{
+    const QString section = QString::fromLatin1(settingsSection);
+    fotoEnCarnet = switchedOn(ini.readString(section, QStringLiteral("fotoEnCarnet"), QString()));
+
+    const QString code = ini.readString(section, QStringLiteral("codigo"), QString()).trimmed();
+    if (code.isEmpty() || code.compare(QLatin1String("ninguno"), Qt::CaseInsensitive) == 0)
+        codigo = CardCode::None;
+    else if (code.compare(QLatin1String("qr"), Qt::CaseInsensitive) == 0)
+        codigo = CardCode::Qr;
+    else if (code.compare(QLatin1String("code128"), Qt::CaseInsensitive) == 0)
+        codigo = CardCode::Code128;
+    else
+        throw EConvertError(tr("codigo=%1 in tolvex.ini is not qr, code128 or ninguno").arg(code));
+
+    codigoCampo =
+        ini.readString(section, QStringLiteral("codigoCampo"), QString::fromLatin1(defaultCodeField)).trimmed();
+    const TDataSet *table = QuickRep1->dataSet();
+    if (table && !table->hasField(codigoCampo))
+        throw EConvertError(
+            tr("codigoCampo=%1 in tolvex.ini is not a field of the table %2").arg(codigoCampo, table->objectName()));
+}
+
+void TFrmReporte::applyCardOptions()
+{
+    for (PhotoElement *photo : QuickRep1->band()->findChildren<PhotoElement *>(Qt::FindDirectChildrenOnly))
+        photo->setNameRule(&PhotoNames::pathOf);
+    if (auto *photo = QuickRep1->element<PhotoElement>(QLatin1String(photoElementName))) {
+        photo->setEnabled(fotoEnCarnet);
+        // The frame's outline is drawn over the photo: its white fill would hide it.
+        if (auto *frame = QuickRep1->element<TQRShape>(QLatin1String(photoFrameName)); frame && fotoEnCarnet)
+            frame->setBrushColor(Qt::transparent);
+    }
+    const struct {
+        const char *name;
+        CardCode code;
+    } codes[] = {{qrCodeName, CardCode::Qr}, {code128Name, CardCode::Code128}};
+    for (const auto &c : codes) {
+        if (auto *element = QuickRep1->element<BarcodeElement>(QLatin1String(c.name))) {
+            element->setEnabled(codigo == c.code);
+            element->setDataField(codigoCampo);
+        }
+    }
+}
+
+QString TFrmReporte::photoNotice() const
+{
+    int missing = 0;
+    for (const PhotoElement *photo : QuickRep1->band()->findChildren<PhotoElement *>(Qt::FindDirectChildrenOnly))
+        if (photo->isEnabled())
+            missing = std::max(missing, photo->missingInRun());
+    if (missing == 0)
+        return QString();
+    return tr("%n card(s) went without the student's photo (no IdFoto, no such file in imagenes, or not a picture): "
+              "their frame is left white.",
+              nullptr, missing);
 }
 
 // A calibration in millimetres, "1,5" or "1.5"; no key or an empty value is no shift.

@@ -40,6 +40,19 @@ public:
     QString direccion2;
     QString correo;
 
+    // The photo and the code on the card (off and none unless the settings file asks):
+    // the student's photo in the front's frame, and a code of the student's field
+    // 'codigoCampo' on the back.
+    enum class CardCode { None, Qr, Code128 };
+    bool fotoEnCarnet = false;
+    CardCode codigo = CardCode::None;
+    QString codigoCampo;
+
+    // What the operator is told at the end of a run in which some cards went without
+    // their student's photo (no IdFoto, no such file, not a picture): how many; empty
+    // when every card had its photo, or photos are not printed.
+    QString photoNotice() const;
+
     // The name of the card sheet for the print job and the PDF file: "Carnés" and the
     // class in the main window's grade and group boxes, or "Carnés" alone for the whole
     // register.
@@ -70,6 +83,9 @@ private:
     // The picture element of that name; a layout without it is refused.
     TQRImage *pictureElement(const QString &layout, const QString &name) const;
     static Distance shiftSetting(const TIniFile &ini, const QString &key);
+    void readCardOptions(const TIniFile &ini);
+    // Switches the layout's own photo frame and codes on as the settings ask.
+    void applyCardOptions();
     void loadPictures();
     void readSettings();
 };

@@ -11,19 +11,19 @@
 set -euo pipefail
 
 run_packages=(
-  libqt6widgets6 libqt6printsupport6 libqt6gui6 libjpeg62-turbo libuemf0 libheif1 qt6-translations-l10n
+  libqt6widgets6 libqt6printsupport6 libqt6gui6 libjpeg62-turbo libuemf0 libheif1 libzint2.11 qt6-translations-l10n
   fonts-liberation2 fonts-wine
 )
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
-  pxlib-dev libjpeg62-turbo-dev libuemf-dev libcups2-dev libheif-dev
+  pxlib-dev libjpeg62-turbo-dev libuemf-dev libcups2-dev libheif-dev libzint-dev
   dpkg-dev file
 )
 test_packages=(
   qt6-base-private-dev qt6-qpa-plugins
   libbenchmark-dev clang clang-format
-  xvfb xauth xdotool imagemagick poppler-utils x11-utils
+  xvfb xauth xdotool imagemagick poppler-utils x11-utils zbar-tools
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   cups-client cups-daemon
   desktop-file-utils appstream lintian

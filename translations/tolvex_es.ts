@@ -369,6 +369,14 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>&quot;elements&quot; is missing or not a list</source>
         <translation>&quot;elements&quot; falta o no es una lista</translation>
     </message>
+    <message>
+        <source>missing; it is qr or code128</source>
+        <translation>falta; es qr o code128</translation>
+    </message>
+    <message>
+        <source>unknown symbology &quot;%1&quot;; it is qr or code128</source>
+        <translation>simbología desconocida &quot;%1&quot;; es qr o code128</translation>
+    </message>
 </context>
 <context>
     <name>ParadoxTable</name>
@@ -476,6 +484,21 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The cards are printed as set.</source>
         <translation>Los carnés se imprimen tal como están configurados.</translation>
+    </message>
+    <message>
+        <source>codigo=%1 in tolvex.ini is not qr, code128 or ninguno</source>
+        <translation>codigo=%1 en tolvex.ini no es qr, code128 ni ninguno</translation>
+    </message>
+    <message>
+        <source>codigoCampo=%1 in tolvex.ini is not a field of the table %2</source>
+        <translation>codigoCampo=%1 en tolvex.ini no es un campo de la tabla %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n card(s) went without the student&apos;s photo (no IdFoto, no such file in imagenes, or not a picture): their frame is left white.</source>
+        <translation>
+            <numerusform>%n carné quedó sin la foto del estudiante (sin IdFoto, sin el archivo en imagenes o no es una imagen): su marco queda en blanco.</numerusform>
+            <numerusform>%n carnés quedaron sin la foto del estudiante (sin IdFoto, sin el archivo en imagenes o no es una imagen): su marco queda en blanco.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -697,6 +720,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
             <numerusform>Una página lleva %n carné: no hay una posición %1 en la que empezar</numerusform>
             <numerusform>Una página lleva %n carnés: no hay una posición %1 en la que empezar</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Cannot make a %1 code of &quot;%2&quot;: %3</source>
+        <translation>No se puede hacer un código %1 de &quot;%2&quot;: %3</translation>
     </message>
 </context>
 <context>

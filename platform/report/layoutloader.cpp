@@ -1,9 +1,11 @@
 #include "layoutloader.h"
 
+#include "barcodeelement.h"
 #include "base/boundedfile.h"
 #include "base/exception.h"
 #include "base/textfile.h"
 #include "data/tdataset.h"
+#include "photoelement.h"
 #include "tqrband.h"
 #include "tqrdbtext.h"
 #include "tqrimage.h"
@@ -287,6 +289,32 @@ TQRPrintable *shapeElement(const Node &entry, const Context &context)
     return shape.release();
 }
 
+TQRPrintable *photoElement(const Node &entry, const Context &context)
+{
+    entry.onlyKeys({"name", "kind", "box", "enabled", "field"});
+    auto photo = std::make_unique<PhotoElement>();
+    photo->setDataField(fieldName(entry, context.data));
+    return photo.release();
+}
+
+TQRPrintable *barcodeElement(const Node &entry, const Context &context)
+{
+    entry.onlyKeys({"name", "kind", "box", "enabled", "symbology", "field"});
+    auto code = std::make_unique<BarcodeElement>();
+    const QString symbology = entry.text("symbology");
+    if (symbology == QLatin1String("qr"))
+        code->setSymbology(BarcodeElement::QrCode);
+    else if (symbology == QLatin1String("code128"))
+        code->setSymbology(BarcodeElement::Code128);
+    else
+        entry.refuse("symbology",
+                     symbology.isEmpty()
+                         ? LayoutLoader::tr("missing; it is qr or code128")
+                         : LayoutLoader::tr("unknown symbology \"%1\"; it is qr or code128").arg(symbology));
+    code->setDataField(fieldName(entry, context.data));
+    return code.release();
+}
+
 TQRPrintable *element(const Node &entry, const Context &context)
 {
     const QString kind = entry.text("kind");
@@ -300,6 +328,10 @@ TQRPrintable *element(const Node &entry, const Context &context)
         auto image = std::make_unique<TQRImage>();
         image->setStretch(entry.flag("stretch", false));
         e = std::move(image);
+    } else if (kind == QLatin1String("photo")) {
+        e.reset(photoElement(entry, context));
+    } else if (kind == QLatin1String("barcode")) {
+        e.reset(barcodeElement(entry, context));
     } else {
         entry.refuse("kind", LayoutLoader::tr("unknown element kind \"%1\"").arg(kind));
     }

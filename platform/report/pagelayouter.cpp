@@ -22,6 +22,8 @@ bool PageLayouter::run(const PageSink &sink)
     QHash<const void *, QImage> pictures;
     m_page = ReportPage();
     m_pageStarted = false;
+    for (const TQRPrintable *element : m_band.elements())
+        element->beginRun();
 
     bool complete = true;
     const bool hadData = !m_data.isNull();

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <variant>
@@ -52,7 +53,18 @@ struct PlacedImage {
     QImage image;
 };
 
-using PlacedItem = std::variant<PlacedText, PlacedShape, PlacedImage>;
+// A code of bars or squares (a barcode, a QR code): its box painted with the
+// background, then the bars filled with 'color'. The bars are rectangles in millimetres
+// from the box's top-left corner; the box includes the code's quiet zone.
+struct PlacedBars {
+    QString name;
+    RectMm box;
+    QList<QRectF> bars;
+    QColor color = Qt::black;
+    QColor background = Qt::white;
+};
+
+using PlacedItem = std::variant<PlacedText, PlacedShape, PlacedImage, PlacedBars>;
 
 QString placedItemName(const PlacedItem &item);
 

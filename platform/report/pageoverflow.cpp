@@ -19,6 +19,11 @@ RectMm inkOf(const PlacedImage &image)
     return {left, top, std::max(Distance(), right - left), std::max(Distance(), bottom - top)};
 }
 
+RectMm inkOf(const PlacedBars &bars)
+{
+    return bars.box;
+}
+
 // A line runs across the middle of its box and reaches half its width to either side
 // (and, with round ends, past its ends); a rectangle's outline is centred on the box.
 RectMm inkOf(const PlacedShape &shape)

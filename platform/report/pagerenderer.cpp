@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 
 namespace {
@@ -58,6 +59,24 @@ void drawImage(QPainter &painter, const DeviceScale &scale, const PlacedImage &i
     painter.restore();
 }
 
+// The bars as one path, so that neighbouring modules leave no seam between them when
+// the page is drawn smoothed.
+void drawBars(QPainter &painter, const DeviceScale &scale, const PlacedBars &bars)
+{
+    const QRectF box = scale.rect(bars.box);
+    painter.save();
+    painter.fillRect(box, bars.background);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QRectF &bar : bars.bars)
+        path.addRect(QRectF(box.left() + scale.x(Distance::mm(bar.left())),
+                            box.top() + scale.y(Distance::mm(bar.top())), scale.x(Distance::mm(bar.width())),
+                            scale.y(Distance::mm(bar.height()))));
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.fillPath(path, bars.color);
+    painter.restore();
+}
+
 } // namespace
 
 void PageRenderer::render(QPainter &painter, const ReportPage &page)
@@ -82,8 +101,10 @@ void PageRenderer::draw(QPainter &painter, const ReportPage &page)
                         drawText(painter, i);
                     else if constexpr (std::is_same_v<T, PlacedShape>)
                         drawShape(painter, scale, i);
-                    else
+                    else if constexpr (std::is_same_v<T, PlacedImage>)
                         drawImage(painter, scale, i);
+                    else
+                        drawBars(painter, scale, i);
                 },
                 item);
         }

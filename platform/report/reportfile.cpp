@@ -24,7 +24,9 @@
 namespace {
 
 constexpr quint32 Magic = 0x54515250; // "TQRP"
-constexpr quint16 Version = 3;
+constexpr quint16 Version = 4;
+// Files of version 3 are read too: they hold no codes.
+constexpr quint16 NoBarsVersion = 3;
 // Files of version 2 are read too: their shapes hold no line ends, and their lines end
 // flat, as they were drawn when the file was written.
 constexpr quint16 FlatEndsVersion = 2;
@@ -48,7 +50,7 @@ constexpr qint64 MinPageBytes = 4 + MinBandBytes;
 constexpr qint64 MinItemBytes = 1 + 4 + 1 + BoxBytes + 2 * ColourBytes + 8;
 constexpr qint64 MinLineBytes = 4;
 
-enum ItemTag : quint8 { TextTag = 1, ShapeTag = 2, ImageTag = 3 };
+enum ItemTag : quint8 { TextTag = 1, ShapeTag = 2, ImageTag = 3, BarsTag = 4 };
 
 class FormatError {};
 
@@ -204,6 +206,12 @@ void writeModel(QDataStream &out, const PageModel &pages)
                     write(out, i->box);
                     write(out, i->imageRect);
                     out << imageIndex.value(i->image.cacheKey());
+                } else if (const auto *c = std::get_if<PlacedBars>(&item)) {
+                    out << quint8(BarsTag) << c->name;
+                    write(out, c->box);
+                    out << c->color << c->background << quint32(c->bars.size());
+                    for (const QRectF &bar : c->bars)
+                        out << bar.x() << bar.y() << bar.width() << bar.height();
                 }
             }
         }
@@ -215,7 +223,7 @@ std::shared_ptr<PageModel> readModel(QDataStream &in)
     if (readValue<quint32>(in) != Magic)
         throw FormatError();
     const auto version = readValue<quint16>(in);
-    if (version != Version && version != FlatEndsVersion)
+    if (version != Version && version != NoBarsVersion && version != FlatEndsVersion)
         throw FormatError();
     auto pages = std::make_shared<PageModel>();
     pages->pageWidth = readDistance(in);
@@ -280,6 +288,19 @@ std::shared_ptr<PageModel> readModel(QDataStream &in)
                         throw FormatError();
                     i.image = images.at(index);
                     band.items.append(i);
+                } else if (tag == BarsTag && version == Version) {
+                    PlacedBars c;
+                    c.name = readValue<QString>(in);
+                    c.box = readRect(in);
+                    c.color = readValue<QColor>(in);
+                    c.background = readValue<QColor>(in);
+                    const quint32 barCount = readCount(in, BoxBytes);
+                    c.bars.reserve(barCount);
+                    for (quint32 k = 0; k < barCount; ++k) {
+                        const RectMm bar = readRect(in);
+                        c.bars.append(QRectF(bar.left.mm(), bar.top.mm(), bar.width.mm(), bar.height.mm()));
+                    }
+                    band.items.append(std::move(c));
                 } else {
                     throw FormatError();
                 }

@@ -19,6 +19,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
+    // Called once before a run lays out the first band.
+    virtual void beginRun() const {}
     // Places what the element prints for the context's record.
     virtual void layout(BandContext &context) const = 0;
 

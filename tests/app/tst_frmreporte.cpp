@@ -318,7 +318,7 @@ void TstFrmReporte::schoolsOwnLayoutRefused_data()
     QTest::newRow("unknown kind") << QByteArray(layout).replace("\"name\": \"QRShape1\", \"kind\": \"shape\"",
                                                                 "\"name\": \"QRShape1\", \"kind\": \"circle\"")
                                   << refused + QStringLiteral(
-                                                   "element 28 (QRShape1): \"kind\": unknown element kind \"circle\"");
+                                                   "element 29 (QRShape1): \"kind\": unknown element kind \"circle\"");
     QTest::newRow("no signature element") << QByteArray(layout).replace("\"QRImage2\"", "\"Firma\"")
                                           << refused + QStringLiteral("it has no picture element QRImage2");
     QTest::newRow("crest element of another kind")

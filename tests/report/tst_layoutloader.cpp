@@ -142,6 +142,24 @@ void TestLayoutLoader::refused_data()
                                                << QStringLiteral("\"onPrint\": unknown print handler WrongArguments;");
     QTest::newRow("unknown kind") << QByteArray(valid).replace("\"kind\": \"shape\"", "\"kind\": \"chart\"")
                                   << QStringLiteral("element 2 (Frame): \"kind\": unknown element kind \"chart\"");
+    const QByteArray shapeKind("\"kind\": \"shape\", \"shape\": \"rectangle\"");
+    QTest::newRow("barcode without a symbology")
+        << QByteArray(valid).replace(shapeKind, "\"kind\": \"barcode\", \"field\": \"DocIdent\"")
+        << QStringLiteral("element 2 (Frame): \"symbology\": missing; it is qr or code128");
+    QTest::newRow("barcode of an unknown symbology")
+        << QByteArray(valid).replace(shapeKind, "\"kind\": \"barcode\", \"symbology\": \"ean13\", \"field\": "
+                                                "\"DocIdent\"")
+        << QStringLiteral("element 2 (Frame): \"symbology\": unknown symbology \"ean13\"; it is qr or code128");
+    QTest::newRow("barcode of a field the data lacks")
+        << QByteArray(valid).replace(shapeKind, "\"kind\": \"barcode\", \"symbology\": \"qr\", \"field\": "
+                                                "\"Cedula\"")
+        << QStringLiteral("element 2 (Frame): \"field\": Students has no field Cedula");
+    QTest::newRow("photo without a field") << QByteArray(valid).replace(shapeKind, "\"kind\": \"photo\"")
+                                           << QStringLiteral("element 2 (Frame): \"field\": missing");
+    QTest::newRow("photo with a key of another kind")
+        << QByteArray(valid).replace(shapeKind, "\"kind\": \"photo\", \"field\": \"DocIdent\", \"stretch\": true")
+        << QStringLiteral("element 2 (Frame): \"stretch\": unknown key; the keys here are name, kind, box, enabled, "
+                          "field");
     QTest::newRow("unknown shape") << QByteArray(valid).replace("rectangle", "circle")
                                    << QStringLiteral("element 2 (Frame): \"shape\": unknown shape \"circle\"");
     QTest::newRow("negative width") << QByteArray(valid).replace("\"width\": 30", "\"width\": -30")
