@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>Write the card sheet to &lt;file&gt; as PDF and exit, without a window.</source>
-        <translation>Escribe la hoja de carnés en &lt;file&gt; como PDF y termina, sin ventana.</translation>
+        <translation>Escribe la hoja de carnés en &lt;archivo&gt; como PDF y termina, sin ventana.</translation>
     </message>
     <message>
         <source>With --export-pdf: only the students of this grade (needs --group).</source>
@@ -146,6 +146,78 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Do what the next start would: undo an interrupted change (or keep it aside when another program changed the table since) and write an index that disagrees with the table anew; then check as --check does.</source>
         <translation>Hace lo que haría el próximo inicio: deshace un cambio interrumpido (o lo guarda aparte cuando otro programa cambió la tabla desde entonces) y vuelve a escribir un índice que no concuerda con la tabla; luego revisa como --check.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>archivo</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>texto</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>carpeta</translation>
+    </message>
+    <message>
+        <source>[folder]</source>
+        <translation>[carpeta]</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>Ejecute &apos;%1 --help&apos; para ver las opciones.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opción desconocida &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Falta el valor después de &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Valor inesperado después de &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 requiere un valor</translation>
+    </message>
+    <message>
+        <source>--choose-folder asks in a window, and --export-pdf shows none</source>
+        <translation>--choose-folder pregunta en una ventana, y --export-pdf no muestra ninguna</translation>
+    </message>
+    <message>
+        <source>one folder at most, not %1</source>
+        <translation>una carpeta como máximo, no %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a folder</source>
+        <translation>&apos;%1&apos; no es una carpeta</translation>
+    </message>
+    <message>
+        <source>%1 cannot be given with %2</source>
+        <translation>%1 no se puede dar junto con %2</translation>
+    </message>
+    <message>
+        <source>ignored %1</source>
+        <translation>se omite: %1</translation>
+    </message>
+    <message>
+        <source>ignored: %1</source>
+        <translation>se omite: %1</translation>
+    </message>
+    <message>
+        <source>ignored %1, which needs --export-pdf</source>
+        <translation>se omite %1, que requiere --export-pdf</translation>
+    </message>
+    <message>
+        <source>ignored &apos;%1&apos;, which is not a folder</source>
+        <translation>se omite &apos;%1&apos;, que no es una carpeta</translation>
+    </message>
+    <message>
+        <source>ignored &apos;%1&apos;: one folder is opened, &apos;%2&apos;</source>
+        <translation>se omite &apos;%1&apos;: se abre una sola carpeta, &apos;%2&apos;</translation>
     </message>
 </context>
 <context>
@@ -664,6 +736,65 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The primary index &apos;%1&apos; was written anew from the table.</source>
         <translation>El índice primario &apos;%1&apos; se volvió a escribir a partir de la tabla.</translation>
+    </message>
+</context>
+<context>
+    <name>SampleSchool</name>
+    <message>
+        <source>Writes a sample school folder: student table, photos, crest, signature, settings.</source>
+        <translation>Escribe la carpeta de un colegio de muestra: tabla de estudiantes, fotos, escudo, firma, configuración.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Muestra esta ayuda y termina.</translation>
+    </message>
+    <message>
+        <source>Folder to write the school into.</source>
+        <translation>Carpeta en la que se escribe el colegio.</translation>
+    </message>
+    <message>
+        <source>Generate N students in classes of about forty, instead of the sixty-student demonstration school.</source>
+        <translation>Genera N estudiantes en cursos de unos cuarenta, en lugar del colegio de demostración de sesenta estudiantes.</translation>
+    </message>
+    <message>
+        <source>Make every student&apos;s photo a file of its own of about K KB.</source>
+        <translation>Hace de la foto de cada estudiante un archivo propio de unos K KB.</translation>
+    </message>
+    <message>
+        <source>Also write the students&apos; names, identity documents, grades and groups to FILE as CSV, for label programs.</source>
+        <translation>Escribe además los nombres, documentos de identidad, grados y grupos de los estudiantes en ARCHIVO como CSV, para programas de etiquetas.</translation>
+    </message>
+    <message>
+        <source>--%1 needs a whole number of at least 1</source>
+        <translation>--%1 requiere un número entero de al menos 1</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] OUTDIR</source>
+        <translation>Uso: %1 [opciones] CARPETA</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Argumentos:</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opción desconocida &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>Ejecute &apos;%1 --help&apos; para ver las opciones.</translation>
+    </message>
+    <message>
+        <source>OUTDIR</source>
+        <translation>CARPETA</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ARCHIVO</translation>
     </message>
 </context>
 </TS>

@@ -293,7 +293,7 @@ void TstBatchExport::help_data()
         << QStringList{"--help"} << "es_CO.UTF-8"
         << "stdout"
         << QStringList{"Uso: tolvex [opciones] [carpeta]", "Opciones:", "--export-pdf",
-                       "Escribe la hoja de carnés en <file> como PDF y termina", "la sede que se imprime"};
+                       "Escribe la hoja de carnés en <archivo> como PDF", "la sede que se imprime"};
     QTest::newRow("--version") << QStringList{"--version"} << "es_CO.UTF-8"
                                << "stdout" << QStringList{"tolvex 0.1"};
     QTest::newRow("batch message, Spanish desktop")
