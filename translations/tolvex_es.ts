@@ -616,6 +616,18 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>Close the notice</source>
         <translation>Cerrar el aviso</translation>
     </message>
+    <message>
+        <source>Printed to %1</source>
+        <translation>Impreso en %1</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Guardado en %1</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exportado en %1</translation>
+    </message>
 </context>
 <context>
     <name>TQuickRep</name>
