@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLocale>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -65,6 +66,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
     move(property("designedPos").toPoint());
     scaleToTextHeight();
     Image1->setEmptyDescription(noPhotoText());
+    // Ctrl+P presses "Imprimir", as in any desktop program; the caption stays as designed.
+    BtnImprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
     m_activation = new FormActivation(this);
     connect(m_activation, &FormActivation::activated, this, [this] { FormActivate(this); });

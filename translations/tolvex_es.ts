@@ -809,4 +809,19 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>ARCHIVO</translation>
     </message>
 </context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Tolvex Help</source>
+        <translation>Ayuda de Tolvex</translation>
+    </message>
+    <message>
+        <source>About Tolvex</source>
+        <translation>Acerca de Tolvex</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Tolvex %1&lt;/h3&gt;&lt;p&gt;Student identity cards from the school&apos;s register.&lt;/p&gt;&lt;p&gt;Licence: the program has no published licence yet; it is for the use of the school office it was written for. Ask the developers before passing it on.&lt;/p&gt;&lt;p&gt;Libraries: Qt %2, pxlib, libjpeg-turbo, libuemf, CUPS; fonts: Liberation, Wine&apos;s Tahoma and MS Sans Serif.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Tolvex %1&lt;/h3&gt;&lt;p&gt;Carnés estudiantiles a partir del registro del colegio.&lt;/p&gt;&lt;p&gt;Licencia: el programa aún no tiene una licencia publicada; es para el uso de la secretaría del colegio para la que se escribió. Consulte a los desarrolladores antes de cederlo.&lt;/p&gt;&lt;p&gt;Bibliotecas: Qt %2, pxlib, libjpeg-turbo, libuemf, CUPS; fuentes: Liberation, Tahoma y MS Sans Serif de Wine.&lt;/p&gt;</translation>
+    </message>
+</context>
 </TS>
