@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <optional>
@@ -37,7 +38,7 @@ struct Options {
         QStringLiteral("export-pdf"),
         translated(
             QT_TRANSLATE_NOOP("CommandLine", "Write the card sheet to <file> as PDF and exit, without a window.")),
-        QStringLiteral("file")};
+        translated(QT_TRANSLATE_NOOP("CommandLine", "file"))};
     QCommandLineOption grade{
         QStringLiteral("grade"),
         translated(QT_TRANSLATE_NOOP(
@@ -52,7 +53,7 @@ struct Options {
     QCommandLineOption campus{
         QStringLiteral("campus"),
         translated(QT_TRANSLATE_NOOP("CommandLine", "With --export-pdf: the campus printed after \"Sede:\".")),
-        QStringLiteral("text")};
+        translated(QT_TRANSLATE_NOOP("CommandLine", "text"))};
     QCommandLineOption noCrest{
         QStringLiteral("no-crest"),
         translated(QT_TRANSLATE_NOOP("CommandLine", "With --export-pdf: print the cards without the school crest."))};
@@ -90,7 +91,7 @@ struct Options {
         translated(QT_TRANSLATE_NOOP("CommandLine",
                                      "Give the students of --grade and --group, in the grid's order, the pictures of "
                                      "<folder> in the order they were taken, and exit, without a window.")),
-        QStringLiteral("folder")};
+        translated(QT_TRANSLATE_NOOP("CommandLine", "folder"))};
     QCommandLineOption dryRun{
         QStringLiteral("dry-run"),
         translated(QT_TRANSLATE_NOOP("CommandLine",
@@ -126,10 +127,10 @@ void describe(QCommandLineParser &parser, const Options &o)
                        o.documents, o.startAt, o.missingPhotos, o.check, o.repair, o.quitWhenShown});
     parser.addOptions({o.importPhotos, o.dryRun, o.undoImport});
     parser.addPositionalArgument(
-        QStringLiteral("folder"),
+        translated(QT_TRANSLATE_NOOP("CommandLine", "folder")),
         translated(
             QT_TRANSLATE_NOOP("CommandLine", "The folder that holds the tables; the current folder when left out.")),
-        QStringLiteral("[folder]"));
+        translated(QT_TRANSLATE_NOOP("CommandLine", "[folder]")));
 }
 
 QString helpText(const QCommandLineParser &parser)
@@ -162,9 +163,11 @@ CommandLine finish(int exitCode, const QString &output, const QString &errors)
 
 CommandLine mistake(const QString &message)
 {
-    return finish(1, QString(),
-                  programName + QStringLiteral(": ") + message + QStringLiteral("\nRun '") + programName +
-                      QStringLiteral(" --help' for the options.\n"));
+    return finish(
+        1, QString(),
+        programName + QStringLiteral(": ") + message + QLatin1Char('\n') +
+            translated(QT_TRANSLATE_NOOP("CommandLine", "Run '%1 --help' for the options.")).arg(programName) +
+            QLatin1Char('\n'));
 }
 
 // The parser takes the argument after an option that needs a value even when that
@@ -209,8 +212,8 @@ QStringList unknownOptions(const QCommandLineParser &parser)
 {
     QStringList options;
     for (const QString &name : parser.unknownOptionNames())
-        options << QStringLiteral("unknown option '%1%2'")
-                       .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+        options << translated(QT_TRANSLATE_NOOP("CommandLine", "unknown option '%1'"))
+                       .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
     return options;
 }
 
@@ -218,7 +221,21 @@ QStringList unknownOptions(const QCommandLineParser &parser)
 // expected), or nothing.
 QString otherParserMistake(const QCommandLineParser &parser, bool parsed)
 {
-    return !parsed && parser.unknownOptionNames().isEmpty() ? parser.errorText() : QString();
+    if (parsed || !parser.unknownOptionNames().isEmpty())
+        return {};
+    // The parser's sentences come from the toolkit's own translation, which is not loaded
+    // before the application object exists: the two that it writes for a value are ours too.
+    const QString text = parser.errorText();
+    static const QList<std::pair<QRegularExpression, const char *>> known{
+        {QRegularExpression(QStringLiteral("^Missing value after '(.*)'\\.$")),
+         QT_TRANSLATE_NOOP("CommandLine", "Missing value after '%1'.")},
+        {QRegularExpression(QStringLiteral("^Unexpected value after '(.*)'\\.$")),
+         QT_TRANSLATE_NOOP("CommandLine", "Unexpected value after '%1'.")}};
+    for (const auto &[pattern, sentence] : known) {
+        if (const QRegularExpressionMatch match = pattern.match(text); match.hasMatch())
+            return translated(sentence).arg(match.captured(1));
+    }
+    return text;
 }
 
 // The mistakes that a run without a window refuses whatever it does: an option it does
@@ -234,14 +251,17 @@ std::optional<CommandLine> windowlessMistake(const QCommandLineParser &parser, c
         return mistake(mistakes.join(QStringLiteral("; ")));
     const QString withoutValue = optionWithoutValue(parser, o);
     if (!withoutValue.isEmpty())
-        return mistake(QStringLiteral("%1 needs a value").arg(withoutValue));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "%1 needs a value")).arg(withoutValue));
     if (parser.isSet(o.chooseFolder))
-        return mistake(QStringLiteral("--choose-folder asks in a window, and %1 shows none").arg(mode));
+        return mistake(
+            translated(QT_TRANSLATE_NOOP("CommandLine", "--choose-folder asks in a window, and %1 shows none"))
+                .arg(mode));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
-        return mistake(QStringLiteral("one folder at most, not %1").arg(positional.size()));
+        return mistake(
+            translated(QT_TRANSLATE_NOOP("CommandLine", "one folder at most, not %1")).arg(positional.size()));
     if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
-        return mistake(QStringLiteral("'%1' is not a folder").arg(positional.first()));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "'%1' is not a folder")).arg(positional.first()));
     return std::nullopt;
 }
 
@@ -305,13 +325,15 @@ CommandLine tableRequest(const QCommandLineParser &parser, const Options &o, boo
     for (const QCommandLineOption *other :
          {&o.check, &o.repair, &o.exportPdf, &o.chooseFolder, &o.grade, &o.group, &o.campus, &o.noCrest}) {
         if (parser.isSet(*other) && dashed(*other) != option)
-            return mistake(QStringLiteral("%1 cannot be given with %2").arg(dashed(*other), option));
+            return mistake(
+                translated(QT_TRANSLATE_NOOP("CommandLine", "%1 cannot be given with %2")).arg(dashed(*other), option));
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
-        return mistake(QStringLiteral("one folder at most, not %1").arg(positional.size()));
+        return mistake(
+            translated(QT_TRANSLATE_NOOP("CommandLine", "one folder at most, not %1")).arg(positional.size()));
     if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
-        return mistake(QStringLiteral("'%1' is not a folder").arg(positional.first()));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "'%1' is not a folder")).arg(positional.first()));
     CommandLine result;
     result.run = parser.isSet(o.check) ? CommandLine::Run::Check : CommandLine::Run::Repair;
     result.folder = positional.value(0);
@@ -360,28 +382,31 @@ CommandLine importRequest(const QCommandLineParser &parser, const Options &o, bo
 
 CommandLine windowRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
-    QStringList ignored; // each line's text after "ignored"
+    QStringList ignored;
     for (const QString &option : unknownOptions(parser))
-        ignored << QLatin1Char(' ') + option;
+        ignored << translated(QT_TRANSLATE_NOOP("CommandLine", "ignored %1")).arg(option);
     if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
-        ignored << QStringLiteral(": ") + other;
+        ignored << translated(QT_TRANSLATE_NOOP("CommandLine", "ignored: %1")).arg(other);
     for (const QCommandLineOption *option : o.exportOnly()) {
         if (parser.isSet(*option))
-            ignored << QStringLiteral(" %1, which needs --export-pdf").arg(dashed(*option));
+            ignored << translated(QT_TRANSLATE_NOOP("CommandLine", "ignored %1, which needs --export-pdf"))
+                           .arg(dashed(*option));
     }
     CommandLine result;
     for (const QString &argument : parser.positionalArguments()) {
         if (!QFileInfo(argument).isDir())
-            ignored << QStringLiteral(" '%1', which is not a folder").arg(argument);
+            ignored
+                << translated(QT_TRANSLATE_NOOP("CommandLine", "ignored '%1', which is not a folder")).arg(argument);
         else if (!result.folder.isEmpty())
-            ignored << QStringLiteral(" '%1': one folder is opened, '%2'").arg(argument, result.folder);
+            ignored << translated(QT_TRANSLATE_NOOP("CommandLine", "ignored '%1': one folder is opened, '%2'"))
+                           .arg(argument, result.folder);
         else
             result.folder = argument;
     }
     result.chooseFolder = parser.isSet(o.chooseFolder);
     result.quitWhenShown = parser.isSet(o.quitWhenShown);
     for (const QString &line : ignored)
-        result.errors += programName + QStringLiteral(": ignored") + line + QLatin1Char('\n');
+        result.errors += programName + QStringLiteral(": ") + line + QLatin1Char('\n');
     return result;
 }
 

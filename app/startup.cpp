@@ -12,10 +12,12 @@
 #include "main.h"
 
 #include "base/exception.h"
+#include "controls/lastfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QTranslator>
@@ -94,6 +96,9 @@ int runProgram(TApplication &app, bool quitWhenShown, const std::function<void()
 
 int runWindow(TApplication &app, const CommandLine &command, QSettings &settings, const StartFolder::Chooser &choose)
 {
+    // The preview's file dialogs start where the operator's files went in an earlier run.
+    LastFolder::setStore(&settings);
+    const auto forget = qScopeGuard([] { LastFolder::setStore(nullptr); });
     try {
         enterFolder(command.folder);
         if (!command.chooseFolder)

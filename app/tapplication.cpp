@@ -1,5 +1,6 @@
 #include "tapplication.h"
 
+#include "helpwindow.h"
 #include "translations.h"
 
 #include "base/exception.h"
@@ -81,6 +82,7 @@ TApplication::TApplication(int &argc, char **argv)
     installTranslations(*this);
     chooseWindowFont();
     registerCardFonts();
+    HelpWindow::installF1(this);
     ExceptionGuard::setReporter([this](const Exception &failure) { showException(failure); });
     OperatorNotice::setReporter([this](const QString &message) {
         m_pendingNotices.append(message);

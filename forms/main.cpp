@@ -31,14 +31,18 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -65,6 +69,29 @@ QString noPhotoText()
     return QLocale().language() == QLocale::Spanish ? QStringLiteral("sin foto") : QStringLiteral("no photo");
 }
 
+// Labels take the width of their text, as the old desktop's labels did by default, check
+// boxes the width of their box and caption and buttons of their caption: at a scale whose
+// font is wider than the designed one no letter is cut. Controls only grow, so where the
+// text fits (the designed font at 100 %) every control keeps its designed place and size.
+void widenToTheirTexts(QWidget *client)
+{
+    for (QWidget *control : client->findChildren<QWidget *>()) {
+        int needed = 0;
+        if (const auto *label = qobject_cast<QLabel *>(control); label && !label->wordWrap())
+            needed = label->fontMetrics().horizontalAdvance(label->text()) + label->contentsMargins().left() +
+                     label->contentsMargins().right();
+        else if (const auto *box = qobject_cast<QCheckBox *>(control))
+            needed = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                     box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+                     box->fontMetrics().horizontalAdvance(box->text());
+        else if (const auto *button = qobject_cast<QPushButton *>(control))
+            needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) +
+                     2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        if (needed > control->width())
+            control->resize(needed, control->height());
+    }
+}
+
 const char *const tableName = "Estudiantes.DB";
 
 } // namespace
@@ -76,7 +103,10 @@ TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
     setupUi(this);
     move(property("designedPos").toPoint());
     scaleToTextHeight();
+    widenToTheirTexts(client);
     Image1->setEmptyDescription(noPhotoText());
+    // Ctrl+P presses "Imprimir", as in any desktop program; the caption stays as designed.
+    BtnImprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
     m_activation = new FormActivation(this);
     connect(m_activation, &FormActivation::activated, this, [this] { FormActivate(this); });

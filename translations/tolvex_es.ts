@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>Write the card sheet to &lt;file&gt; as PDF and exit, without a window.</source>
-        <translation>Escribe la hoja de carnés en &lt;file&gt; como PDF y termina, sin ventana.</translation>
+        <translation>Escribe la hoja de carnés en &lt;archivo&gt; como PDF y termina, sin ventana.</translation>
     </message>
     <message>
         <source>With --export-pdf: only the students of this grade (needs --group).</source>
@@ -144,6 +144,86 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>Uso: %1 [opciones] [carpeta]</translation>
     </message>
     <message>
+        <source>Say whether Estudiantes.DB and its index (.PX) agree and whether an interrupted change waits, writing nothing; exit 0 when all is well, 1 when not.</source>
+        <translation>Dice si Estudiantes.DB y su índice (.PX) concuerdan y si espera un cambio interrumpido, sin escribir nada; termina con 0 cuando todo está bien, con 1 cuando no.</translation>
+    </message>
+    <message>
+        <source>Do what the next start would: undo an interrupted change (or keep it aside when another program changed the table since) and write an index that disagrees with the table anew; then check as --check does.</source>
+        <translation>Hace lo que haría el próximo inicio: deshace un cambio interrumpido (o lo guarda aparte cuando otro programa cambió la tabla desde entonces) y vuelve a escribir un índice que no concuerda con la tabla; luego revisa como --check.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>archivo</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>texto</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>carpeta</translation>
+    </message>
+    <message>
+        <source>[folder]</source>
+        <translation>[carpeta]</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>Ejecute &apos;%1 --help&apos; para ver las opciones.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opción desconocida &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Falta el valor después de &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Valor inesperado después de &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 requiere un valor</translation>
+    </message>
+    <message>
+        <source>--choose-folder asks in a window, and %1 shows none</source>
+        <translation>--choose-folder pregunta en una ventana, y %1 no muestra ninguna</translation>
+    </message>
+    <message>
+        <source>one folder at most, not %1</source>
+        <translation>una carpeta como máximo, no %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a folder</source>
+        <translation>&apos;%1&apos; no es una carpeta</translation>
+    </message>
+    <message>
+        <source>%1 cannot be given with %2</source>
+        <translation>%1 no se puede dar junto con %2</translation>
+    </message>
+    <message>
+        <source>ignored %1</source>
+        <translation>se omite: %1</translation>
+    </message>
+    <message>
+        <source>ignored: %1</source>
+        <translation>se omite: %1</translation>
+    </message>
+    <message>
+        <source>ignored %1, which needs --export-pdf</source>
+        <translation>se omite %1, que requiere --export-pdf</translation>
+    </message>
+    <message>
+        <source>ignored &apos;%1&apos;, which is not a folder</source>
+        <translation>se omite &apos;%1&apos;, que no es una carpeta</translation>
+    </message>
+    <message>
+        <source>ignored &apos;%1&apos;: one folder is opened, &apos;%2&apos;</source>
+        <translation>se omite &apos;%1&apos;: se abre una sola carpeta, &apos;%2&apos;</translation>
+    </message>
+    <message>
         <source>With --export-pdf: only the students with these identity documents, from any class, in the register&apos;s order (not with --grade or --group).</source>
         <translation>Con --export-pdf: solo los estudiantes con estos documentos de identidad, de cualquier curso, en el orden del registro (no junto con --grade ni --group).</translation>
     </message>
@@ -156,14 +236,6 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>Lista en CSV por la salida estándar los estudiantes sin una foto utilizable (IdFoto vacío, el archivo no existe o la imagen no se puede cargar) y termina, sin ventana: los de --grade y --group, o los de todo el registro.</translation>
     </message>
     <message>
-        <source>Say whether Estudiantes.DB and its index (.PX) agree and whether an interrupted change waits, writing nothing; exit 0 when all is well, 1 when not.</source>
-        <translation>Dice si Estudiantes.DB y su índice (.PX) concuerdan y si espera un cambio interrumpido, sin escribir nada; termina con 0 cuando todo está bien, con 1 cuando no.</translation>
-    </message>
-    <message>
-        <source>Do what the next start would: undo an interrupted change (or keep it aside when another program changed the table since) and write an index that disagrees with the table anew; then check as --check does.</source>
-        <translation>Hace lo que haría el próximo inicio: deshace un cambio interrumpido (o lo guarda aparte cuando otro programa cambió la tabla desde entonces) y vuelve a escribir un índice que no concuerda con la tabla; luego revisa como --check.</translation>
-    </message>
-    <message>
         <source>With --export-pdf or --import-photos: only the students of this grade (needs --group).</source>
         <translation>Con --export-pdf o --import-photos: solo los estudiantes de este grado (requiere --group).</translation>
     </message>
@@ -173,7 +245,7 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     </message>
     <message>
         <source>Give the students of --grade and --group, in the grid&apos;s order, the pictures of &lt;folder&gt; in the order they were taken, and exit, without a window.</source>
-        <translation>Da a los estudiantes de --grade y --group, en el orden de la tabla, las imágenes de &lt;folder&gt; en el orden en que se tomaron, y termina, sin ventana.</translation>
+        <translation>Da a los estudiantes de --grade y --group, en el orden de la tabla, las imágenes de &lt;carpeta&gt; en el orden en que se tomaron, y termina, sin ventana.</translation>
     </message>
     <message>
         <source>With --import-photos: print the pairing as CSV (NEstudiante;DocIdent;foto) and write nothing.</source>
@@ -671,6 +743,18 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>Close the notice</source>
         <translation>Cerrar el aviso</translation>
     </message>
+    <message>
+        <source>Printed to %1</source>
+        <translation>Impreso en %1</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Guardado en %1</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exportado en %1</translation>
+    </message>
 </context>
 <context>
     <name>TQuickRep</name>
@@ -798,6 +882,80 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The primary index &apos;%1&apos; was written anew from the table.</source>
         <translation>El índice primario &apos;%1&apos; se volvió a escribir a partir de la tabla.</translation>
+    </message>
+</context>
+<context>
+    <name>SampleSchool</name>
+    <message>
+        <source>Writes a sample school folder: student table, photos, crest, signature, settings.</source>
+        <translation>Escribe la carpeta de un colegio de muestra: tabla de estudiantes, fotos, escudo, firma, configuración.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Muestra esta ayuda y termina.</translation>
+    </message>
+    <message>
+        <source>Folder to write the school into.</source>
+        <translation>Carpeta en la que se escribe el colegio.</translation>
+    </message>
+    <message>
+        <source>Generate N students in classes of about forty, instead of the sixty-student demonstration school.</source>
+        <translation>Genera N estudiantes en cursos de unos cuarenta, en lugar del colegio de demostración de sesenta estudiantes.</translation>
+    </message>
+    <message>
+        <source>Make every student&apos;s photo a file of its own of about K KB.</source>
+        <translation>Hace de la foto de cada estudiante un archivo propio de unos K KB.</translation>
+    </message>
+    <message>
+        <source>Also write the students&apos; names, identity documents, grades and groups to FILE as CSV, for label programs.</source>
+        <translation>Escribe además los nombres, documentos de identidad, grados y grupos de los estudiantes en ARCHIVO como CSV, para programas de etiquetas.</translation>
+    </message>
+    <message>
+        <source>--%1 needs a whole number of at least 1</source>
+        <translation>--%1 requiere un número entero de al menos 1</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] OUTDIR</source>
+        <translation>Uso: %1 [opciones] CARPETA</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Argumentos:</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opción desconocida &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>Ejecute &apos;%1 --help&apos; para ver las opciones.</translation>
+    </message>
+    <message>
+        <source>OUTDIR</source>
+        <translation>CARPETA</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ARCHIVO</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Tolvex Help</source>
+        <translation>Ayuda de Tolvex</translation>
+    </message>
+    <message>
+        <source>About Tolvex</source>
+        <translation>Acerca de Tolvex</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Tolvex %1&lt;/h3&gt;&lt;p&gt;Student identity cards from the school&apos;s register.&lt;/p&gt;&lt;p&gt;Licence: the program has no published licence yet; it is for the use of the school office it was written for. Ask the developers before passing it on.&lt;/p&gt;&lt;p&gt;Libraries: Qt %2, pxlib, libjpeg-turbo, libuemf, CUPS; fonts: Liberation, Wine&apos;s Tahoma and MS Sans Serif.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Tolvex %1&lt;/h3&gt;&lt;p&gt;Carnés estudiantiles a partir del registro del colegio.&lt;/p&gt;&lt;p&gt;Licencia: el programa aún no tiene una licencia publicada; es para el uso de la secretaría del colegio para la que se escribió. Consulte a los desarrolladores antes de cederlo.&lt;/p&gt;&lt;p&gt;Bibliotecas: Qt %2, pxlib, libjpeg-turbo, libuemf, CUPS; fuentes: Liberation, Tahoma y MS Sans Serif de Wine.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

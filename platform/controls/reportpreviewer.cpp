@@ -94,10 +94,10 @@ int ReportPreviewer::recordsInView() const
     return data ? data->recordCount() : -1;
 }
 
-void ReportPreviewer::print(QWidget *progressParent)
+bool ReportPreviewer::print(QWidget *progressParent)
 {
     if (!hasPrinter())
-        return;
+        return false;
     // The progress window comes at once: laying the cards out again is the job's first
     // phase, and Cancel stops it before anything reaches the printer.
     const int records = recordsInView();
@@ -125,26 +125,26 @@ void ReportPreviewer::print(QWidget *progressParent)
             return !progress.wasCanceled();
         });
     if (!laidOut || progress.wasCanceled())
-        return;
-    printPages(*pages, progress);
+        return false;
+    return printPages(*pages, progress);
 }
 
-void ReportPreviewer::printPages(const PageModel &pages, QWidget *progressParent)
+bool ReportPreviewer::printPages(const PageModel &pages, QWidget *progressParent)
 {
     if (!hasPrinter() || pages.pages.isEmpty())
-        return;
+        return false;
     QProgressDialog progress(progressParent);
     progress.setWindowTitle(tr("Printing"));
     progress.setCancelButtonText(tr("Cancel"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    printPages(pages, progress);
+    return printPages(pages, progress);
 }
 
-void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progress)
+bool ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progress)
 {
     if (pages.pages.isEmpty())
-        return;
+        return false;
     QPrinter *target = printer();
 
     target->setDocName(pages.title);
@@ -158,7 +158,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
         last = std::min(last, std::max(target->toPage(), target->fromPage()));
     }
     if (first > last)
-        return;
+        return false;
 
     const QLocale locale;
     const auto showPage = [&](int page) {
@@ -180,7 +180,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     if (run.stopped) {
         target->abort();
         painter.end();
-        return;
+        return false;
     }
     if (run.refusedPage) {
         painter.end();
@@ -189,6 +189,7 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     progress.setValue(last - first + 1);
     if (!painter.end())
         throw EReportError(tr("The printer %1 did not take the pages").arg(target->printerName()));
+    return true;
 }
 
 QPrinter *ReportPreviewer::printer()

@@ -36,11 +36,12 @@ public:
     // Lays the pages out again from the data set as it is now and prints them. The
     // progress window shows both phases from the start: the records laid out, then the
     // pages printed; Cancel in either ends the job with nothing sent to the printer.
-    void print(QWidget *progressParent = nullptr);
+    bool print(QWidget *progressParent = nullptr);
     // Prints these pages on the report's printer, the pages its set-up asks for, with a
     // progress window. Without any printer installed (and no file chosen as output)
-    // nothing happens. Throws EReportError when the printer cannot be used.
-    void printPages(const PageModel &pages, QWidget *progressParent = nullptr);
+    // nothing happens. Throws EReportError when the printer cannot be used. Both return
+    // whether the pages went to the printer (not when cancelled or without a printer).
+    bool printPages(const PageModel &pages, QWidget *progressParent = nullptr);
 
     QPrinter *printer();
 
@@ -61,7 +62,7 @@ private:
     // A printer is installed, or a file was chosen as the printer's output.
     bool hasPrinter();
     int recordsInView() const;
-    void printPages(const PageModel &pages, QProgressDialog &progress);
+    bool printPages(const PageModel &pages, QProgressDialog &progress);
 
     // Puts the pages' paper and the report's margins on the printer.
     void setPaper(QPrinter &target, const PageModel &pages) const;

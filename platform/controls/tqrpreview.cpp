@@ -1,6 +1,7 @@
 #include "tqrpreview.h"
 
 #include "base/exceptionguard.h"
+#include "lastfolder.h"
 #include "pageview.h"
 #include "paintpacer.h"
 #include "printjob.h"
@@ -393,34 +394,43 @@ void TQRPreview::printerSetup()
 
 void TQRPreview::printReport()
 {
-    if (m_fromFile && m_pages)
-        m_previewer->printPages(*m_pages, this);
-    else
-        m_previewer->print(this);
+    const bool printed = m_fromFile && m_pages ? m_previewer->printPages(*m_pages, this) : m_previewer->print(this);
+    const QPrinter *printer = m_previewer->printer();
+    if (printed && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        statusBar()->showMessage(tr("Printed to %1").arg(QDir::toNativeSeparators(printer->outputFileName())));
 }
 
 void TQRPreview::save()
 {
     const QString fileName = QFileDialog::getSaveFileName(
         this, tr("Save report"), proposedFileName(QStringLiteral("qrp")), tr("Report files (*.qrp)"));
-    if (!fileName.isEmpty())
-        saveReport(withExtension(fileName, QStringLiteral("qrp")));
+    if (fileName.isEmpty())
+        return;
+    const QString saved = withExtension(fileName, QStringLiteral("qrp"));
+    LastFolder::used(QStringLiteral("report"), saved);
+    saveReport(saved);
+    statusBar()->showMessage(tr("Saved to %1").arg(QDir::toNativeSeparators(saved)));
 }
 
 void TQRPreview::open()
 {
-    const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Open report"), QString(), tr("Report files (*.qrp)"));
-    if (!fileName.isEmpty())
-        openReport(fileName);
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, tr("Open report"), LastFolder::startIn(QStringLiteral("report")), tr("Report files (*.qrp)"));
+    if (fileName.isEmpty())
+        return;
+    LastFolder::used(QStringLiteral("report"), fileName);
+    openReport(fileName);
 }
 
 void TQRPreview::exportPdf()
 {
     const QString fileName = QFileDialog::getSaveFileName(
         this, tr("Export PDF"), proposedFileName(QStringLiteral("pdf")), tr("PDF files (*.pdf)"));
-    if (!fileName.isEmpty())
-        exportPdfTo(withExtension(fileName, QStringLiteral("pdf")));
+    if (fileName.isEmpty())
+        return;
+    const QString exported = withExtension(fileName, QStringLiteral("pdf"));
+    LastFolder::used(QStringLiteral("pdf"), exported);
+    exportPdfTo(exported);
 }
 
 QString TQRPreview::pagesTitle() const
@@ -430,8 +440,8 @@ QString TQRPreview::pagesTitle() const
 
 QString TQRPreview::proposedFileName(const QString &extension) const
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(asFileName(pagesTitle()) + QLatin1Char('.') + extension);
+    const QString kind = extension == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("report");
+    return QDir(LastFolder::startIn(kind)).filePath(asFileName(pagesTitle()) + QLatin1Char('.') + extension);
 }
 
 QString TQRPreview::withExtension(const QString &fileName, const QString &extension)
@@ -458,8 +468,10 @@ void TQRPreview::openReport(const QString &fileName)
 
 void TQRPreview::exportPdfTo(const QString &fileName)
 {
-    if (m_pages)
-        m_previewer->report()->exportPdf(*m_pages, fileName);
+    if (!m_pages)
+        return;
+    m_previewer->report()->exportPdf(*m_pages, fileName);
+    statusBar()->showMessage(tr("Exported to %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void TQRPreview::closeEvent(QCloseEvent *event)

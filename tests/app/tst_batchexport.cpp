@@ -328,7 +328,7 @@ void TstBatchExport::help_data()
         << QStringList{"Uso: tolvex [opciones] [carpeta]",
                        "Opciones:",
                        "--export-pdf",
-                       "Escribe la hoja de carnés en <file> como PDF y termina",
+                       "Escribe la hoja de carnés en <archivo> como PDF",
                        "la sede que se imprime",
                        "Con --import-photos: muestra la asignación como CSV (NEstudiante;DocIdent;foto)"};
     QTest::newRow("--version") << QStringList{"--version"} << "es_CO.UTF-8"

@@ -47,6 +47,8 @@ private slots:
     void answeredWithoutDisplay_data();
     void answeredWithoutDisplay();
     void ignoredArgumentsDoNotStopTheStart();
+    void spanishDesktop_data();
+    void spanishDesktop();
 
 private:
     QTemporaryDir m_dir;
@@ -286,6 +288,73 @@ void TstCommandLine::ignoredArgumentsDoNotStopTheStart()
                             "tolvex: ignored --grade, which needs --export-pdf\n"
                             "tolvex: ignored '%1', which is not a folder\n")
                  .arg(m_file));
+}
+
+void TstCommandLine::spanishDesktop_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // a fragment of what the run writes
+
+    const QString sampleSchool = QStringLiteral(TOLVEX_BINARY_DIR "/tools/make-sample-school");
+    QTest::newRow("help") << program << QStringList{"--help"} << QStringLiteral("--export-pdf <archivo>");
+    QTest::newRow("help's folder") << program << QStringList{"--help"}
+                                   << QStringLiteral("Uso: tolvex [opciones] [carpeta]");
+    QTest::newRow("missing value") << program << QStringList{"--export-pdf"}
+                                   << QStringLiteral("tolvex: Falta el valor después de '--export-pdf'.\n"
+                                                     "Ejecute 'tolvex --help' para ver las opciones.");
+    QTest::newRow("value taken by an option")
+        << program << QStringList{"--export-pdf", "a.pdf", "--grade", "--group", "A"}
+        << QStringLiteral("tolvex: --grade requiere un valor");
+    QTest::newRow("unknown option") << program << QStringList{"--export-pdf", "a.pdf", "--bogus"}
+                                    << QStringLiteral("tolvex: opción desconocida '--bogus'");
+    QTest::newRow("ignored option") << program << QStringList{"--bogus", "--quit-when-shown", "@DIR@"}
+                                    << QStringLiteral("tolvex: se omite: opción desconocida '--bogus'");
+    QTest::newRow("lone --grade") << program << QStringList{"--export-pdf", "a.pdf", "--grade", "5", "@DIR@"}
+                                  << QStringLiteral("--grade y --group");
+    QTest::newRow("empty class") << program
+                                 << QStringList{"--export-pdf", "a.pdf", "--grade", "9", "--group", "Z", "@DIR@"}
+                                 << QStringLiteral("no tiene estudiantes");
+    QTest::newRow("sample school help") << sampleSchool << QStringList{"--help"}
+                                        << QStringLiteral("Uso: make-sample-school [opciones] CARPETA");
+    QTest::newRow("sample school mistake")
+        << sampleSchool << QStringList{"--students", "0", "@DIR@/x"} << QStringLiteral("requiere un número entero");
+}
+
+// Under a Spanish desktop what the command line writes holds no sentence in English: the
+// options' own names aside, none of the English words its messages are made of.
+void TstCommandLine::spanishDesktop()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    SchoolFolder school;
+    school.writeComplete({{QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QString()}});
+    QProcessEnvironment env = withoutDisplay();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("es_CO.UTF-8"));
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QString::fromLatin1(name));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(m_dir.path());
+    run.start(tool, expanded(arguments, school.tables(), m_file));
+    QVERIFY(run.waitForFinished(60000));
+    const QString said = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+    QVERIFY2(said.contains(expected), qPrintable(said));
+
+    // The toolkit's own notes about the session (no display, no runtime folder) aside.
+    QString words = said;
+    words.remove(QRegularExpression(QStringLiteral("^(QStandardPaths|This plugin|qt\\.).*$"),
+                                    QRegularExpression::MultilineOption));
+    words.remove(QRegularExpression(QStringLiteral("--?[a-z][a-z-]*|'[^']*'|\\S*/\\S*|\\bQ[A-Za-z]+.*\\n")));
+    static const QRegularExpression english(
+        QStringLiteral("\\b(the|of|and|not|is|needs|value|option|options|unknown|ignored|Missing|Run|Usage|"
+                       "Arguments|folder|file|text|Write|Show|with|without|has)\\b"));
+    const QRegularExpressionMatch match = english.match(words);
+    QVERIFY2(!match.hasMatch(), qPrintable(match.captured() + QStringLiteral(" in:\n") + said));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("a.pdf"))));
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

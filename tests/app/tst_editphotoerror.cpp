@@ -83,6 +83,8 @@ class TstEditPhotoError : public QObject {
 private slots:
     void editingAStudentWhosePhotoFails_data();
     void editingAStudentWhosePhotoFails();
+    void focusBackAfterTheEditorCloses_data();
+    void focusBackAfterTheEditorCloses();
 };
 
 void TstEditPhotoError::editingAStudentWhosePhotoFails_data()
@@ -172,6 +174,61 @@ void TstEditPhotoError::editingAStudentWhosePhotoFails()
     QCoreApplication::processEvents();
     QCOMPARE(boxes.boxes().size(), 2);
     QVERIFY(grid->hasFocus() || (cellEditor() && cellEditor()->parentWidget() == grid->viewport()));
+}
+
+void TstEditPhotoError::focusBackAfterTheEditorCloses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("wayOut");
+    for (const char *kind : {"not a JPEG", "unknown extension"})
+        for (const char *out : {"Down", "Up", "click"})
+            QTest::addRow("%s, %s", kind, out) << kind << out;
+}
+
+// The operator edits a photo identifier and leaves the cell for the student whose photo
+// fails: the failure comes as the editor closes, and after its box the focus is back in
+// the grid, so that the next key goes where the operator was (not to the grade box, which
+// would change the class shown).
+void TstEditPhotoError::focusBackAfterTheEditorCloses()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, wayOut);
+    const PhotoFailure failure = failureOfKind(kind);
+    RunningProgram program({{"Ana", 5, "A", "ana"}, {"Bruno", 5, "A", failure.id}, {"Cid", 5, "A", "cid"}});
+    if (!failure.file.isEmpty())
+        program.folder().writeFile("imagenes/" + failure.file, failure.bytes);
+    BoxCloser boxes;
+    TFrmMain *w = program.main();
+    TDBGrid *grid = w->DBGrid1;
+    TTable *table = w->TblEstudiantes;
+    const int startRow = wayOut == "Up" ? 2 : 0;
+    const QString grade = w->EdIGrado->text();
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    grid->setCurrentIndex(grid->model()->index(startRow, kPhotoColumn));
+    QTRY_COMPARE(table->recNo(), startRow);
+    boxes.clear();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(cellEditor());
+    QTest::keyClick(cellEditor(), 'n');
+
+    if (wayOut == "Down")
+        QTest::keyClick(cellEditor(), Qt::Key_Down);
+    else if (wayOut == "Up")
+        QTest::keyClick(cellEditor(), Qt::Key_Up);
+    else
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    QTRY_VERIFY(!boxes.boxes().isEmpty());
+    QVERIFY2(boxes.boxes().constFirst().text.startsWith(failure.message), qPrintable(boxes.boxes().constFirst().text));
+    QCOMPARE(program.fieldOnDisk("IdFoto").at(startRow), QStringLiteral("n"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus == grid || (focus && focus->parentWidget() == grid->viewport()),
+             focus ? qPrintable(focus->objectName() + QLatin1Char(' ') + focus->metaObject()->className()) : "none");
+    // The next key goes to the grid: the class in view stays.
+    QTest::keyClick(focus, Qt::Key_7);
+    QCOMPARE(w->EdIGrado->text(), grade);
 }
 
 int main(int argc, char **argv)

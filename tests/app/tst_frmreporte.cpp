@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +134,30 @@ int inkAtTheEdge(const ReportPage &page, Qt::Edge edge)
     return ink;
 }
 
+// Clicks the tool of the preview, answers its file dialog with 'fileName' (none: cancels it)
+// and gives the folder the dialog started in.
+QString startFolderOfDialog(QWidget *window, const QString &tool, const QString &fileName)
+{
+    QString startedIn;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        driver.stop();
+        startedIn = dialog->directory().absolutePath();
+        if (fileName.isEmpty()) {
+            QMetaObject::invokeMethod(dialog, "reject");
+            return;
+        }
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(fileName);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    driver.start(10);
+    QTest::mouseClick(window->findChild<QToolButton *>(tool), Qt::LeftButton);
+    return startedIn;
+}
+
 } // namespace
 
 class TstFrmReporte : public QObject {
@@ -154,6 +179,7 @@ private slots:
     void calibrationOffThePageIsTold();
     void calibrationIntoThePrintersMargins_data();
     void calibrationIntoThePrintersMargins();
+    void fileDialogsStartInTheFolderUsedLast();
 };
 
 void TstFrmReporte::settingsPrintedOnTheCard_data()
@@ -615,6 +641,39 @@ void TstFrmReporte::printerSetUpProposesAFileName()
     QTest::mouseClick(setUp, Qt::LeftButton);
     window->close();
     QVERIFY2(proposed.endsWith(QStringLiteral("/Carnés 5 A_.pdf")), qPrintable(proposed));
+}
+
+// The file dialogs start in the folder a file of their kind went to last, never in the
+// tables' folder the program runs in; the status line names the file written.
+void TstFrmReporte::fileDialogsStartInTheFolderUsedLast()
+{
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    const FormsIn forms(folder);
+    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A"));
+    QTemporaryDir pdfs;
+    QTemporaryDir reports;
+    const QString tables = QDir::currentPath();
+
+    FrmReporte->QuickRep1Preview->preview();
+    auto *window = qobject_cast<TQRPreview *>(FrmReporte->QuickRep1Preview->previewWindow());
+    QVERIFY(window);
+    QVERIFY(startFolderOfDialog(window, QStringLiteral("Open"), QString()) != tables);
+
+    const QString pdf = QDir(pdfs.path()).filePath(QStringLiteral("hoja.pdf"));
+    QVERIFY(startFolderOfDialog(window, QStringLiteral("Export PDF…"), pdf) != tables);
+    QTRY_VERIFY(QFile::exists(pdf));
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Exported to ") + pdf);
+    QCOMPARE(startFolderOfDialog(window, QStringLiteral("Export PDF…"), QString()), pdfs.path());
+
+    const QString report = QDir(reports.path()).filePath(QStringLiteral("hoja.qrp"));
+    startFolderOfDialog(window, QStringLiteral("Save"), report);
+    QTRY_VERIFY(QFile::exists(report));
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Saved to ") + report);
+    QCOMPARE(startFolderOfDialog(window, QStringLiteral("Open"), QString()), reports.path());
+    // Each kind keeps its own folder.
+    QCOMPARE(startFolderOfDialog(window, QStringLiteral("Export PDF…"), QString()), pdfs.path());
+    window->close();
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 // with an English locale (LANG), with the application object that start-up creates.
 #include "runningprogram.h"
 
+#include "helpwindow.h"
 #include "main.h"
 #include "reporte.h"
 #include "tapplication.h"
@@ -17,9 +18,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -92,6 +96,9 @@ private slots:
     void qtDialogs();
     void fixedTextsStayAsGiven();
     void reportEngineErrors();
+    void f1OpensTheHelp_data();
+    void f1OpensTheHelp();
+    void ctrlPPressesImprimir();
 };
 
 void TstLanguage::initTestCase()
@@ -207,6 +214,90 @@ void TstLanguage::reportEngineErrors()
     } catch (const EFOpenError &error) {
         QCOMPARE(error.message(), QStringLiteral("Cannot open file ") + file);
     }
+}
+
+void TstLanguage::f1OpensTheHelp_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("grid") << "grid";
+    QTest::newRow("grade box") << "grade";
+    QTest::newRow("preview") << "preview";
+}
+
+// F1 in any window opens the guide in the desktop's language, and from it the window
+// about the program; the help comes up once however often F1 is pressed.
+void TstLanguage::f1OpensTheHelp()
+{
+    QFETCH(QString, where);
+    RunningProgram program(sevenStudents());
+    QWidget *target = where == "grid" ? static_cast<QWidget *>(FrmMain->DBGrid1) : FrmMain->EdIGrado;
+    TQRPreview *preview = nullptr;
+    if (where == "preview") {
+        preview = openPreview();
+        QVERIFY(preview);
+        target = preview;
+    }
+    const QString grade = FrmMain->EdIGrado->text();
+    QTest::keyClick(target, Qt::Key_F1);
+    QTest::keyClick(target, Qt::Key_F1);
+    QList<HelpWindow *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *help = qobject_cast<HelpWindow *>(w); help && help->isVisible())
+            windows << help;
+    }
+    QCOMPARE(windows.size(), 1);
+    HelpWindow *help = windows.constFirst();
+    QCOMPARE(help->windowTitle(), expected("Ayuda de Tolvex", "Tolvex Help"));
+    const QString guide = help->findChild<QTextBrowser *>()->toPlainText();
+    QVERIFY2(guide.startsWith(expected("Ayuda de Tolvex", "Tolvex Help")), qPrintable(guide.left(80)));
+    QVERIFY(guide.contains(QStringLiteral("desplazamientoX")));
+    QVERIFY(guide.contains(QStringLiteral("\"Record changed by another user.\"")));
+    QVERIFY(guide.contains(QStringLiteral("Ctrl+P")));
+    QCOMPARE(FrmMain->EdIGrado->text(), grade); // the key went to no control
+
+    auto *about = help->findChild<QPushButton *>(QStringLiteral("about"));
+    QVERIFY(about);
+    QCOMPARE(about->text(), expected("Acerca de Tolvex", "About Tolvex"));
+    QString aboutTitle;
+    QString aboutText;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        aboutTitle = box->windowTitle();
+        aboutText = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(about, Qt::LeftButton);
+    QCOMPARE(aboutTitle, expected("Acerca de Tolvex", "About Tolvex"));
+    QVERIFY2(aboutText.contains(QCoreApplication::applicationVersion()), qPrintable(aboutText));
+    QVERIFY(aboutText.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    help->close();
+    if (preview)
+        preview->close();
+}
+
+// Ctrl+P presses "Imprimir": the preview opens; the caption stays as designed.
+void TstLanguage::ctrlPPressesImprimir()
+{
+    RunningProgram program(sevenStudents());
+    QSignalSpy pressed(FrmMain->BtnImprimir, &QAbstractButton::clicked);
+    bool previewShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *window = FrmReporte->QuickRep1Preview->previewWindow(); window && window->isVisible()) {
+            previewShown = true;
+            closer.stop();
+            window->close();
+        }
+    });
+    closer.start(10);
+    FrmMain->activateWindow();
+    QTest::keyClick(FrmMain->DBGrid1, Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(previewShown);
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(FrmMain->BtnImprimir->text(), QStringLiteral("Imprimir"));
 }
 
 int main(int argc, char **argv)

@@ -7,8 +7,11 @@
 #include "main.h"
 #include "tapplication.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -16,6 +19,7 @@ class TstWindowFont : public QObject {
     Q_OBJECT
 private slots:
     void fontForTheScale();
+    void textsFitTheirControls();
 };
 
 void TstWindowFont::fontForTheScale()
@@ -41,6 +45,39 @@ void TstWindowFont::fontForTheScale()
             qPrintable(
                 QStringLiteral("capitals %1 pixels high, the bitmap font's %2").arg(capitals).arg(bitmapCapitals)));
     }
+}
+
+// No text of the window loses a letter at this scale: a label is as wide as its text, a
+// check box as its box and caption, a button's caption fits inside its margins.
+void TstWindowFont::textsFitTheirControls()
+{
+    RunningProgram program({{QStringLiteral("Ana Peña"), 5, QStringLiteral("A"), QString()}});
+    QWidget *window = program.main();
+    QStringList cut;
+    const auto check = [&cut](const QWidget *control, const QString &text, int needed) {
+        if (needed > control->width())
+            cut << QStringLiteral("%1 \"%2\": %3 pixels wide, its text %4")
+                       .arg(control->objectName(), text)
+                       .arg(control->width())
+                       .arg(needed);
+    };
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty() && label->isVisibleTo(window))
+            check(label, label->text(), label->fontMetrics().horizontalAdvance(label->text()));
+    }
+    for (const QCheckBox *box : window->findChildren<QCheckBox *>()) {
+        const QStyle *style = box->style();
+        const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+                           box->fontMetrics().horizontalAdvance(box->text());
+        check(box, box->text(), needed);
+    }
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        check(button, text, button->fontMetrics().horizontalAdvance(text) + margin);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char **argv)

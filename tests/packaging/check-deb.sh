@@ -19,7 +19,7 @@ fail() {
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/tolvex ./usr/bin/tolvex-sample-school ./usr/share/applications/tolvex.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/tolvex.svg ./usr/share/man/man1/tolvex.1.gz \
+            ./usr/share/icons/hicolor/scalable/apps/tolvex.svg ./usr/share/man/man1/tolvex.1.gz ./usr/share/man/es/man1/tolvex.1.gz \
             ./usr/share/man/man1/tolvex-sample-school.1.gz ./usr/share/doc/tolvex/copyright \
             ./usr/share/doc/tolvex/changelog.gz; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"

@@ -47,6 +47,13 @@ version=$(dpkg-deb -f "$deb" Version)
   { echo "FAIL: /usr/bin/tolvex --version says '$(/usr/bin/tolvex --version)'"; exit 1; }
 echo "installed: $(/usr/bin/tolvex --version)"
 
+# The Spanish manual page, as "man -L es tolvex" shows it.
+if command -v man >/dev/null; then
+  spanish=$(MANPAGER=cat man -L es -P cat tolvex 2>&1 | col -b 2>/dev/null || true)
+  grep -q "^NOMBRE" <<<"$spanish" && grep -q "carnet.json" <<<"$spanish" ||
+    { echo "$spanish" | head -20; echo "FAIL: man -L es tolvex shows no Spanish manual page"; exit 1; }
+fi
+
 /usr/bin/tolvex-sample-school "$work/school" >/dev/null
 tables="$work/school/colegio/tablas"
 (cd "$tables" && env -u DISPLAY -u QT_QPA_PLATFORM /usr/bin/tolvex --export-pdf "$work/cards.pdf" \
