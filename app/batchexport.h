@@ -8,11 +8,13 @@ struct BatchExportRequest {
     QString group; // the group box's text; empty when not given
     QString campus;
     bool crest = true;
+    QString paper; // "carta" or "cr80"; empty: the paper tolvex.ini chooses
+    QString sides; // "both", "front" or "back", for CR80 cards; empty: both
 };
 
 // Writes the card sheet of the view as a PDF without showing a window: the forms are
 // created as at start-up, the boxes filled in as the operator would, and the report is
 // written through the same engine as the preview. A failure prints the error box's text
 // on standard error. A grade without a group (or the reverse) and a view without any
-// student write no file and fail. Returns the exit code: 0 on success, 1 on failure.
+// student write no file and fail, and so do sides asked of the Letter sheet. Returns the exit code: 0 on success, 1 on failure.
 int runBatchExport(const BatchExportRequest &request);

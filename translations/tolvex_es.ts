@@ -15,6 +15,10 @@
         <source>--grade and --group are given together or not at all</source>
         <translation>--grade y --group se dan juntos o ninguno de los dos</translation>
     </message>
+    <message>
+        <source>--sides is for CR80 cards (--paper cr80, or papel=cr80 in tolvex.ini); no file was written</source>
+        <translation>--sides es para tarjetas CR80 (--paper cr80, o papel=cr80 en tolvex.ini); no se escribió ningún archivo</translation>
+    </message>
 </context>
 <context>
     <name>BoundedFile</name>
@@ -146,6 +150,14 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Do what the next start would: undo an interrupted change (or keep it aside when another program changed the table since) and write an index that disagrees with the table anew; then check as --check does.</source>
         <translation>Hace lo que haría el próximo inicio: deshace un cambio interrumpido (o lo guarda aparte cuando otro programa cambió la tabla desde entonces) y vuelve a escribir un índice que no concuerda con la tabla; luego revisa como --check.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: the paper, carta (the Letter sheet of five cards) or cr80 (one CR80 card of 85.6 x 54 mm per student, for a card printer: a page for the card&apos;s front, then one for its back); papel= in tolvex.ini when left out.</source>
+        <translation>Con --export-pdf: el papel, carta (la hoja carta de cinco carnés) o cr80 (una tarjeta CR80 de 85,6 x 54 mm por estudiante, para una impresora de tarjetas: una página para el frente del carné y otra para su reverso); si se omite, el papel= de tolvex.ini.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf on CR80 cards: both (the default), front or back, the sides of each card printed.</source>
+        <translation>Con --export-pdf en tarjetas CR80: both (ambas caras, el valor por omisión), front (el frente) o back (el reverso), las caras de cada carné que se imprimen.</translation>
     </message>
 </context>
 <context>
@@ -315,6 +327,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>The printer %1 did not take the pages</source>
         <translation>La impresora %1 no recibió las páginas</translation>
     </message>
+    <message>
+        <source>Printing card %1 of %2</source>
+        <translation>Imprimiendo carné %1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>TFrmMain</name>
@@ -334,8 +350,8 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>El diseño del informe %1 no es válido: no tiene el elemento de imagen %2</translation>
     </message>
     <message>
-        <source>%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20</source>
-        <translation>%1=%2 en tolvex.ini no es un desplazamiento en milímetros entre -20 y 20</translation>
+        <source>%1=%2 in tolvex.ini is not a shift in millimetres between -%3 and %3</source>
+        <translation>%1=%2 en tolvex.ini no es un desplazamiento en milímetros entre -%3 y %3</translation>
     </message>
     <message>
         <source>Cannot read the card layout %1: %2</source>
@@ -372,6 +388,44 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The cards are printed as set.</source>
         <translation>Los carnés se imprimen tal como están configurados.</translation>
+    </message>
+    <message>
+        <source>Letter sheet (5 cards)</source>
+        <translation>Hoja carta (5 carnés)</translation>
+    </message>
+    <message>
+        <source>CR80 card (85.6 × 54 mm)</source>
+        <translation>Tarjeta CR80 (85,6 × 54 mm)</translation>
+    </message>
+    <message>
+        <source>Both sides</source>
+        <translation>Ambas caras</translation>
+    </message>
+    <message>
+        <source>Front only</source>
+        <translation>Solo el frente</translation>
+    </message>
+    <message>
+        <source>Back only</source>
+        <translation>Solo el reverso</translation>
+    </message>
+    <message>
+        <source>papel=%1 in tolvex.ini is not a paper: carta or cr80</source>
+        <translation>papel=%1 en tolvex.ini no es un papel: carta o cr80</translation>
+    </message>
+    <message>
+        <source>front</source>
+        <comment>side of the card</comment>
+        <translation>frente</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <comment>side of the card</comment>
+        <translation>reverso</translation>
+    </message>
+    <message>
+        <source>The card&apos;s %1 is %2 × %3 mm and does not fit on the %4 × %5 mm card; what fits on the card is printed.</source>
+        <translation>El %1 del carné mide %2 × %3 mm y no cabe en la tarjeta de %4 × %5 mm; se imprime lo que cabe en la tarjeta.</translation>
     </message>
 </context>
 <context>
@@ -543,6 +597,22 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Close the notice</source>
         <translation>Cerrar el aviso</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papel</translation>
+    </message>
+    <message>
+        <source>Sides</source>
+        <translation>Caras</translation>
+    </message>
+    <message>
+        <source>The paper the cards are laid out on</source>
+        <translation>El papel en el que se componen los carnés</translation>
+    </message>
+    <message>
+        <source>The sides of each card printed on a card of its own</source>
+        <translation>Las caras de cada carné que se imprimen en su propia tarjeta</translation>
     </message>
 </context>
 <context>

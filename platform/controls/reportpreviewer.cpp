@@ -211,10 +211,44 @@ void ReportPreviewer::setPaper(QPrinter &target, const PageModel &pages) const
     PrintJob::setPaper(target, pages.pageWidth, pages.pageHeight, m_report->pageSetup());
 }
 
+void ReportPreviewer::setChoices(QList<PaperChoice> papers, QList<SidesChoice> sides)
+{
+    m_papers = std::move(papers);
+    m_sides = std::move(sides);
+    m_paper = 0;
+    m_sidesChosen = 0;
+    if (!m_papers.isEmpty())
+        choose(0, 0);
+}
+
+bool ReportPreviewer::sidesApply() const
+{
+    return m_paper < m_papers.size() && !m_papers.at(m_paper).setup.regions.isEmpty();
+}
+
+void ReportPreviewer::choose(int paper, int sides)
+{
+    if (paper < 0 || paper >= m_papers.size() || sides < 0 || (!m_sides.isEmpty() && sides >= m_sides.size()))
+        return;
+    if (paper != m_paper)
+        m_papers[m_paper].setup = m_report->pageSetup();
+    m_paper = paper;
+    m_sidesChosen = sides;
+    PageSetup setup = m_papers.at(paper).setup;
+    if (!m_sides.isEmpty()) {
+        const QStringList &printed = m_sides.at(sides).regions;
+        for (PageRegion &region : setup.regions)
+            region.printed = printed.contains(region.name);
+    }
+    m_report->setPageSetup(setup);
+}
+
 QString ReportPreviewer::placementNotice(const PageModel &pages)
 {
+    const QList<RegionMisfit> misfits = misfitsOf(pages);
+    const QString fit = m_fitNotice && !misfits.isEmpty() ? m_fitNotice(misfits) : QString();
     if (!m_placementNotice)
-        return QString();
+        return fit;
     PageSides unprintable;
     QString printerName;
     if (!QPrinterInfo::availablePrinters().isEmpty()) {
@@ -223,5 +257,6 @@ QString ReportPreviewer::placementNotice(const PageModel &pages)
         unprintable = PrintJob::unprintableMargins(*target);
         printerName = target->printerName();
     }
-    return m_placementNotice(overflowOf(pages), overflowOf(pages, unprintable), printerName);
+    const QString placement = m_placementNotice(overflowOf(pages), overflowOf(pages, unprintable), printerName);
+    return placement.isEmpty() || fit.isEmpty() ? placement + fit : placement + QLatin1Char(' ') + fit;
 }
