@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -42,6 +43,17 @@ void ReportPreviewer::preview()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
+    layOutInto(window);
+}
+
+void ReportPreviewer::relayout()
+{
+    if (previewOpen() && !m_report->isLayingOut())
+        layOutInto(m_preview.data());
+}
+
+void ReportPreviewer::layOutInto(TQRPreview *window)
+{
     try {
         auto pages = m_report->emptyPages();
         window->startLayout(pages, recordsInView());
@@ -150,6 +162,12 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     target->setDocName(pages.title);
     setPaper(*target, pages);
     PrintJob::askForColourMode(*target);
+    // The records' pages that belong together (a card's front and back) go on both
+    // sides of the paper; the printer's own choice is back for the next job.
+    const QPrinter::DuplexMode chosenDuplex = target->duplex();
+    const auto restoreDuplex = qScopeGuard([target, chosenDuplex] { target->setDuplex(chosenDuplex); });
+    if (pages.pagesPerRecord > 1)
+        PrintJob::askForTwoSides(*target);
 
     int first = 1;
     int last = int(pages.pages.size());
@@ -161,9 +179,16 @@ void ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
         return;
 
     const QLocale locale;
+    // Pages of records on pages of their own (cards) are counted as records.
+    const int perRecord = pages.pagesPerRecord;
     const auto showPage = [&](int page) {
-        progress.setLabelText(
-            tr("Printing page %1 of %2").arg(locale.toString(page - first + 1), locale.toString(last - first + 1)));
+        if (perRecord > 0)
+            progress.setLabelText(tr("Printing card %1 of %2")
+                                      .arg(locale.toString((page - first) / perRecord + 1),
+                                           locale.toString((last - first) / perRecord + 1)));
+        else
+            progress.setLabelText(
+                tr("Printing page %1 of %2").arg(locale.toString(page - first + 1), locale.toString(last - first + 1)));
         progress.setValue(page - first);
     };
     progress.setRange(0, last - first + 1);

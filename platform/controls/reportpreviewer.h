@@ -34,6 +34,9 @@ public:
     // a layout is running. A layout failure closes the window and leaves this call.
     void preview();
     bool previewOpen() const { return !m_preview.isNull(); }
+    // Lays the pages out again into the open preview (after a choice of paper or sides);
+    // nothing without one or while a layout runs.
+    void relayout();
     QWidget *previewWindow() const;
 
     // Lays the pages out again from the data set as it is now and prints them. The
@@ -91,6 +94,7 @@ signals:
 
 private:
     void onPreviewClosed();
+    void layOutInto(TQRPreview *window);
     // A printer is installed, or a file was chosen as the printer's output.
     bool hasPrinter();
     int recordsInView() const;
