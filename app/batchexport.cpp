@@ -75,8 +75,18 @@ int runBatchExport(const BatchExportRequest &request)
         FrmMain->chBEscudo->setChecked(request.crest);
         FrmMain->showClass(request.grade, request.group);
         FrmMain->applyCrestChoice();
+        CardPaper::Paper paper = FrmReporte->paper();
+        CardPaper::paperOf(request.paper, &paper);
+        CardPaper::Sides sides = CardPaper::Sides::Both;
+        CardPaper::sidesOf(request.sides, &sides);
+        FrmReporte->choosePaper(paper, sides);
         FrmReporte->QuickRep1->setFirstPlace(request.startAt);
-        if (!request.documents.isEmpty()) {
+        if (!request.sides.isEmpty() && paper == CardPaper::Paper::Sheet) {
+            printError(QCoreApplication::translate(
+                "BatchExport",
+                "--sides is for CR80 cards (--paper cr80, or papel=cr80 in tolvex.ini); no file was written"));
+            failed = true;
+        } else if (!request.documents.isEmpty()) {
             if (!exportChosenCards(request))
                 failed = true;
         } else if (FrmMain->TblEstudiantes->isEmpty()) {
@@ -86,15 +96,17 @@ int runBatchExport(const BatchExportRequest &request)
             // A file has no unprintable margins: only the page's own edges count.
             const PageSetup setup = FrmReporte->QuickRep1->pageSetup();
             PageSides pastPaper;
+            QList<RegionMisfit> misfits;
             FrmReporte->QuickRep1->exportPdf(request.pdfFile, [&](const ReportPage &page) {
                 pastPaper = pastPaper.widest(overflowOf(page, setup.pageWidth(), setup.pageHeight()));
+                collectMisfits(page, setup.pageWidth(), setup.pageHeight(), misfits);
             });
-            const QString notice = FrmReporte->calibrationNotice(pastPaper, pastPaper);
-            if (!notice.isEmpty())
-                std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
-            const QString photos = FrmReporte->photoNotice();
-            if (!photos.isEmpty())
-                std::fprintf(stderr, "%s\n", qUtf8Printable(photos));
+            // Told once for the whole run, however many cards it concerns.
+            for (const QString &notice : {FrmReporte->calibrationNotice(pastPaper, pastPaper),
+                                          FrmReporte->fitNotice(misfits), FrmReporte->photoNotice()}) {
+                if (!notice.isEmpty())
+                    std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
+            }
         }
     } catch (const Exception &failure) {
         printFailure(failure);

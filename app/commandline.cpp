@@ -2,6 +2,8 @@
 
 #include "translations.h"
 
+#include "cardpaper.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +59,19 @@ struct Options {
     QCommandLineOption noCrest{
         QStringLiteral("no-crest"),
         translated(QT_TRANSLATE_NOOP("CommandLine", "With --export-pdf: print the cards without the school crest."))};
+    QCommandLineOption paper{
+        QStringLiteral("paper"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --export-pdf: the paper, carta (the Letter sheet of five cards) or cr80 "
+                                     "(one CR80 card of 85.6 x 54 mm per student, for a card printer: a page for "
+                                     "the card's front, then one for its back); papel= in tolvex.ini when left out.")),
+        translated(QT_TRANSLATE_NOOP("CommandLine", "paper"))};
+    QCommandLineOption sides{
+        QStringLiteral("sides"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --export-pdf on CR80 cards: both (the default), front or back, the sides "
+                                     "of each card printed.")),
+        translated(QT_TRANSLATE_NOOP("CommandLine", "sides"))};
     QCommandLineOption check{
         QStringLiteral("check"),
         translated(QT_TRANSLATE_NOOP("CommandLine",
@@ -108,11 +123,11 @@ struct Options {
 
     QList<const QCommandLineOption *> exportOnly() const
     {
-        return {&grade, &group, &campus, &noCrest, &documents, &startAt};
+        return {&grade, &group, &campus, &noCrest, &documents, &startAt, &paper, &sides};
     }
     QList<const QCommandLineOption *> withValue() const
     {
-        return {&exportPdf, &grade, &group, &campus, &documents, &startAt};
+        return {&exportPdf, &grade, &group, &campus, &documents, &startAt, &paper, &sides};
     }
 };
 
@@ -124,7 +139,7 @@ void describe(QCommandLineParser &parser, const Options &o)
                        "written to a PDF file without showing a window.")));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({o.help, o.version, o.chooseFolder, o.exportPdf, o.grade, o.group, o.campus, o.noCrest,
-                       o.documents, o.startAt, o.missingPhotos, o.check, o.repair, o.quitWhenShown});
+                       o.documents, o.startAt, o.paper, o.sides, o.missingPhotos, o.check, o.repair, o.quitWhenShown});
     parser.addOptions({o.importPhotos, o.dryRun, o.undoImport});
     parser.addPositionalArgument(
         translated(QT_TRANSLATE_NOOP("CommandLine", "folder")),
@@ -300,6 +315,15 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
     if (startAt == 0)
         return mistake(QStringLiteral("--start-at needs a place on the page: a whole number from 1"));
 
+    CardPaper::Paper paper = CardPaper::Paper::Sheet;
+    if (parser.isSet(o.paper) && !CardPaper::paperOf(parser.value(o.paper), &paper))
+        return mistake(QStringLiteral("--paper takes carta or cr80, not '%1'").arg(parser.value(o.paper)));
+    CardPaper::Sides sides = CardPaper::Sides::Both;
+    if (parser.isSet(o.sides) && !CardPaper::sidesOf(parser.value(o.sides), &sides))
+        return mistake(QStringLiteral("--sides takes both, front or back, not '%1'").arg(parser.value(o.sides)));
+    if (parser.isSet(o.sides) && parser.isSet(o.paper) && paper == CardPaper::Paper::Sheet)
+        return mistake(QStringLiteral("--sides is for CR80 cards; the Letter sheet prints both sides of every card"));
+
     CommandLine result;
     result.run = CommandLine::Run::ExportPdf;
     result.exportRequest.documents = documents;
@@ -310,6 +334,8 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
     result.exportRequest.group = parser.value(o.group);
     result.exportRequest.campus = parser.value(o.campus);
     result.exportRequest.crest = !parser.isSet(o.noCrest);
+    result.exportRequest.paper = parser.value(o.paper).trimmed().toLower();
+    result.exportRequest.sides = parser.value(o.sides).trimmed().toLower();
     return result;
 }
 
@@ -322,8 +348,8 @@ CommandLine tableRequest(const QCommandLineParser &parser, const Options &o, boo
     if (!mistakes.isEmpty())
         return mistake(mistakes.join(QStringLiteral("; ")));
     const QString option = dashed(parser.isSet(o.check) ? o.check : o.repair);
-    for (const QCommandLineOption *other :
-         {&o.check, &o.repair, &o.exportPdf, &o.chooseFolder, &o.grade, &o.group, &o.campus, &o.noCrest}) {
+    for (const QCommandLineOption *other : {&o.check, &o.repair, &o.exportPdf, &o.chooseFolder, &o.grade, &o.group,
+                                            &o.campus, &o.noCrest, &o.paper, &o.sides}) {
         if (parser.isSet(*other) && dashed(*other) != option)
             return mistake(
                 translated(QT_TRANSLATE_NOOP("CommandLine", "%1 cannot be given with %2")).arg(dashed(*other), option));

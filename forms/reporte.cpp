@@ -28,8 +28,10 @@ namespace {
 const char *const cardLayout = ":/reporte/card-layout.json";
 // A school's own card layout in the tables' folder replaces the built-in one.
 const char *const schoolLayoutFile = "carnet.json";
-// The printer calibration may move the cards this far at most, in millimetres.
+// The printer calibration may move the cards this far at most, in millimetres: on the
+// sheet, and on a card printer's CR80 card, which leaves far less room.
 constexpr double MaxShiftMm = 20.0;
+constexpr double MaxCardShiftMm = 5.0;
 const char *const crestFile = "..\\..\\images\\ESCUDONUEVO.jpg";
 const char *const signatureFile = "firmaRectora.jpg";
 const char *const settingsFile = ".\\tolvex.ini";
@@ -106,6 +108,7 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     loadLayout(layout);
     QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);
+    QuickRep1Preview->setFitNotice([this](const QList<RegionMisfit> &misfits) { return fitNotice(misfits); });
     QRImage1 = pictureElement(layout, QStringLiteral("QRImage1"));
     QRImage2 = pictureElement(layout, QStringLiteral("QRImage2"));
 
@@ -170,11 +173,46 @@ void TFrmReporte::readSettings()
     direccion2 = ini.readString(section, QStringLiteral("direccion2"), QString());
     correo = ini.readString(section, QStringLiteral("correo"), QString());
 
-    PageSetup setup = QuickRep1->pageSetup();
-    setup.shiftX = shiftSetting(ini, QStringLiteral("desplazamientoX"));
-    setup.shiftY = shiftSetting(ini, QStringLiteral("desplazamientoY"));
-    QuickRep1->setPageSetup(setup);
+    PageSetup sheet = QuickRep1->pageSetup();
+    sheet.shiftX = shiftSetting(ini, QStringLiteral("desplazamientoX"), MaxShiftMm);
+    sheet.shiftY = shiftSetting(ini, QStringLiteral("desplazamientoY"), MaxShiftMm);
+    const PageSetup card = CardPaper::cr80(CardPaper::Sides::Both,
+                                           shiftSetting(ini, QStringLiteral("desplazamientoTarjetaX"), MaxCardShiftMm),
+                                           shiftSetting(ini, QStringLiteral("desplazamientoTarjetaY"), MaxCardShiftMm));
+    offerPapers(sheet, card, paperSetting(ini));
     readCardOptions(ini);
+}
+
+// The papers and sides the preview offers, in the order of CardPaper::Paper and Sides.
+void TFrmReporte::offerPapers(const PageSetup &sheet, const PageSetup &card, CardPaper::Paper chosen)
+{
+    const QString front = CardPaper::frontRegion();
+    const QString back = CardPaper::backRegion();
+    QuickRep1Preview->setChoices(
+        {{tr("Letter sheet (5 cards)"), sheet}, {tr("CR80 card (85.6 × 54 mm)"), card}},
+        {{tr("Both sides"), {front, back}}, {tr("Front only"), {front}}, {tr("Back only"), {back}}});
+    choosePaper(chosen);
+}
+
+void TFrmReporte::choosePaper(CardPaper::Paper paper, CardPaper::Sides sides)
+{
+    QuickRep1Preview->choose(int(paper), int(sides));
+}
+
+CardPaper::Paper TFrmReporte::paper() const
+{
+    return CardPaper::Paper(QuickRep1Preview->paperChosen());
+}
+
+// papel=carta (the default, also for no key or an empty value) or papel=cr80.
+CardPaper::Paper TFrmReporte::paperSetting(const TIniFile &ini)
+{
+    const QString written =
+        ini.readString(QString::fromLatin1(settingsSection), QStringLiteral("papel"), QString()).trimmed();
+    CardPaper::Paper paper = CardPaper::Paper::Sheet;
+    if (!written.isEmpty() && !CardPaper::paperOf(written, &paper))
+        throw EConvertError(tr("papel=%1 in tolvex.ini is not a paper: carta or cr80").arg(written));
+    return paper;
 }
 
 // The three keys are checked at the start, whether or not the layout prints what they
@@ -238,16 +276,16 @@ QString TFrmReporte::photoNotice() const
 }
 
 // A calibration in millimetres, "1,5" or "1.5"; no key or an empty value is no shift.
-Distance TFrmReporte::shiftSetting(const TIniFile &ini, const QString &key)
+Distance TFrmReporte::shiftSetting(const TIniFile &ini, const QString &key, double maxMm)
 {
     const QString written = ini.readString(QString::fromLatin1(settingsSection), key, QString()).trimmed();
     if (written.isEmpty())
         return Distance();
     bool ok = false;
     const double mm = QString(written).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(mm) || std::abs(mm) > MaxShiftMm)
-        throw EConvertError(
-            tr("%1=%2 in tolvex.ini is not a shift in millimetres between -20 and 20").arg(key, written));
+    if (!ok || !std::isfinite(mm) || std::abs(mm) > maxMm)
+        throw EConvertError(tr("%1=%2 in tolvex.ini is not a shift in millimetres between -%3 and %3")
+                                .arg(key, written, QLocale().toString(maxMm, 'g', 6)));
     return Distance::mm(mm);
 }
 
@@ -312,9 +350,13 @@ QString TFrmReporte::calibrationNotice(const PageSides &pastPaper, const PageSid
         Distance by;
         Side towards;
     };
+    // The pages of a card's sides move by the card printer's own calibration.
+    const bool card = !setup.regions.isEmpty();
     const Shift shifts[] = {
-        {"desplazamientoX", setup.shiftX, setup.shiftX < Distance() ? Side::Left : Side::Right},
-        {"desplazamientoY", setup.shiftY, setup.shiftY < Distance() ? Side::Top : Side::Bottom},
+        {card ? "desplazamientoTarjetaX" : "desplazamientoX", setup.shiftX,
+         setup.shiftX < Distance() ? Side::Left : Side::Right},
+        {card ? "desplazamientoTarjetaY" : "desplazamientoY", setup.shiftY,
+         setup.shiftY < Distance() ? Side::Top : Side::Bottom},
     };
     const QLocale locale;
     QStringList sentences;
@@ -351,6 +393,23 @@ QString TFrmReporte::calibrationNotice(const PageSides &pastPaper, const PageSid
     if (sentences.isEmpty())
         return QString();
     sentences << tr("The cards are printed as set.");
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString TFrmReporte::fitNotice(const QList<RegionMisfit> &misfits) const
+{
+    const PageSetup setup = QuickRep1->pageSetup();
+    const QLocale locale;
+    QStringList sentences;
+    for (const RegionMisfit &misfit : misfits) {
+        const QString side = misfit.region == CardPaper::frontRegion() ? tr("front", "side of the card")
+                                                                       : tr("back", "side of the card");
+        sentences << tr("The card's %1 is %2 × %3 mm and does not fit on the %4 × %5 mm card; what fits on the card "
+                        "is printed.")
+                         .arg(side, millimetres(misfit.width), millimetres(misfit.height),
+                              locale.toString(setup.pageWidth().mm(), 'g', 6),
+                              locale.toString(setup.pageHeight().mm(), 'g', 6));
+    }
     return sentences.join(QLatin1Char(' '));
 }
 

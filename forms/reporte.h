@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "cardpaper.h"
 #include "report/distance.h"
 #include "report/pageoverflow.h"
 
@@ -65,6 +66,15 @@ public:
     // cards are printed as set all the same.
     QString calibrationNotice(const PageSides &pastPaper, const PageSides &pastPrintable,
                               const QString &printer = QString()) const;
+    // What the operator is told when a side of the card was laid out larger than the CR80
+    // card (a campus on many lines, a long address): which side, its size and the card's;
+    // what fits on the card is printed. Empty without misfits.
+    QString fitNotice(const QList<RegionMisfit> &misfits) const;
+
+    // The paper the cards are laid out on from now on, and on a CR80 card its sides
+    // printed: what the preview offers, and what papel= in tolvex.ini chose at the start.
+    void choosePaper(CardPaper::Paper paper, CardPaper::Sides sides = CardPaper::Sides::Both);
+    CardPaper::Paper paper() const;
 
 public slots:
     void QRLabel5Print(QObject *sender, QString &value);
@@ -82,7 +92,9 @@ private:
     void loadLayout(const QString &layout);
     // The picture element of that name; a layout without it is refused.
     TQRImage *pictureElement(const QString &layout, const QString &name) const;
-    static Distance shiftSetting(const TIniFile &ini, const QString &key);
+    static Distance shiftSetting(const TIniFile &ini, const QString &key, double maxMm);
+    static CardPaper::Paper paperSetting(const TIniFile &ini);
+    void offerPapers(const PageSetup &sheet, const PageSetup &card, CardPaper::Paper chosen);
     void readCardOptions(const TIniFile &ini);
     // Switches the layout's own photo frame and codes on as the settings ask.
     void applyCardOptions();

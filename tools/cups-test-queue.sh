@@ -9,7 +9,9 @@
 # "tolvex-test", a raw queue and the default destination, and "tolvex-a4", a queue with a
 # driver file (PPD) as Debian sets one up where the paper is A4: A4 by default, Letter
 # among its sizes, a printable area 10 pt inside the edges, grey by default with a colour
-# choice (ColorModel Gray/RGB), and PDF taken as it comes. The capture backend writes every
+# choice (ColorModel Gray/RGB), and PDF taken as it comes; and "tolvex-cr80", a card
+# printer's queue whose driver file offers only the CR80 card (85.6 x 54 mm, size name
+# CR80, printable to the edges), printing on both sides (Duplex). The capture backend writes every
 # job into DIR/output: job-<id>.pdf (or .ps/.prn by document type) with the document
 # exactly as the program sent it, and job-<id>.attrs beforehand with the queue, the copies
 # and the options the job carries (on the driver queue with the driver's choices that the
@@ -17,13 +19,14 @@
 # would be asked for. The document appears under its final name only once complete.
 #
 # DIR/server.env holds the values for a client (CUPS_SERVER, TOLVEX_CUPS_QUEUE,
-# TOLVEX_CUPS_A4_QUEUE, TOLVEX_CUPS_OUTPUT). With --optional, a server that cannot start is not an error: the
+# TOLVEX_CUPS_A4_QUEUE, TOLVEX_CUPS_CR80_QUEUE, TOLVEX_CUPS_OUTPUT). With --optional, a server that cannot start is not an error: the
 # reason goes to DIR/unavailable, server.env is not written and the exit code is 0, so
 # tests can skip.
 set -euo pipefail
 
 queue=tolvex-test
 a4_queue=tolvex-a4
+cr80_queue=tolvex-cr80
 PATH="$PATH:/usr/sbin:/sbin"
 
 die() {
@@ -157,6 +160,56 @@ write_ppd() {
 EOF
 }
 
+# The driver file of the card printer's queue: the CR80 card alone, both sides.
+write_cr80_ppd() {
+    cat >"$1" <<'EOF'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TOLVEXCR.PPD"
+*Manufacturer: "Tolvex"
+*Product: "(Tolvex test card printer)"
+*ModelName: "Tolvex test card printer"
+*ShortNickName: "Tolvex test card printer"
+*NickName: "Tolvex test card printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: CR80
+*PageSize CR80/CR80 Card: "<</PageSize[153.07 242.65]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: CR80
+*PageRegion CR80/CR80 Card: "<</PageSize[153.07 242.65]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: CR80
+*ImageableArea CR80/CR80 Card: "0 0 153.07 242.65"
+*DefaultPaperDimension: CR80
+*PaperDimension CR80/CR80 Card: "153.07 242.65"
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*OrderDependency: 10 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+EOF
+}
+
 write_config() {
     local dir=$1 socket=$2
     cat >"$dir/etc/cups-files.conf" <<EOF
@@ -251,9 +304,13 @@ start_server() {
     lpadmin -h "$socket" -p "$a4_queue" -E -v "tolvexcapture:$dir/output" -P "$dir/tolvex-a4.ppd" \
         -D "Tolvex test queue, A4 driver" -o printer-error-policy=abort-job >/dev/null 2>&1 ||
         die "cannot add the queue $a4_queue"
+    write_cr80_ppd "$dir/tolvex-cr80.ppd"
+    lpadmin -h "$socket" -p "$cr80_queue" -E -v "tolvexcapture:$dir/output" -P "$dir/tolvex-cr80.ppd" \
+        -D "Tolvex test queue, card printer" -o printer-error-policy=abort-job >/dev/null 2>&1 ||
+        die "cannot add the queue $cr80_queue"
 
-    printf 'CUPS_SERVER=%s\nTOLVEX_CUPS_QUEUE=%s\nTOLVEX_CUPS_A4_QUEUE=%s\nTOLVEX_CUPS_OUTPUT=%s\n' \
-        "$socket" "$queue" "$a4_queue" "$dir/output" >"$dir/server.env"
+    printf 'CUPS_SERVER=%s\nTOLVEX_CUPS_QUEUE=%s\nTOLVEX_CUPS_A4_QUEUE=%s\nTOLVEX_CUPS_CR80_QUEUE=%s\nTOLVEX_CUPS_OUTPUT=%s\n' \
+        "$socket" "$queue" "$a4_queue" "$cr80_queue" "$dir/output" >"$dir/server.env"
     echo "CUPS_SERVER=$socket"
 }
 

@@ -19,6 +19,10 @@
         <source>No student of the register has the identity document %1; no file was written</source>
         <translation>Ningún estudiante del registro tiene el documento de identidad %1; no se escribió ningún archivo</translation>
     </message>
+    <message>
+        <source>--sides is for CR80 cards (--paper cr80, or papel=cr80 in tolvex.ini); no file was written</source>
+        <translation>--sides es para tarjetas CR80 (--paper cr80, o papel=cr80 en tolvex.ini); no se escribió ningún archivo</translation>
+    </message>
 </context>
 <context>
     <name>BoundedFile</name>
@@ -168,6 +172,14 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>[carpeta]</translation>
     </message>
     <message>
+        <source>paper</source>
+        <translation>papel</translation>
+    </message>
+    <message>
+        <source>sides</source>
+        <translation>caras</translation>
+    </message>
+    <message>
         <source>Run &apos;%1 --help&apos; for the options.</source>
         <translation>Ejecute &apos;%1 --help&apos; para ver las opciones.</translation>
     </message>
@@ -254,6 +266,14 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Put back the photos and photo names that the last photo import replaced, and exit.</source>
         <translation>Devuelve las fotos y los nombres de foto que reemplazó la última importación de fotos, y termina.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf: the paper, carta (the Letter sheet of five cards) or cr80 (one CR80 card of 85.6 x 54 mm per student, for a card printer: a page for the card&apos;s front, then one for its back); papel= in tolvex.ini when left out.</source>
+        <translation>Con --export-pdf: el papel, carta (la hoja carta de cinco carnés) o cr80 (una tarjeta CR80 de 85,6 x 54 mm por estudiante, para una impresora de tarjetas: una página para el frente del carné y otra para su reverso); si se omite, el papel= de tolvex.ini.</translation>
+    </message>
+    <message>
+        <source>With --export-pdf on CR80 cards: both (the default), front or back, the sides of each card printed.</source>
+        <translation>Con --export-pdf en tarjetas CR80: both (ambas caras, el valor por omisión), front (el frente) o back (el reverso), las caras de cada carné que se imprimen.</translation>
     </message>
 </context>
 <context>
@@ -495,6 +515,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>The printer %1 did not take the pages</source>
         <translation>La impresora %1 no recibió las páginas</translation>
     </message>
+    <message>
+        <source>Printing card %1 of %2</source>
+        <translation>Imprimiendo carné %1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>TFrmMain</name>
@@ -571,6 +595,48 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
             <numerusform>%n carné quedó sin la foto del estudiante (sin IdFoto, sin el archivo en imagenes o no es una imagen): su marco queda en blanco.</numerusform>
             <numerusform>%n carnés quedaron sin la foto del estudiante (sin IdFoto, sin el archivo en imagenes o no es una imagen): su marco queda en blanco.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1=%2 in tolvex.ini is not a shift in millimetres between -%3 and %3</source>
+        <translation>%1=%2 en tolvex.ini no es un desplazamiento en milímetros entre -%3 y %3</translation>
+    </message>
+    <message>
+        <source>Letter sheet (5 cards)</source>
+        <translation>Hoja carta (5 carnés)</translation>
+    </message>
+    <message>
+        <source>CR80 card (85.6 × 54 mm)</source>
+        <translation>Tarjeta CR80 (85,6 × 54 mm)</translation>
+    </message>
+    <message>
+        <source>Both sides</source>
+        <translation>Ambas caras</translation>
+    </message>
+    <message>
+        <source>Front only</source>
+        <translation>Solo el frente</translation>
+    </message>
+    <message>
+        <source>Back only</source>
+        <translation>Solo el reverso</translation>
+    </message>
+    <message>
+        <source>papel=%1 in tolvex.ini is not a paper: carta or cr80</source>
+        <translation>papel=%1 en tolvex.ini no es un papel: carta o cr80</translation>
+    </message>
+    <message>
+        <source>front</source>
+        <comment>side of the card</comment>
+        <translation>frente</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <comment>side of the card</comment>
+        <translation>reverso</translation>
+    </message>
+    <message>
+        <source>The card&apos;s %1 is %2 × %3 mm and does not fit on the %4 × %5 mm card; what fits on the card is printed.</source>
+        <translation>El %1 del carné mide %2 × %3 mm y no cabe en la tarjeta de %4 × %5 mm; se imprime lo que cabe en la tarjeta.</translation>
     </message>
 </context>
 <context>
@@ -754,6 +820,22 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>Exported to %1</source>
         <translation>Exportado en %1</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papel</translation>
+    </message>
+    <message>
+        <source>Sides</source>
+        <translation>Caras</translation>
+    </message>
+    <message>
+        <source>The paper the cards are laid out on</source>
+        <translation>El papel en el que se componen los carnés</translation>
+    </message>
+    <message>
+        <source>The sides of each card printed on a card of its own</source>
+        <translation>Las caras de cada carné que se imprimen en su propia tarjeta</translation>
     </message>
 </context>
 <context>

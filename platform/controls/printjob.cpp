@@ -6,6 +6,7 @@
 
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 namespace {
@@ -47,6 +48,24 @@ bool onAPrinter(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
 }
 
+// The printer's own paper of that name, or an invalid size.
+QPageSize namedPaper(const QPrinter &printer, const QString &name)
+{
+    if (!onAPrinter(printer))
+        return QPageSize();
+    const QList<QPageSize> sizes = QPrinterInfo(printer).supportedPageSizes();
+    for (const QPageSize &size : sizes) {
+        if (size.key().compare(name, Qt::CaseInsensitive) == 0 || size.name().compare(name, Qt::CaseInsensitive) == 0)
+            return size;
+    }
+    return QPageSize();
+}
+
+bool sameLength(Distance a, Distance b)
+{
+    return std::abs((a - b).mm()) < 0.01;
+}
+
 } // namespace
 
 namespace PrintJob {
@@ -57,8 +76,14 @@ void setPaper(QPrinter &printer, Distance pageWidth, Distance pageHeight, const 
     // than the printer's): the size comes first, which the printer matches to its own
     // paper of that size, then the way up and the margins.
     const QPageLayout paper = pageLayoutOf(pageWidth, pageHeight);
+    QPageSize size = paper.pageSize();
+    if (!margins.paperName.isEmpty() && sameLength(pageWidth, margins.pageWidth()) &&
+        sameLength(pageHeight, margins.pageHeight())) {
+        if (const QPageSize named = namedPaper(printer, margins.paperName); named.isValid())
+            size = named;
+    }
     printer.setFullPage(true);
-    printer.setPageSize(paper.pageSize());
+    printer.setPageSize(size);
     printer.setPageOrientation(paper.orientation());
     printer.setPageMargins(
         QMarginsF(margins.marginLeft.mm(), margins.marginTop.mm(), margins.marginRight.mm(), margins.marginBottom.mm()),
@@ -80,6 +105,22 @@ void askForColourMode(QPrinter &printer)
             setCupsOption(options, DriverColourOption, choice);
     }
     printer.printEngine()->setProperty(CupsOptionsKey, options);
+}
+
+void askForTwoSides(QPrinter &printer)
+{
+    if (!onAPrinter(printer))
+        return;
+    const QList<QPrinter::DuplexMode> modes = QPrinterInfo(printer).supportedDuplexModes();
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    const QPrinter::DuplexMode turned = landscape ? QPrinter::DuplexShortSide : QPrinter::DuplexLongSide;
+    const QPrinter::DuplexMode other = landscape ? QPrinter::DuplexLongSide : QPrinter::DuplexShortSide;
+    for (const QPrinter::DuplexMode mode : {turned, other}) {
+        if (modes.contains(mode)) {
+            printer.setDuplex(mode);
+            return;
+        }
+    }
 }
 
 PageSides unprintableMargins(const QPrinter &printer)

@@ -11,7 +11,10 @@ namespace PrintJob {
 
 // Puts the report's paper on the printer: the printer's own size of that paper (Letter,
 // whatever the queue's default), upright or turned as the pages are, and the report's
-// margins, drawn from the paper's corner. Choosing a printer (in the printer set-up too)
+// margins, drawn from the paper's corner. When the pages are of the set-up's paper and
+// it has a name ("CR80"), the printer's paper of that name comes first (a driver file's
+// size, whose measures may differ a little); a printer without the size is asked for a
+// custom size of the pages. Choosing a printer (in the printer set-up too)
 // puts its default paper back, so this comes after every choice of printer.
 void setPaper(QPrinter &printer, Distance pageWidth, Distance pageHeight, const PageSetup &margins);
 
@@ -19,6 +22,11 @@ void setPaper(QPrinter &printer, Distance pageWidth, Distance pageHeight, const 
 // driver's colour choice) unless the printer's colour mode is grey; then it asks for
 // grey. A colour choice made in the printer set-up's driver options is kept.
 void askForColourMode(QPrinter &printer);
+
+// The job asks for both sides of the paper, turned over on its short edge for pages in
+// landscape, on its long edge for upright ones, when the printer can print on both
+// sides (else it is left one-sided).
+void askForTwoSides(QPrinter &printer);
 
 // The margins the printer cannot print on, for the paper it has now; none for a file.
 PageSides unprintableMargins(const QPrinter &printer);

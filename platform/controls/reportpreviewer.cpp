@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -42,6 +43,17 @@ void ReportPreviewer::preview()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
+    layOutInto(window);
+}
+
+void ReportPreviewer::relayout()
+{
+    if (previewOpen() && !m_report->isLayingOut())
+        layOutInto(m_preview.data());
+}
+
+void ReportPreviewer::layOutInto(TQRPreview *window)
+{
     try {
         auto pages = m_report->emptyPages();
         window->startLayout(pages, recordsInView());
@@ -150,6 +162,12 @@ bool ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     target->setDocName(pages.title);
     setPaper(*target, pages);
     PrintJob::askForColourMode(*target);
+    // The records' pages that belong together (a card's front and back) go on both
+    // sides of the paper; the printer's own choice is back for the next job.
+    const QPrinter::DuplexMode chosenDuplex = target->duplex();
+    const auto restoreDuplex = qScopeGuard([target, chosenDuplex] { target->setDuplex(chosenDuplex); });
+    if (pages.pagesPerRecord > 1)
+        PrintJob::askForTwoSides(*target);
 
     int first = 1;
     int last = int(pages.pages.size());
@@ -161,9 +179,16 @@ bool ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
         return false;
 
     const QLocale locale;
+    // Pages of records on pages of their own (cards) are counted as records.
+    const int perRecord = pages.pagesPerRecord;
     const auto showPage = [&](int page) {
-        progress.setLabelText(
-            tr("Printing page %1 of %2").arg(locale.toString(page - first + 1), locale.toString(last - first + 1)));
+        if (perRecord > 0)
+            progress.setLabelText(tr("Printing card %1 of %2")
+                                      .arg(locale.toString((page - first) / perRecord + 1),
+                                           locale.toString((last - first) / perRecord + 1)));
+        else
+            progress.setLabelText(
+                tr("Printing page %1 of %2").arg(locale.toString(page - first + 1), locale.toString(last - first + 1)));
         progress.setValue(page - first);
     };
     progress.setRange(0, last - first + 1);
@@ -212,10 +237,44 @@ void ReportPreviewer::setPaper(QPrinter &target, const PageModel &pages) const
     PrintJob::setPaper(target, pages.pageWidth, pages.pageHeight, m_report->pageSetup());
 }
 
+void ReportPreviewer::setChoices(QList<PaperChoice> papers, QList<SidesChoice> sides)
+{
+    m_papers = std::move(papers);
+    m_sides = std::move(sides);
+    m_paper = 0;
+    m_sidesChosen = 0;
+    if (!m_papers.isEmpty())
+        choose(0, 0);
+}
+
+bool ReportPreviewer::sidesApply() const
+{
+    return m_paper < m_papers.size() && !m_papers.at(m_paper).setup.regions.isEmpty();
+}
+
+void ReportPreviewer::choose(int paper, int sides)
+{
+    if (paper < 0 || paper >= m_papers.size() || sides < 0 || (!m_sides.isEmpty() && sides >= m_sides.size()))
+        return;
+    if (paper != m_paper)
+        m_papers[m_paper].setup = m_report->pageSetup();
+    m_paper = paper;
+    m_sidesChosen = sides;
+    PageSetup setup = m_papers.at(paper).setup;
+    if (!m_sides.isEmpty()) {
+        const QStringList &printed = m_sides.at(sides).regions;
+        for (PageRegion &region : setup.regions)
+            region.printed = printed.contains(region.name);
+    }
+    m_report->setPageSetup(setup);
+}
+
 QString ReportPreviewer::placementNotice(const PageModel &pages)
 {
+    const QList<RegionMisfit> misfits = misfitsOf(pages);
+    const QString fit = m_fitNotice && !misfits.isEmpty() ? m_fitNotice(misfits) : QString();
     if (!m_placementNotice)
-        return QString();
+        return fit;
     PageSides unprintable;
     QString printerName;
     if (!QPrinterInfo::availablePrinters().isEmpty()) {
@@ -224,5 +283,6 @@ QString ReportPreviewer::placementNotice(const PageModel &pages)
         unprintable = PrintJob::unprintableMargins(*target);
         printerName = target->printerName();
     }
-    return m_placementNotice(overflowOf(pages), overflowOf(pages, unprintable), printerName);
+    const QString placement = m_placementNotice(overflowOf(pages), overflowOf(pages, unprintable), printerName);
+    return placement.isEmpty() || fit.isEmpty() ? placement + fit : placement + QLatin1Char(' ') + fit;
 }

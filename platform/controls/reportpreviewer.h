@@ -1,9 +1,12 @@
 #pragma once
 
 #include "report/pageoverflow.h"
+#include "report/pagesetup.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -31,6 +34,9 @@ public:
     // a layout is running. A layout failure closes the window and leaves this call.
     void preview();
     bool previewOpen() const { return !m_preview.isNull(); }
+    // Lays the pages out again into the open preview (after a choice of paper or sides);
+    // nothing without one or while a layout runs.
+    void relayout();
     QWidget *previewWindow() const;
 
     // Lays the pages out again from the data set as it is now and prints them. The
@@ -45,13 +51,43 @@ public:
 
     QPrinter *printer();
 
+    // A paper the preview offers, with the page set-up the report is laid out on for it.
+    struct PaperChoice {
+        QString name;
+        PageSetup setup;
+    };
+    // Which page regions of a paper that has them are printed (the sides of a card), by
+    // their names.
+    struct SidesChoice {
+        QString name;
+        QStringList regions;
+    };
+    // The papers and the sides the preview offers; the first of each is chosen.
+    void setChoices(QList<PaperChoice> papers, QList<SidesChoice> sides);
+    const QList<PaperChoice> &paperChoices() const { return m_papers; }
+    const QList<SidesChoice> &sidesChoices() const { return m_sides; }
+    int paperChosen() const { return m_paper; }
+    int sidesChosen() const { return m_sidesChosen; }
+    // The paper chosen has regions, whose sides can be chosen.
+    bool sidesApply() const;
+    // Puts the set-up of that paper on the report, with the regions of those sides
+    // printed; the report is laid out so from now on, in this preview and later ones. The
+    // set-up of the paper left keeps what changed on the report meanwhile (the way up
+    // chosen in the printer set-up). A choice out of range changes nothing.
+    void choose(int paper, int sides);
+
     // Words for the operator when the printed parts of the pages reach past the paper's
     // edges ('pastPaper') or into the margins that the printer cannot print on
     // ('pastPrintable'), each side by how much; empty when there is nothing to say.
     using PlacementNotice =
         std::function<QString(const PageSides &pastPaper, const PageSides &pastPrintable, const QString &printer)>;
     void setPlacementNotice(PlacementNotice notice) { m_placementNotice = std::move(notice); }
-    // The notice for these pages on the report's printer (on the paper alone without one).
+    // Words for the operator when page regions were laid out larger than their page (a
+    // card's side that does not fit on the card); empty when there is nothing to say.
+    using FitNotice = std::function<QString(const QList<RegionMisfit> &misfits)>;
+    void setFitNotice(FitNotice notice) { m_fitNotice = std::move(notice); }
+    // The notices for these pages on the report's printer (on the paper alone without
+    // one): the placement and then the fit.
     QString placementNotice(const PageModel &pages);
 
 signals:
@@ -59,6 +95,7 @@ signals:
 
 private:
     void onPreviewClosed();
+    void layOutInto(TQRPreview *window);
     // A printer is installed, or a file was chosen as the printer's output.
     bool hasPrinter();
     int recordsInView() const;
@@ -69,6 +106,11 @@ private:
 
     TQuickRep *m_report;
     PlacementNotice m_placementNotice;
+    FitNotice m_fitNotice;
+    QList<PaperChoice> m_papers;
+    QList<SidesChoice> m_sides;
+    int m_paper = 0;
+    int m_sidesChosen = 0;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<TQRPreview> m_preview;
 };

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -98,6 +99,7 @@ TQRPreview::TQRPreview(ReportPreviewer *previewer, QWidget *parent) : QMainWindo
     addTool(tr("Last page"), tr("Go to the last page"), QKeySequence(Qt::Key_End), QStyle::SP_MediaSkipForward,
             [this] { lastPage(); });
     m_tools->addSeparator();
+    addPaperChoices();
     m_waitingTools << addTool(tr("Printer set-up"), tr("Choose the printer, copies, pages and orientation"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStyle::SP_FileDialogInfoView,
                               [this] { printerSetup(); });
@@ -272,9 +274,52 @@ void TQRPreview::finishLayout()
     updatePageCounter();
 }
 
+void TQRPreview::addPaperChoices()
+{
+    const QList<ReportPreviewer::PaperChoice> &papers = m_previewer->paperChoices();
+    if (papers.size() < 2)
+        return;
+    const auto addBox = [this](const QString &name, const QString &tip) {
+        auto *label = new QLabel(name + QLatin1Char(':'), this);
+        label->setContentsMargins(8, 0, 4, 0);
+        m_tools->addWidget(label);
+        auto *box = new QComboBox(this);
+        box->setObjectName(name);
+        box->setAccessibleName(name);
+        box->setToolTip(tip);
+        label->setBuddy(box);
+        m_tools->addWidget(box);
+        connect(box, &QComboBox::activated, this, [this] { ExceptionGuard::guard([this] { choosePaper(); }); });
+        return box;
+    };
+    m_paperBox = addBox(tr("Paper"), tr("The paper the cards are laid out on"));
+    for (const ReportPreviewer::PaperChoice &paper : papers)
+        m_paperBox->addItem(paper.name);
+    m_paperBox->setCurrentIndex(m_previewer->paperChosen());
+    m_sidesBox = addBox(tr("Sides"), tr("The sides of each card printed on a card of its own"));
+    for (const ReportPreviewer::SidesChoice &sides : m_previewer->sidesChoices())
+        m_sidesBox->addItem(sides.name);
+    m_sidesBox->setCurrentIndex(m_previewer->sidesChosen());
+    m_sidesBox->setEnabled(m_previewer->sidesApply());
+    m_tools->addSeparator();
+}
+
+void TQRPreview::choosePaper()
+{
+    if (m_layingOut)
+        return;
+    m_previewer->choose(m_paperBox->currentIndex(), std::max(0, m_sidesBox->currentIndex()));
+    m_sidesBox->setEnabled(m_previewer->sidesApply());
+    m_previewer->relayout();
+}
+
 void TQRPreview::setWaitingTools(bool waiting)
 {
     m_startPlace->setEnabled(!waiting && !m_fromFile);
+    if (m_paperBox) {
+        m_paperBox->setEnabled(!waiting);
+        m_sidesBox->setEnabled(!waiting && m_previewer->sidesApply());
+    }
     for (QAction *action : std::as_const(m_waitingTools)) {
         action->setEnabled(!waiting);
         const QString tip = action->data().toString();
@@ -384,8 +429,10 @@ void TQRPreview::printerSetup()
     // there changes the colour.
     if (!presets.propertiesShown() && printer->outputFormat() == QPrinter::NativeFormat)
         printer->setColorMode(colour);
+    // The pages of regions (a card's sides) are fed the way up they are laid out.
     PageSetup setup = report->pageSetup();
-    setup.orientation = printer->pageLayout().orientation();
+    if (setup.regions.isEmpty())
+        setup.orientation = printer->pageLayout().orientation();
     report->setPageSetup(setup);
     // Another printer may have other margins that it cannot print on.
     if (m_pages && !m_fromFile && !m_layingOut)

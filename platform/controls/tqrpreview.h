@@ -11,6 +11,7 @@
 class PageView;
 class PaintPacer;
 class QAction;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -20,7 +21,9 @@ class ReportPreviewer;
 
 // The report's preview window: shows the laid-out pages and offers zoom (whole page,
 // 100 %, page width), paging, printer set-up, printing, saving and opening report
-// files, PDF export and closing, each as a tool button with a shortcut. It is not
+// files, PDF export and closing, each as a tool button with a shortcut; and, when the
+// report offers more than one paper, a choice of paper and of the sides printed on it,
+// which lays the pages out again and stays for later previews. It is not
 // modal and deletes itself when closed.
 //
 // While the pages are being laid out it shows them as they come: the first page at
@@ -97,6 +100,9 @@ private:
     void fitToolsToScreen();
     QFrame *makeNoticeBar(QWidget *parent);
     void setWaitingTools(bool waiting);
+    // The paper and sides boxes, when the report offers a choice of paper.
+    void addPaperChoices();
+    void choosePaper();
     void zoomToFit();
     void zoomTo100();
     void zoomToWidth();
@@ -120,6 +126,8 @@ private:
     QProgressBar *m_progress;
     QSpinBox *m_startPlace;
     QList<QAction *> m_waitingTools; // the tools that need every page
+    QComboBox *m_paperBox = nullptr;
+    QComboBox *m_sidesBox = nullptr;
     bool m_layingOut = false;
     std::unique_ptr<PaintPacer> m_pacer; // while the layout runs
     QElapsedTimer m_sinceProgress;

@@ -11,6 +11,43 @@
 
 namespace {
 const Distance PositionStep = Distance::mm(0.1);
+// Element positions come from layout files as decimals: an element at a region's edge
+// belongs to it whatever the rounding of either.
+const Distance EdgeTolerance = Distance::mm(1e-6);
+
+RectMm boxOf(const PlacedItem &item)
+{
+    return std::visit([](const auto &i) { return i.box; }, item);
+}
+
+void moveItem(PlacedItem &item, Distance dx, Distance dy)
+{
+    std::visit(
+        [dx, dy](auto &i) {
+            i.box = i.box.translated(dx, dy);
+            if constexpr (requires { i.imageRect; })
+                i.imageRect = i.imageRect.translated(dx, dy);
+        },
+        item);
+}
+
+// The region's area holds the item's top-left corner: across within its width (to the
+// right without end when the region ends at its rightmost element), down within its
+// height grown by the band's growth.
+bool holds(const PageRegion &region, const RectMm &box, Distance growth)
+{
+    const RectMm &area = region.area;
+    const bool across =
+        box.left >= area.left - EdgeTolerance && (region.toRightmostElement || box.left < area.right() - EdgeTolerance);
+    const bool down = box.top >= area.top - EdgeTolerance && box.top < area.bottom() + growth - EdgeTolerance;
+    return across && down;
+}
+
+// Where a side of 'size' starts on a page of 'room': centred, or at the edge when larger.
+Distance centred(Distance size, Distance room)
+{
+    return size > room ? Distance() : (room - size) / 2.0;
+}
 } // namespace
 
 PageLayouter::PageLayouter(const PageSetup &setup, const TQRBand &band, TDataSet *data)
@@ -49,7 +86,8 @@ bool PageLayouter::run(const PageSink &sink)
             m_data->next();
         }
     }
-    sink(std::move(m_page));
+    if (m_pageStarted)
+        sink(std::move(m_page));
     m_page = ReportPage();
     return complete;
 }
@@ -57,13 +95,29 @@ bool PageLayouter::run(const PageSink &sink)
 void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink)
 {
     static const TextMeasure measure;
-    BandContext context{record, measure, pictures, m_setup.marginLeft, Distance(), {}, Distance()};
+    const bool regions = !m_setup.regions.isEmpty();
+    BandContext context{record,     measure, pictures,  regions ? Distance() : m_setup.marginLeft,
+                        Distance(), {},      Distance()};
     // Each element places at most one item: the band's items take their room at once,
     // and no more, since the pages of a preview are kept until it closes.
     context.items.reserve(m_band.elements().size());
+    QList<Distance> growths; // of each item's element, for the regions
     for (const TQRPrintable *element : m_band.elements()) {
-        if (element->isEnabled())
+        if (!element->isEnabled())
+            continue;
+        if (!regions) {
             element->layout(context);
+            continue;
+        }
+        const Distance grownBefore = context.growth;
+        context.growth = Distance();
+        element->layout(context);
+        growths.resize(context.items.size(), context.growth);
+        context.growth = std::max(grownBefore, context.growth);
+    }
+    if (regions) {
+        placeRegions(std::move(context.items), growths, sink);
+        return;
     }
 
     const Distance bandHeight = m_band.height() + context.growth;
@@ -85,15 +139,8 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
         RectMm{m_setup.marginLeft, m_position, m_band.width(), bandHeight}.translated(m_setup.shiftX, m_setup.shiftY);
     const Distance dx = m_setup.shiftX;
     const Distance dy = m_position + m_setup.shiftY;
-    for (PlacedItem &item : context.items) {
-        std::visit(
-            [dx, dy](auto &i) {
-                i.box = i.box.translated(dx, dy);
-                if constexpr (requires { i.imageRect; })
-                    i.imageRect = i.imageRect.translated(dx, dy);
-            },
-            item);
-    }
+    for (PlacedItem &item : context.items)
+        moveItem(item, dx, dy);
     placed.items = std::move(context.items);
     m_page.bands.append(std::move(placed));
     m_position = (m_position + bandHeight).roundedTo(PositionStep);
@@ -121,4 +168,56 @@ void PageLayouter::skipUsedPlaces(Distance bandHeight)
     for (int place = 1; place < m_firstPlace; ++place)
         position = (position + bandHeight).roundedTo(PositionStep);
     m_position = position;
+}
+
+void PageLayouter::placeRegions(QList<PlacedItem> &&items, const QList<Distance> &growths, const PageSink &sink) const
+{
+    const QList<PageRegion> &regions = m_setup.regions;
+    const Distance bandGrowth = growths.isEmpty() ? Distance() : *std::max_element(growths.begin(), growths.end());
+    // Each item goes to the first region that holds it; one that none holds is not printed.
+    QList<QList<PlacedItem>> itemsOf(regions.size());
+    QList<Distance> growthOf(regions.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const RectMm box = boxOf(items.at(i));
+        for (qsizetype r = 0; r < regions.size(); ++r) {
+            if (holds(regions.at(r), box, bandGrowth)) {
+                growthOf[r] = std::max(growthOf.at(r), growths.value(i));
+                itemsOf[r].append(std::move(items[i]));
+                break;
+            }
+        }
+    }
+
+    const Distance pageWidth = m_setup.pageWidth();
+    const Distance pageHeight = m_setup.pageHeight();
+    const PageRegion &first = regions.first();
+    const Distance bandTop = centred(first.area.height + growthOf.first(), pageHeight) - first.area.top;
+    for (qsizetype r = 0; r < regions.size(); ++r) {
+        const PageRegion &region = regions.at(r);
+        if (!region.printed)
+            continue;
+        Distance width = region.area.width;
+        if (region.toRightmostElement) {
+            width = Distance();
+            for (const PlacedItem &item : std::as_const(itemsOf.at(r)))
+                width = std::max(width, boxOf(item).right() - region.area.left);
+        }
+        const Distance height = region.area.height + growthOf.at(r);
+        const Distance left = centred(width, pageWidth);
+        // A region too tall for the page keeps its top on the page's.
+        const Distance top = height > pageHeight ? Distance() : bandTop + region.area.top;
+        const Distance dx = left - region.area.left + m_setup.shiftX;
+        const Distance dy = top - region.area.top + m_setup.shiftY;
+
+        PlacedBand placed;
+        placed.name = m_band.objectName();
+        placed.box = RectMm{left, top, width, height}.translated(m_setup.shiftX, m_setup.shiftY);
+        placed.items = std::move(itemsOf[r]);
+        for (PlacedItem &item : placed.items)
+            moveItem(item, dx, dy);
+        ReportPage page;
+        page.region = region.name;
+        page.bands.append(std::move(placed));
+        sink(std::move(page));
+    }
 }

@@ -18,6 +18,10 @@ class TQRBand;
 // margin is less than its height rounded the same way, growth included, so a band
 // never runs off the paper; the first band of a page is placed whatever its height.
 // The event loop runs before each band so windows stay responsive.
+//
+// With page regions (PageSetup::regions) each record's band gives a page of its own for
+// every printed region instead, holding one band: the region with its elements, placed
+// as the page set-up says.
 class PageLayouter {
 public:
     // Receives each page as soon as its last band is placed, in page order.
@@ -44,6 +48,9 @@ private:
     void placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink);
     // Moves the position of the first page down past the places before the first one.
     void skipUsedPlaces(Distance bandHeight);
+    // The laid-out items of one printing of the band, each with the growth its element
+    // asked for, spread over the pages of the regions.
+    void placeRegions(QList<PlacedItem> &&items, const QList<Distance> &growths, const PageSink &sink) const;
 
     const PageSetup m_setup;
     const TQRBand &m_band;

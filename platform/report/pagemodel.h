@@ -71,7 +71,7 @@ QString placedItemName(const PlacedItem &item);
 // One printing of a band: where it went and what it holds.
 struct PlacedBand {
     QString name;
-    RectMm box;
+    RectMm box; // on the page of a region: the region's box
     QList<PlacedItem> items;
 
     // The item of that element name, or nullptr.
@@ -88,11 +88,17 @@ struct PlacedBand {
 
 struct ReportPage {
     QList<PlacedBand> bands;
+    // The page region whose page this is (PageRegion::name), its one band the region;
+    // empty on a page of bands.
+    QString region;
 };
 
 struct PageModel {
     QString title; // what the pages are, for the print job and the PDF file
     Distance pageWidth;
     Distance pageHeight;
+    // With page regions, the pages each record gives (PageSetup::pagesPerRecord); 0 when
+    // the records share pages, and for pages read from a report file.
+    int pagesPerRecord = 0;
     QList<ReportPage> pages;
 };

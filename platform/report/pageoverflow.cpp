@@ -61,3 +61,29 @@ PageSides overflowOf(const PageModel &pages, const PageSides &inset)
         past = past.widest(overflowOf(page, pages.pageWidth, pages.pageHeight, inset));
     return past;
 }
+
+void collectMisfits(const ReportPage &page, Distance pageWidth, Distance pageHeight, QList<RegionMisfit> &misfits)
+{
+    if (page.region.isEmpty())
+        return;
+    for (const PlacedBand &band : page.bands) {
+        if (band.box.width <= pageWidth && band.box.height <= pageHeight)
+            continue;
+        const auto known = std::find_if(misfits.begin(), misfits.end(),
+                                        [&page](const RegionMisfit &m) { return m.region == page.region; });
+        if (known == misfits.end()) {
+            misfits.append({page.region, band.box.width, band.box.height});
+        } else {
+            known->width = std::max(known->width, band.box.width);
+            known->height = std::max(known->height, band.box.height);
+        }
+    }
+}
+
+QList<RegionMisfit> misfitsOf(const PageModel &pages)
+{
+    QList<RegionMisfit> misfits;
+    for (const ReportPage &page : pages.pages)
+        collectMisfits(page, pages.pageWidth, pages.pageHeight, misfits);
+    return misfits;
+}

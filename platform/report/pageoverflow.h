@@ -2,6 +2,8 @@
 
 #include "distance.h"
 
+#include <QList>
+#include <QString>
 #include <algorithm>
 
 struct PageModel;
@@ -27,3 +29,18 @@ struct PageSides {
 PageSides overflowOf(const ReportPage &page, Distance pageWidth, Distance pageHeight, const PageSides &inset = {});
 // The same over every page of the model.
 PageSides overflowOf(const PageModel &pages, const PageSides &inset = {});
+
+// A page region (ReportPage::region) that was laid out larger than its page, and the
+// largest size it had.
+struct RegionMisfit {
+    QString region;
+    Distance width;
+    Distance height;
+    bool operator==(const RegionMisfit &) const = default;
+};
+
+// Adds the regions on the page that are wider or taller than the page to 'misfits',
+// keeping each region once with the largest width and height it was laid out with.
+void collectMisfits(const ReportPage &page, Distance pageWidth, Distance pageHeight, QList<RegionMisfit> &misfits);
+// The same over every page of the model.
+QList<RegionMisfit> misfitsOf(const PageModel &pages);

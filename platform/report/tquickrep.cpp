@@ -73,6 +73,7 @@ std::shared_ptr<PageModel> TQuickRep::emptyPages() const
     auto pages = std::make_shared<PageModel>();
     pages->pageWidth = m_setup.pageWidth();
     pages->pageHeight = m_setup.pageHeight();
+    pages->pagesPerRecord = m_setup.pagesPerRecord();
     pages->title = title();
     return pages;
 }

@@ -105,6 +105,8 @@ private slots:
     void help();
     void calibrationOffThePage_data();
     void calibrationOffThePage();
+    void cr80Cards_data();
+    void cr80Cards();
     void chosenCards_data();
     void chosenCards();
     void missingPhotos_data();
@@ -541,6 +543,98 @@ void TstBatchExport::missingPhotos()
                  output.split(QLatin1Char('\n')));
     else
         QVERIFY(run.readAllStandardOutput().isEmpty());
+}
+
+void TstBatchExport::cr80Cards_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("pages"); // a text each page holds, in page order
+    QTest::addColumn<QString>("error");     // on standard error
+
+    const QString front = QStringLiteral("Doc. Ident:");
+    const QString back = QStringLiteral("Este carné es personal e intransferible");
+    const QString none;
+    QTest::newRow("both sides of each student") << QStringList{"--paper", "cr80"} << QByteArray() << 0
+                                                << QStringList{front, back, front, back, front, back} << none;
+    QTest::newRow("front only") << QStringList{"--paper", "CR80", "--sides", "front"} << QByteArray() << 0
+                                << QStringList{front, front, front} << none;
+    QTest::newRow("back only") << QStringList{"--paper", "cr80", "--sides", "back"} << QByteArray() << 0
+                               << QStringList{back, back, back} << none;
+    QTest::newRow("papel=cr80 in tolvex.ini") << QStringList{"--sides", "front"} << QByteArray("papel=cr80\n") << 0
+                                              << QStringList{front, front, front} << none;
+    QTest::newRow("--paper carta over papel=cr80")
+        << QStringList{"--paper", "carta"} << QByteArray("papel=cr80\n") << 0 << QStringList{front} << none;
+    QTest::newRow("sides of the sheet") << QStringList{"--sides", "back"} << QByteArray() << 1 << QStringList{}
+                                        << QStringLiteral("--sides is for CR80 cards");
+    QTest::newRow("card calibration beyond 5 mm")
+        << QStringList{"--paper", "cr80"} << QByteArray("desplazamientoTarjetaX=5,5\n") << 1 << QStringList{}
+        << QStringLiteral("desplazamientoTarjetaX=5,5 in tolvex.ini is not a shift in millimetres between -5 and 5");
+    QTest::newRow("unknown paper in tolvex.ini") << QStringList{} << QByteArray("papel=A4\n") << 1 << QStringList{}
+                                                 << QStringLiteral("papel=A4 in tolvex.ini is not a paper");
+    QTest::newRow("a campus on three lines")
+        << QStringList{"--paper", "cr80", "--campus", "Sede Principal del Barrio Norte de la Ciudad de Medellín"}
+        << QByteArray() << 0 << QStringList{front, back, front, back, front, back}
+        << QStringLiteral("The card's front is 79.4 × 57.4 mm and does not fit on the 85.6 × 54 mm card");
+}
+
+// --paper cr80: a CR80 page for each side of each student's card (242.6 x 153.1 pt, as
+// the PDF writer gives it in whole points), the front with the identity document, the
+// back with its texts; a side too large for the card is told once.
+void TstBatchExport::cr80Cards()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, ini);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, pages);
+    QFETCH(QString, error);
+    SchoolFolder folder;
+    QVector<Student> three;
+    for (int i = 1; i <= 3; ++i)
+        three.append({QStringLiteral("Estudiante %1").arg(i), 5, QStringLiteral("A"), QString()});
+    folder.writeComplete(three);
+    if (!ini.isEmpty())
+        folder.writeSettings("[ACTION]\n" + ini);
+    const QString pdf = folder.root() + QStringLiteral("/cards.pdf");
+
+    QProcess run;
+    run.setWorkingDirectory(folder.tables());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    run.setProcessEnvironment(env);
+    run.start(program, QStringList{QStringLiteral("--export-pdf"), pdf, QStringLiteral("--grade"), QStringLiteral("5"),
+                                   QStringLiteral("--group"), QStringLiteral("A")} +
+                           arguments);
+    QVERIFY(run.waitForFinished(60000));
+    const QString stderrText = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), exitCode);
+    if (!error.isEmpty()) {
+        QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+        QCOMPARE(stderrText.count(error), 1);
+    }
+    if (exitCode != 0) {
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(pages.size()))),
+             qPrintable(infoText));
+    const bool sheet = pages.size() == 1;
+    QVERIFY2(infoText.contains(sheet ? QStringLiteral("612 x 792 pts") : QStringLiteral("243 x 153 pts")),
+             qPrintable(infoText));
+    // pdftotext ends each page with a form feed.
+    const QStringList texts = pdfText(pdf).split(u'\f');
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        QVERIFY2(texts.value(p).contains(pages.at(p)),
+                 qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(texts.value(p))));
+        if (!sheet && pages.at(p) == QLatin1String("Doc. Ident:"))
+            QVERIFY(texts.value(p).contains(QStringLiteral("Estudiante %1").arg(p / (pages.size() / 3) + 1)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstBatchExport)

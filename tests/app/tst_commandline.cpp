@@ -102,6 +102,8 @@ void TstCommandLine::parse_data()
                                          "--no-crest",
                                          "--doc <D1,D2,...>",
                                          "--start-at <N>",
+                                         "--paper <paper>",
+                                         "--sides <sides>",
                                          "--choose-folder",
                                          "--check",
                                          "--repair",
@@ -156,6 +158,19 @@ void TstCommandLine::parse_data()
     QTest::newRow("export in two folders")
         << QStringList{"--export-pdf", "a.pdf", "@DIR@", "@DIR@"} << Run::Finish << 1 << "" << false << none
         << QStringList{"tolvex: one folder at most, not 2"} + help;
+    QTest::newRow("export on CR80 cards") << QStringList{"--export-pdf", "a.pdf", "--paper", "cr80", "--sides", "back"}
+                                          << Run::ExportPdf << 0 << "" << false << none << none;
+    QTest::newRow("export on an unknown paper")
+        << QStringList{"--export-pdf", "a.pdf", "--paper", "a4"} << Run::Finish << 1 << "" << false << none
+        << QStringList{"tolvex: --paper takes carta or cr80, not 'a4'"} + help;
+    QTest::newRow("export of unknown sides")
+        << QStringList{"--export-pdf", "a.pdf", "--paper", "cr80", "--sides", "two"} << Run::Finish << 1 << "" << false
+        << none << QStringList{"tolvex: --sides takes both, front or back, not 'two'"} + help;
+    QTest::newRow("export of sides of the sheet")
+        << QStringList{"--export-pdf", "a.pdf", "--paper", "carta", "--sides", "front"} << Run::Finish << 1 << ""
+        << false << none << QStringList{"tolvex: --sides is for CR80 cards"} + help;
+    QTest::newRow("check on a paper") << QStringList{"--check", "--paper", "cr80"} << Run::Finish << 1 << "" << false
+                                      << none << QStringList{"tolvex: --paper cannot be given with --check"} + help;
     QTest::newRow("check") << QStringList{"--check"} << Run::Check << 0 << "" << false << none << none;
     QTest::newRow("repair in a folder") << QStringList{"--repair", "@DIR@"} << Run::Repair << 0 << "@DIR@" << false
                                         << none << none;

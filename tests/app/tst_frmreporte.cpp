@@ -15,6 +15,7 @@
 #include "report/tquickrep.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -180,6 +181,8 @@ private slots:
     void calibrationIntoThePrintersMargins_data();
     void calibrationIntoThePrintersMargins();
     void fileDialogsStartInTheFolderUsedLast();
+    void paperChosenInThePreviewStays_data();
+    void paperChosenInThePreviewStays();
 };
 
 void TstFrmReporte::settingsPrintedOnTheCard_data()
@@ -520,6 +523,61 @@ void TstFrmReporte::calibrationIntoThePrintersMargins()
     const PageSides pastPaper{Distance::mm(pastPaperLeft), {}, {}, {}};
     const PageSides pastPrintable{Distance::mm(pastPrintableLeft), {}, {}, Distance::mm(pastPrintableBottom)};
     QCOMPARE(FrmReporte->calibrationNotice(pastPaper, pastPrintable, QStringLiteral("tolvex-a4")), notice);
+}
+
+void TstFrmReporte::paperChosenInThePreviewStays_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("firstPaper"); // the paper box's row at the first preview
+    QTest::newRow("the sheet by default") << QByteArray() << 0;
+    QTest::newRow("papel=cr80") << QByteArray("papel=cr80\ndesplazamientoTarjetaX=-1,5\n") << 1;
+}
+
+// The paper box shows the paper of the settings file at the first preview; what the
+// operator chooses there is the paper of the next preview, and the card printer's own
+// calibration moves only the cards.
+void TstFrmReporte::paperChosenInThePreviewStays()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, firstPaper);
+    SchoolFolder folder;
+    folder.writeComplete(oneClass());
+    if (!ini.isEmpty())
+        folder.writeSettings("[ACTION]\n" + ini);
+    const FormsIn forms(folder);
+    FrmMain->showClass(QStringLiteral("5"), QStringLiteral("A"));
+
+    FrmReporte->QuickRep1Preview->preview();
+    auto *window = qobject_cast<TQRPreview *>(FrmReporte->QuickRep1Preview->previewWindow());
+    QVERIFY(window);
+    auto *paper = window->findChild<QComboBox *>(QStringLiteral("Paper"));
+    auto *sides = window->findChild<QComboBox *>(QStringLiteral("Sides"));
+    QVERIFY(paper && sides);
+    QCOMPARE(paper->currentIndex(), firstPaper);
+    QCOMPARE(paper->itemText(1), QStringLiteral("CR80 card (85.6 × 54 mm)"));
+    QCOMPARE(window->pageCount(), firstPaper == 1 ? 4 : 1);
+    const double cardShift = firstPaper == 1 ? -1.5 : 0.0;
+    if (firstPaper == 1) {
+        const PlacedBand &front = window->pages()->pages.at(0).bands.at(0);
+        QVERIFY(std::abs(front.box.left.mm() - ((85.6 - 79.37) / 2.0 + cardShift)) < 1e-6);
+    }
+
+    // The other paper, and on the card the fronts alone.
+    QTest::keyClick(paper, firstPaper == 1 ? Qt::Key_Up : Qt::Key_Down);
+    if (firstPaper == 0)
+        QTest::keyClick(sides, Qt::Key_Down);
+    const int expectedPages = firstPaper == 1 ? 1 : 2;
+    QCOMPARE(window->pageCount(), expectedPages);
+    window->close();
+    QTRY_VERIFY(!FrmReporte->QuickRep1Preview->previewOpen());
+
+    FrmReporte->QuickRep1Preview->preview();
+    window = qobject_cast<TQRPreview *>(FrmReporte->QuickRep1Preview->previewWindow());
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("Paper"))->currentIndex(), 1 - firstPaper);
+    QCOMPARE(window->pageCount(), expectedPages);
+    QCOMPARE(FrmReporte->paper(), firstPaper == 1 ? CardPaper::Paper::Sheet : CardPaper::Paper::Cr80);
+    window->close();
 }
 
 void TstFrmReporte::fileToolsProposeTheSheetsName_data()

@@ -3,6 +3,7 @@
 // backend keeps every job's document and the copies and options the job carries, so what
 // reaches a printer can be checked.
 #include "base/exceptionguard.h"
+#include "cardpaper.h"
 #include "controls/tqrpreview.h"
 #include "previewfixture.h"
 #include "report/pageoverflow.h"
@@ -36,7 +37,8 @@ constexpr int JobTimeoutMs = 20000;
 // The test server's queue and output folder; empty when there is none.
 struct TestServer {
     QString queue;
-    QString a4Queue; // the queue with a driver file whose default paper is A4, grey by default
+    QString a4Queue;   // the queue with a driver file whose default paper is A4, grey by default
+    QString cr80Queue; // a card printer's queue: the CR80 size alone, both sides
     QString output;
     QString unavailable;
 
@@ -82,6 +84,8 @@ void useTestServer()
             testServer().queue = value;
         else if (key == QLatin1String("TOLVEX_CUPS_A4_QUEUE"))
             testServer().a4Queue = value;
+        else if (key == QLatin1String("TOLVEX_CUPS_CR80_QUEUE"))
+            testServer().cr80Queue = value;
         else if (key == QLatin1String("TOLVEX_CUPS_OUTPUT"))
             testServer().output = value;
     }
@@ -373,6 +377,8 @@ private slots:
     void greyChosenInTheDriverOptions();
     void unprintableMarginsOfThePrinter_data();
     void unprintableMarginsOfThePrinter();
+    void cr80CardsThenTheLetterSheet_data();
+    void cr80CardsThenTheLetterSheet();
     void nothingWithoutPrinter();
 
 private:
@@ -812,6 +818,93 @@ void TestCupsPrint::unprintableMarginsOfThePrinter()
     QVERIFY2(std::abs(pastPrintable.left.mm() - intoMargin) < 0.01,
              qPrintable(QString::number(pastPrintable.left.mm())));
     QCOMPARE(window->notice(), intoMargin > 0 ? QStringLiteral("into the margin") : QString());
+}
+
+void TestCupsPrint::cr80CardsThenTheLetterSheet_data()
+{
+    QTest::addColumn<bool>("cardQueue"); // the card printer's queue, else the raw queue
+    QTest::addColumn<int>("sides");      // the row of the sides box
+    QTest::addColumn<QString>("asked");  // the card job's paper and sides
+    QTest::addColumn<int>("pages");      // of the card job, for three students
+
+    QTest::newRow("card printer, both sides")
+        << true << int(CardPaper::Sides::Both)
+        << QStringLiteral("media=CR80 PageSize=CR80 sides=two-sided-short-edge Duplex=DuplexTumble") << 6;
+    QTest::newRow("card printer, front only")
+        << true << int(CardPaper::Sides::Front)
+        << QStringLiteral("media=CR80 PageSize=CR80 sides=one-sided Duplex=None") << 3;
+    // A queue without the size is asked for a custom one; it cannot print on both sides.
+    QTest::newRow("raw queue, both sides")
+        << false << int(CardPaper::Sides::Both)
+        << QStringLiteral("media=Custom.54x85.6mm PageSize=(none) sides=one-sided Duplex=(none)") << 6;
+}
+
+// "Tarjeta CR80" chosen in the preview's paper box: a job of CR80 pages that asks for
+// that size, in landscape, on both sides where the queue can; the Letter sheet chosen
+// again prints Letter, upright and one-sided, on the same printer.
+void TestCupsPrint::cr80CardsThenTheLetterSheet()
+{
+    QFETCH(bool, cardQueue);
+    QFETCH(int, sides);
+    QFETCH(QString, asked);
+    QFETCH(int, pages);
+    if (!testServer().ready() || testServer().cr80Queue.isEmpty())
+        QSKIP(qPrintable(testServer().skipReason()));
+    const QString queue = cardQueue ? testServer().cr80Queue : testServer().queue;
+    PreviewFixture f;
+    f.setUp(3);
+    f.previewer.setChoices({{QStringLiteral("Hoja carta (5 carnés)"), f.report.pageSetup()},
+                            {QStringLiteral("Tarjeta CR80 (85,6 × 54 mm)"), CardPaper::cr80()}},
+                           {{QStringLiteral("Ambas caras"), {CardPaper::frontRegion(), CardPaper::backRegion()}},
+                            {QStringLiteral("Solo el frente"), {CardPaper::frontRegion()}},
+                            {QStringLiteral("Solo el reverso"), {CardPaper::backRegion()}}});
+    f.previewer.printer()->setPrinterName(queue);
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+    QCOMPARE(window->pageCount(), 1);
+    auto *paper = window->findChild<QComboBox *>(QStringLiteral("Paper"));
+    auto *sidesBox = window->findChild<QComboBox *>(QStringLiteral("Sides"));
+    QVERIFY(paper && sidesBox);
+    QVERIFY(!sidesBox->isEnabled()); // the sheet has no sides to choose
+    QTest::keyClick(paper, Qt::Key_Down);
+    QCOMPARE(f.previewer.paperChosen(), 1);
+    QVERIFY(sidesBox->isEnabled());
+    for (int i = 0; i < sides; ++i)
+        QTest::keyClick(sidesBox, Qt::Key_Down);
+    QCOMPARE(window->pageCount(), pages);
+    QCOMPARE(window->pages()->pageWidth.mm(), 85.6);
+
+    const QSet<int> known = jobIds();
+    pressPrint(window);
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+    const Job cards = waitForJob(known);
+    QVERIFY2(!cards.document.isEmpty(), "no card job completed");
+    QCOMPARE(cards.attrs.value(QStringLiteral("queue")), queue);
+    // The pages are turned as cards are fed, wider than high (Qt's PDF pages are whole
+    // points: 242.65 x 153.07 pt given as 243 x 153).
+    QCOMPARE(pdfPageSize(cards.document), QStringLiteral("243 x 153"));
+    QCOMPARE(pdfPages(cards.document), pages);
+    QStringList cardOptions;
+    for (const char *name : {"media", "PageSize", "sides", "Duplex"})
+        cardOptions << QStringLiteral("%1=%2").arg(QLatin1String(name), cards.option(QLatin1String(name)));
+    QCOMPARE(cardOptions.join(u' '), asked);
+    QCOMPARE(cards.option(QStringLiteral("print-color-mode")), QStringLiteral("color"));
+    QVERIFY(navyPixels(cards.document) > 100);
+    const QString text = pdfText(cards.document);
+    QVERIFY(text.contains(QStringLiteral("Estudiante 3")));
+    QCOMPARE(text.contains(QStringLiteral("Este carné es personal e intransferible")), sides != 1);
+
+    // Back on the sheet, on the same printer.
+    QTest::keyClick(paper, Qt::Key_Up);
+    QCOMPARE(window->pageCount(), 1);
+    const QSet<int> before = jobIds();
+    pressPrint(window);
+    const Job sheet = waitForJob(before);
+    QVERIFY2(!sheet.document.isEmpty(), "no sheet job completed");
+    QCOMPARE(pdfPageSize(sheet.document), QStringLiteral("612 x 792"));
+    QCOMPARE(sheet.option(QStringLiteral("media")), QStringLiteral("Letter"));
+    QCOMPARE(sheet.option(QStringLiteral("sides")), QStringLiteral("one-sided"));
+    QVERIFY(!sheet.options().contains(QStringLiteral("landscape")));
 }
 
 void TestCupsPrint::nothingWithoutPrinter()
