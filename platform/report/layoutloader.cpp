@@ -22,6 +22,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -239,7 +240,7 @@ struct Context {
     const TDataSet *data = nullptr;
 };
 
-TQRPrintable *textElement(const Node &entry, const QString &kind, const Context &context)
+std::unique_ptr<TQRPrintable> textElement(const Node &entry, const QString &kind, const Context &context)
 {
     std::unique_ptr<TQRCustomLabel> label;
     if (kind == QLatin1String("label")) {
@@ -258,10 +259,10 @@ TQRPrintable *textElement(const Node &entry, const QString &kind, const Context 
     label->setAutoStretch(entry.flag("stretch", false));
     if (!entry.text("onPrint").isEmpty())
         label->setPrintHook(context.hookTarget, hook(entry, context.hookTarget));
-    return label.release();
+    return label;
 }
 
-TQRPrintable *shapeElement(const Node &entry, const Context &context)
+std::unique_ptr<TQRPrintable> shapeElement(const Node &entry, const Context &context)
 {
     entry.onlyKeys({"name", "kind", "box", "enabled", "shape", "pen", "brush"});
     auto shape = std::make_unique<TQRShape>();
@@ -284,17 +285,17 @@ TQRPrintable *shapeElement(const Node &entry, const Context &context)
         shape->setPenWidth(1, context.penDpi);
     }
     shape->setBrushColor(entry.colour("brush", Qt::white));
-    return shape.release();
+    return shape;
 }
 
-TQRPrintable *element(const Node &entry, const Context &context)
+std::unique_ptr<TQRPrintable> element(const Node &entry, const Context &context)
 {
     const QString kind = entry.text("kind");
     std::unique_ptr<TQRPrintable> e;
     if (kind == QLatin1String("label") || kind == QLatin1String("field")) {
-        e.reset(textElement(entry, kind, context));
+        e = textElement(entry, kind, context);
     } else if (kind == QLatin1String("shape")) {
-        e.reset(shapeElement(entry, context));
+        e = shapeElement(entry, context);
     } else if (kind == QLatin1String("image")) {
         entry.onlyKeys({"name", "kind", "box", "enabled", "stretch"});
         auto image = std::make_unique<TQRImage>();
@@ -305,7 +306,7 @@ TQRPrintable *element(const Node &entry, const Context &context)
     }
     e->setBox(box(entry));
     e->setEnabled(entry.flag("enabled", true));
-    return e.release();
+    return e;
 }
 
 // "element 3 (QRLabel7)": the element's place in the list, counted from 1, and its name.
@@ -318,36 +319,31 @@ QString elementPlace(const QJsonValue &v, qsizetype index)
 }
 
 // The elements of the band, in drawing order, each with a name no other has.
-QList<TQRPrintable *> elements(const Node &band, const Context &context)
+std::vector<std::unique_ptr<TQRPrintable>> elements(const Node &band, const Context &context)
 {
     const QJsonValue list = band.value("elements");
     if (!list.isArray())
         band.refuse("elements", LayoutLoader::tr("missing or not a list"));
     const QJsonArray entries = list.toArray();
-    QList<TQRPrintable *> built;
+    std::vector<std::unique_ptr<TQRPrintable>> built;
     QHash<QString, qsizetype> places; // name -> index
-    try {
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (!entries.at(i).isObject())
-                band.refuse("elements", LayoutLoader::tr("element %1 is not an object").arg(i + 1));
-            try {
-                const Node entry(entries.at(i).toObject(), QString());
-                const QString name = entry.text("name");
-                if (name.isEmpty())
-                    entry.refuse("name", LayoutLoader::tr("missing"));
-                if (places.contains(name))
-                    entry.refuse("name", LayoutLoader::tr("element %1 has the same name").arg(places.value(name) + 1));
-                TQRPrintable *e = element(entry, context);
-                e->setObjectName(name);
-                built.append(e);
-                places.insert(name, i);
-            } catch (const LayoutError &error) {
-                throw LayoutError(QStringLiteral("%1: %2").arg(elementPlace(entries.at(i), i), error.message));
-            }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i).isObject())
+            band.refuse("elements", LayoutLoader::tr("element %1 is not an object").arg(i + 1));
+        try {
+            const Node entry(entries.at(i).toObject(), QString());
+            const QString name = entry.text("name");
+            if (name.isEmpty())
+                entry.refuse("name", LayoutLoader::tr("missing"));
+            if (places.contains(name))
+                entry.refuse("name", LayoutLoader::tr("element %1 has the same name").arg(places.value(name) + 1));
+            std::unique_ptr<TQRPrintable> e = element(entry, context);
+            e->setObjectName(name);
+            built.push_back(std::move(e));
+            places.insert(name, i);
+        } catch (const LayoutError &error) {
+            throw LayoutError(QStringLiteral("%1: %2").arg(elementPlace(entries.at(i), i), error.message));
         }
-    } catch (...) {
-        qDeleteAll(built);
-        throw;
     }
     return built;
 }
@@ -419,7 +415,7 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         const Distance width = bandSpec.length("width");
         const QString reportName = root.text("name");
         const QString bandName = bandSpec.text("name");
-        const QList<TQRPrintable *> built = elements(bandSpec, context);
+        std::vector<std::unique_ptr<TQRPrintable>> built = elements(bandSpec, context);
 
         report.setObjectName(reportName);
         report.setPageSetup(setup);
@@ -429,8 +425,8 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         band->setObjectName(bandName);
         band->setHeight(height);
         band->setWidth(width);
-        for (TQRPrintable *e : built)
-            band->addElement(e);
+        for (std::unique_ptr<TQRPrintable> &e : built)
+            band->addElement(e.release());
     } catch (const LayoutError &error) {
         throw EReportError(
             QCoreApplication::translate("TQuickRep", "The report layout %1 is not valid: %2").arg(path, error.message));
