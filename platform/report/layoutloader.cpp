@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "base/textfile.h"
 #include "data/tdataset.h"
+#include "reporttrace.h"
 #include "tqrband.h"
 #include "tqrdbtext.h"
 #include "tqrimage.h"
@@ -427,7 +428,9 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         band->setWidth(width);
         for (std::unique_ptr<TQRPrintable> &e : built)
             band->addElement(e.release());
+        qCInfo(reportTrace).noquote() << "card layout read from" << path;
     } catch (const LayoutError &error) {
+        qCInfo(reportTrace).noquote() << "card layout" << path << "refused:" << error.message;
         throw EReportError(
             QCoreApplication::translate("TQuickRep", "The report layout %1 is not valid: %2").arg(path, error.message));
     }

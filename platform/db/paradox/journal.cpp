@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "base/filedescriptor.h"
+#include "dbtrace.h"
 #include "tablelock.h"
 
 #include <QCoreApplication>
@@ -624,15 +625,21 @@ Outcome recover(const QString &tablePath, const QString &indexPath, const QStrin
     case Finding::Incomplete:
     case Finding::Unchanged:
         removeJournal(tablePath, displayName);
+        qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath) << "removed: the change it began never reached"
+                                  << displayName;
         return outcome;
     case Finding::Undo:
         restore(tablePath, journal, displayName);
         removeJournal(tablePath, displayName);
+        qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath) << "rolled back: an interrupted change to"
+                                  << displayName << "was undone";
         return outcome;
     case Finding::OldFormat:
         if (!tableReadsWhole()) {
             restore(tablePath, journal, displayName);
             removeJournal(tablePath, displayName);
+            qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath)
+                                      << "of an earlier version rolled back: the table did not read whole";
             return outcome;
         }
         break;
@@ -641,6 +648,10 @@ Outcome recover(const QString &tablePath, const QString &indexPath, const QStrin
         break;
     }
     outcome.keptAs = setAside(tablePath, displayName);
+    qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath) << "set aside as" << outcome.keptAs
+                              << (outcome.finding.detail.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("(%1)").arg(outcome.finding.detail));
     outcome.notice = noticeFor(outcome.finding, displayName, pathFor(tablePath), outcome.keptAs);
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "base/lockwait.h"
+#include "dbtrace.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -37,10 +38,15 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
         if (struct stat opened{}; fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
             throw EDatabaseError(QStringLiteral("Cannot open table '%1': not a regular file").arg(displayName));
         int waitMs = 1;
+        bool waited = false;
         while (flock(fd.get(), (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() ||
-                wait.round(LockTimeoutMs - deadline.remainingTime()))
+                wait.round(LockTimeoutMs - deadline.remainingTime())) {
+                qCInfo(dbTrace).noquote()
+                    << "lock on" << path << "not granted after" << LockTimeoutMs - deadline.remainingTime() << "ms";
                 throw EDatabaseError(QStringLiteral("Table '%1' is locked by another user").arg(displayName));
+            }
+            waited = true;
             QThread::msleep(waitMs);
             waitMs = qMin(waitMs * 2, 20);
         }
@@ -50,6 +56,9 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
             throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(displayName, systemError()));
         if (stat(native.constData(), &current) == 0 && current.st_ino == locked.st_ino &&
             current.st_dev == locked.st_dev) {
+            if (waited)
+                qCInfo(dbTrace).noquote() << "lock on" << path << "granted after a wait of"
+                                          << LockTimeoutMs - deadline.remainingTime() << "ms";
             m_fd = std::move(fd);
             m_status = locked;
             return;

@@ -4,6 +4,7 @@
 // the table that leads elsewhere, is refused by name and never followed.
 #include "base/exception.h"
 #include "base/operatornotice.h"
+#include "db/paradox/dbtrace.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/paradox/pxlibtable.h"
 #include "db/paradox/tablecheck.h"
@@ -203,6 +204,8 @@ private slots:
     void killAgainstCoUser_data();
     void killAgainstCoUser();
     void coUserRewritesEveryRecordAfterDelete();
+    void recoveryLeavesATraceLine_data();
+    void recoveryLeavesATraceLine();
     void oldFormatJournal();
     void journalRefused_data();
     void journalRefused();
@@ -319,6 +322,40 @@ void TestParadoxJournal::killAgainstCoUser()
     QCOMPARE(store->rowCount(), 60);
     QVERIFY(readersAgree(path));
     qInfo("undone: the table and the index as before%s", editAt >= 0 ? ", with the other program's edit" : "");
+}
+
+void TestParadoxJournal::recoveryLeavesATraceLine_data()
+{
+    QTest::addColumn<bool>("coUserWrote");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("rolled back") << false << QStringLiteral(R"(^journal \S+-journal rolled back: )");
+    QTest::newRow("set aside") << true << QStringLiteral(R"(^journal \S+-journal set aside as \S+-journal-\d{8}-)");
+}
+
+// The trace of the storage is off unless asked for; asked for, a journal undone or kept
+// aside at the opening leaves its line.
+void TestParadoxJournal::recoveryLeavesATraceLine()
+{
+    QFETCH(bool, coUserWrote);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    const QString path = makeTable(dir);
+    QCOMPARE(inChild([&] {
+                 const auto store = openParadoxStore(path);
+                 syncsBeforeExit = 4;
+                 store->insert(0, student(0));
+             }),
+             0);
+    if (coUserWrote)
+        QVERIFY(!coUserEdit(path, idFotoOffset(1, 5)).isEmpty());
+
+    QVERIFY(!dbTrace().isInfoEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("tolvex.db.info=true"));
+    const auto rulesBack = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(line));
+    const Notices notices;
+    const auto store = openParadoxStore(path);
+    QCOMPARE(store->rowCount(), coUserWrote ? 61 : 60);
 }
 
 // Killed right after the table's sync of a delete on a keyed table; an old program then
