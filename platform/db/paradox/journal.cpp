@@ -45,14 +45,6 @@ constexpr quint64 MaxFileSize = quint64(1) << 40;
 
 enum RegionKind : char { Written = 0, CutOff = 1 };
 
-quint32 checksum32(const char *data, qsizetype length)
-{
-    quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < length; ++i)
-        h = (h ^ quint8(data[i])) * 16777619u;
-    return h;
-}
-
 quint64 checksum64(const char *data, qsizetype length)
 {
     quint64 h = 14695981039346656037ull;
@@ -183,7 +175,7 @@ QByteArray encode(const std::vector<JournaledFile> &files)
     }
     const qsizetype body = out.size();
     appendLe(out, quint64(body), 8);
-    appendLe(out, checksum32(out.constData(), body), 4);
+    appendLe(out, journal::checksum(out.constData(), body), 4);
     out.append(CommitMark);
     return out;
 }
@@ -245,7 +237,7 @@ Decoded decode(const QByteArray &bytes, const QString &tablePath, Journal *journ
         return Decoded::Incomplete;
     const char *trailer = bytes.constData() + size - TrailerSize;
     const qsizetype body = qsizetype(readLe(trailer, 8));
-    if (body != size - TrailerSize || readLe(trailer + 8, 4) != checksum32(bytes.constData(), body))
+    if (body != size - TrailerSize || readLe(trailer + 8, 4) != journal::checksum(bytes.constData(), body))
         return Decoded::Incomplete;
     journal->oldFormat = old;
     const char *p = bytes.constData() + magic.size();
@@ -549,6 +541,14 @@ QString noticeFor(const journal::Finding &finding, const QString &displayName, c
 } // namespace
 
 namespace journal {
+
+quint32 checksum(const char *data, qsizetype length)
+{
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < length; ++i)
+        h = (h ^ quint8(data[i])) * 16777619u;
+    return h;
+}
 
 QString pathFor(const QString &tablePath)
 {
