@@ -48,7 +48,8 @@ public:
     // "box.height" for "height" in the box.
     QString key(const char *name) const
     {
-        return m_path.isEmpty() ? QLatin1String(name) : m_path + QLatin1Char('.') + QLatin1String(name);
+        return m_path.isEmpty() ? QString(QLatin1String(name))
+                                : QString(m_path + QLatin1Char('.') + QLatin1String(name));
     }
     QJsonValue value(const char *name) const { return m_json.value(QLatin1String(name)); }
     bool has(const char *name) const { return m_json.contains(QLatin1String(name)); }
