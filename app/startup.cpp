@@ -9,6 +9,7 @@
 #include "tapplication.h"
 #include "translations.h"
 
+#include "apptrace.h"
 #include "main.h"
 
 #include "base/exception.h"
@@ -54,8 +55,12 @@ void chooseWindowlessPlatform()
 // entered is a failure of start-up, named with the system's reason.
 void enterFolder(const QString &folder)
 {
-    if (folder.isEmpty() || ::chdir(QFile::encodeName(folder).constData()) == 0)
+    if (folder.isEmpty())
         return;
+    if (::chdir(QFile::encodeName(folder).constData()) == 0) {
+        qCInfo(appTrace).noquote() << "tables' folder:" << QDir::currentPath();
+        return;
+    }
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     throw Exception(QCoreApplication::translate("Startup", "Cannot enter the folder %1: %2").arg(folder, reason));
 }

@@ -10,6 +10,7 @@
 
 #include "base/exception.h"
 #include "base/exceptionguard.h"
+#include "base/notification.h"
 #include "base/strtoint.h"
 #include "base/winpath.h"
 #include "controls/busynotice.h"
@@ -150,7 +151,9 @@ void TFrmMain::bindTable()
     DSEstudiantes->setObjectName(QStringLiteral("DSEstudiantes"));
     DSEstudiantes->setDataSet(TblEstudiantes);
     DSEstudiantes->setAutoEdit(true);
-    connect(DSEstudiantes, &TDataSource::dataChange, this, &TFrmMain::DSEstudiantesDataChange);
+    connect(DSEstudiantes, &TDataSource::dataChange, this, [this](QObject *sender, TField *field) {
+        Notification::receive([&] { DSEstudiantesDataChange(sender, field); });
+    });
 
     DBGrid1->setDataSource(DSEstudiantes);
     DBGrid1->setColumns(DBGrid1->property("columns").toStringList(),

@@ -1,5 +1,6 @@
 #include "reporte.h"
 
+#include "apptrace.h"
 #include "cardfonts.h"
 #include "main.h"
 #include "photonames.h"
@@ -81,7 +82,10 @@ QString millimetres(Distance d)
 QString layoutFile()
 {
     const QFileInfo own(resolveWindowsPath(QString::fromLatin1(schoolLayoutFile)));
-    return own.exists() || own.isSymLink() ? own.filePath() : QString::fromLatin1(cardLayout);
+    if (own.exists() || own.isSymLink())
+        return own.filePath();
+    qCInfo(appTrace) << "no" << schoolLayoutFile << "in the tables' folder: the built-in card layout";
+    return QString::fromLatin1(cardLayout);
 }
 
 } // namespace

@@ -16,24 +16,6 @@
 
 namespace {
 
-// Closes the descriptor on every way out, unless it is handed on.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
 // What every failure says, naming the file.
 class Failure {
 public:
@@ -106,9 +88,9 @@ QByteArray readResource(const QString &path, qint64 limit, const Failure &failur
     return file.readAll();
 }
 
-int openChecked(const QString &path, qint64 limit, qint64 *fileSize, const Failure &failure)
+FileDescriptor openChecked(const QString &path, qint64 limit, qint64 *fileSize, const Failure &failure)
 {
-    Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         throw failure.system(errno);
     struct stat info {};
@@ -119,12 +101,12 @@ int openChecked(const QString &path, qint64 limit, qint64 *fileSize, const Failu
     if (info.st_size > limit)
         throw failure.tooLarge(limit);
     *fileSize = info.st_size;
-    return fd.release();
+    return fd;
 }
 
 } // namespace
 
-int openRegularFile(const QString &path, qint64 limit, qint64 *fileSize, const QString &shownName)
+FileDescriptor openRegularFile(const QString &path, qint64 limit, qint64 *fileSize, const QString &shownName)
 {
     return openChecked(path, limit, fileSize, Failure(path, shownName));
 }
@@ -140,7 +122,7 @@ void readRegularFileStart(const QString &path, qint64 limit, qint64 most, QByteA
         bytes.truncate(most);
         return;
     }
-    const Descriptor fd(openChecked(path, limit, fileSize, failure));
+    const FileDescriptor fd(openChecked(path, limit, fileSize, failure));
     // One byte past the limit shows a file that grew since it was looked at.
     const qint64 wanted = std::min(most, limit + 1);
     if (!readUpTo(fd.get(), bytes, std::min(*fileSize + 1, wanted), wanted))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filedescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,6 +28,5 @@ void readRegularFileStart(const QString &path, qint64 limit, qint64 most, QByteA
                           const QString &shownName = {});
 
 // Opens 'path' for reading with the same checks, for a reader that reads parts of the
-// file as it needs them. Returns the descriptor, which the caller closes, and sets
-// '*fileSize' to the file's size.
-int openRegularFile(const QString &path, qint64 limit, qint64 *fileSize, const QString &shownName = {});
+// file as it needs them. Returns the descriptor and sets '*fileSize' to the file's size.
+FileDescriptor openRegularFile(const QString &path, qint64 limit, qint64 *fileSize, const QString &shownName = {});

@@ -38,14 +38,12 @@ char32_t decodeByte(iconv_t cd, unsigned char b)
 
 } // namespace
 
-CodePage::CodePage(int number) : m_number(number), m_converters(new Converters)
+CodePage::CodePage(int number) : m_number(number), m_converters(std::make_unique<Converters>())
 {
     const QByteArray name = "CP" + QByteArray::number(number);
     iconv_t cd = iconv_open("UTF-32LE", name.constData());
-    if (cd == iconv_t(-1)) {
-        delete m_converters;
+    if (cd == iconv_t(-1))
         throw Exception(QStringLiteral("Code page %1 is not available").arg(number));
-    }
     for (int b = 0; b < 256; ++b) {
         const char32_t c = decodeByte(cd, static_cast<unsigned char>(b));
         // Every byte of these code pages is a character of the Basic Multilingual Plane.
@@ -57,10 +55,7 @@ CodePage::CodePage(int number) : m_number(number), m_converters(new Converters)
     iconv_close(cd);
 }
 
-CodePage::~CodePage()
-{
-    delete m_converters;
-}
+CodePage::~CodePage() = default;
 
 QString CodePage::decode(const char *bytes, int length) const
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 // A single-byte code page of the Windows/DOS world (437, 850, 866, 1251, 1252, ...),
 // converted with iconv. Tables and the settings file hold text in one of these; the
@@ -28,5 +29,5 @@ public:
 private:
     int m_number;
     struct Converters;
-    Converters *m_converters;
+    std::unique_ptr<Converters> m_converters;
 };

@@ -1,6 +1,7 @@
 #include "dbgrid.h"
 
 #include "base/exceptionguard.h"
+#include "base/notification.h"
 #include "db/tdatasource.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
@@ -58,8 +59,10 @@ void TDBGrid::setDataSource(TDataSource *source)
     m_source = source;
     m_model->setDataSource(source);
     if (source) {
-        connect(source, &TDataSource::dataChange, this, [this](QObject *, TField *field) { tableChanged(field); });
-        connect(source, &TDataSource::stateChange, this, [this](QObject *) { tableChanged(nullptr); });
+        connect(source, &TDataSource::dataChange, this,
+                [this](QObject *, TField *field) { Notification::receive([&] { tableChanged(field); }); });
+        connect(source, &TDataSource::stateChange, this,
+                [this](QObject *) { Notification::receive([&] { tableChanged(nullptr); }); });
     }
     followTable();
 }

@@ -1,5 +1,6 @@
 #include "printjob.h"
 
+#include "controlstrace.h"
 #include "printerdriver.h"
 #include "report/pageoutput.h"
 #include "report/pagesetup.h"
@@ -88,6 +89,9 @@ void setPaper(QPrinter &printer, Distance pageWidth, Distance pageHeight, const 
     printer.setPageMargins(
         QMarginsF(margins.marginLeft.mm(), margins.marginTop.mm(), margins.marginRight.mm(), margins.marginBottom.mm()),
         QPageLayout::Millimeter);
+    qCInfo(controlsTrace) << "print job on" << printer.printerName() << "paper"
+                          << printer.pageLayout().pageSize().name() << "margins (mm)"
+                          << printer.pageLayout().margins(QPageLayout::Millimeter);
 }
 
 void askForColourMode(QPrinter &printer)

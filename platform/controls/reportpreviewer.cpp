@@ -284,5 +284,6 @@ QString ReportPreviewer::placementNotice(const PageModel &pages)
         printerName = target->printerName();
     }
     const QString placement = m_placementNotice(overflowOf(pages), overflowOf(pages, unprintable), printerName);
-    return placement.isEmpty() || fit.isEmpty() ? placement + fit : placement + QLatin1Char(' ') + fit;
+    return placement.isEmpty() || fit.isEmpty() ? QString(placement + fit)
+                                                : QString(placement + QLatin1Char(' ') + fit);
 }

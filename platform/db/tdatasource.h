@@ -4,6 +4,7 @@
 
 class TTable;
 class TField;
+enum class DataEvent;
 
 // Links data-aware controls and handlers to a table. Raises dataChange on every
 // opening, refiltering or re-reading of the view, every move of the current record,
@@ -25,6 +26,9 @@ signals:
     void stateChange(QObject *sender);
 
 private:
+    // Passes a notification of the table on as the controls' signals.
+    void tell(DataEvent event, TField *field);
+
     TTable *m_table = nullptr;
     bool m_autoEdit = true;
 };

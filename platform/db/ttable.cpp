@@ -1,6 +1,7 @@
 #include "ttable.h"
 
 #include "base/exception.h"
+#include "base/notification.h"
 #include "base/winpath.h"
 #include "data/recordstore.h"
 #include "fieldvalue.h"
@@ -111,7 +112,7 @@ struct TTable::Private {
         fields.clear();
         for (int i = 0; i < defs.size(); ++i)
             fields.push_back(std::make_unique<TField>(q, i, defs[i]));
-        emit q->dataEvent(DataEvent::Opened, nullptr);
+        q->notify(DataEvent::Opened, nullptr);
     }
 
     // Re-reads the table from disk, taking a structure another program gave it.
@@ -159,7 +160,7 @@ struct TTable::Private {
         const bool inView = row >= 0 && view.indexOf(row) >= 0;
         placeOn(inView ? row : std::max(row, 0));
         bof = eof = view.count() == 0;
-        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+        q->notify(DataEvent::DataSetChanged, nullptr);
         return inView;
     }
 
@@ -213,8 +214,8 @@ struct TTable::Private {
         setBrowse();
         rebuildView();
         placeOn(written);
-        emit q->dataEvent(DataEvent::StateChanged, nullptr);
-        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+        q->notify(DataEvent::StateChanged, nullptr);
+        q->notify(DataEvent::DataSetChanged, nullptr);
     }
 
     // A new empty record, at the current row or after the last, becomes the current
@@ -231,7 +232,7 @@ struct TTable::Private {
         modified = false;
         state = DataSetState::Insert;
         bof = eof = false;
-        emit q->dataEvent(DataEvent::StateChanged, nullptr);
+        q->notify(DataEvent::StateChanged, nullptr);
     }
 
     // The current record into Edit state, its values read from the file first or taken
@@ -252,7 +253,7 @@ struct TTable::Private {
         assigned = QVector<bool>(q->fieldCount(), false);
         modified = false;
         state = DataSetState::Edit;
-        emit q->dataEvent(DataEvent::StateChanged, nullptr);
+        q->notify(DataEvent::StateChanged, nullptr);
     }
 
     void discardEdit()
@@ -260,8 +261,8 @@ struct TTable::Private {
         if (state == DataSetState::Insert)
             cur = std::clamp(insertAt, 0, std::max(0, view.count() - 1));
         setBrowse();
-        emit q->dataEvent(DataEvent::StateChanged, nullptr);
-        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+        q->notify(DataEvent::StateChanged, nullptr);
+        q->notify(DataEvent::DataSetChanged, nullptr);
     }
 
     // Leaves Edit/Insert state before the cursor moves: a modified buffer is written, an
@@ -281,7 +282,7 @@ struct TTable::Private {
         cur = 0;
         bof = true;
         eof = view.count() == 0;
-        emit q->dataEvent(DataEvent::DataSetChanged, nullptr);
+        q->notify(DataEvent::DataSetChanged, nullptr);
     }
 
     // Next (+1) or Prior (-1): posts first, then steps to the record that was beside
@@ -309,7 +310,7 @@ struct TTable::Private {
         }
         if (count == 0)
             bof = eof = true;
-        emit q->dataEvent(DataEvent::RecordMoved, nullptr);
+        q->notify(DataEvent::RecordMoved, nullptr);
     }
 
     QVariant currentValue(int field) const
@@ -335,9 +336,15 @@ struct TTable::Private {
         buffer[field] = value;
         assigned[field] = true;
         modified = true;
-        emit q->dataEvent(DataEvent::FieldChanged, fields[size_t(field)].get());
+        q->notify(DataEvent::FieldChanged, fields[size_t(field)].get());
     }
 };
+
+void TTable::notify(DataEvent event, TField *field)
+{
+    emit dataEvent(event, field);
+    Notification::raiseHeld();
+}
 
 TTable::TTable(QObject *parent) : TDataSet(parent), d(std::make_unique<Private>(this))
 {}
@@ -389,7 +396,7 @@ void TTable::open(std::unique_ptr<RecordStore> store)
     d->cur = 0;
     d->bof = true;
     d->eof = d->view.count() == 0;
-    emit dataEvent(DataEvent::Opened, nullptr);
+    notify(DataEvent::Opened, nullptr);
 }
 
 void TTable::close()
@@ -403,7 +410,7 @@ void TTable::close()
     d->view.showAll(0);
     d->cur = 0;
     d->bof = d->eof = true;
-    emit dataEvent(DataEvent::Closed, nullptr);
+    notify(DataEvent::Closed, nullptr);
 }
 
 bool TTable::active() const
@@ -514,7 +521,7 @@ void TTable::last()
     d->cur = std::max(0, d->view.count() - 1);
     d->eof = true;
     d->bof = d->view.count() == 0;
-    emit dataEvent(DataEvent::DataSetChanged, nullptr);
+    notify(DataEvent::DataSetChanged, nullptr);
 }
 
 bool TTable::eof() const
@@ -555,7 +562,7 @@ void TTable::moveTo(int row)
     d->checkBrowseMode(&target);
     d->placeOn(target);
     d->bof = d->eof = false;
-    emit dataEvent(DataEvent::RecordMoved, nullptr);
+    notify(DataEvent::RecordMoved, nullptr);
 }
 
 QString TTable::displayText(int row, int field) const
@@ -636,8 +643,8 @@ void TTable::deleteRecord()
     d->cur = std::clamp(d->cur, 0, std::max(0, d->view.count() - 1));
     d->bof = d->eof = d->view.count() == 0;
     if (wasEditing)
-        emit dataEvent(DataEvent::StateChanged, nullptr);
-    emit dataEvent(DataEvent::DataSetChanged, nullptr);
+        notify(DataEvent::StateChanged, nullptr);
+    notify(DataEvent::DataSetChanged, nullptr);
 }
 
 void TTable::refresh()
@@ -661,7 +668,7 @@ void TTable::refresh()
     d->rebuildView();
     d->placeOn(keep);
     d->bof = d->eof = d->view.count() == 0;
-    emit dataEvent(DataEvent::DataSetChanged, nullptr);
+    notify(DataEvent::DataSetChanged, nullptr);
 }
 
 void TTable::refreshRecord()

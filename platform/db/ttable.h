@@ -131,6 +131,8 @@ private:
     QVariant currentValue(int field) const;
     void requireEditing() const;
     void assignField(int field, const QVariant &value);
+    // Sends dataEvent, then raises a failure that one of its handlers left.
+    void notify(DataEvent event, TField *field);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -5,6 +5,7 @@
 #include "base/filestamp.h"
 #include "base/winpath.h"
 #include "emfplayer.h"
+#include "graphicstrace.h"
 #include "jpegdecoder.h"
 #include "picturelimits.h"
 #include "wmfplayer.h"
@@ -98,6 +99,16 @@ TPicture::TPicture() : d(std::make_unique<Private>())
 TPicture::~TPicture() = default;
 
 void TPicture::loadFromFile(const QString &path)
+{
+    try {
+        readFile(path);
+    } catch (const Exception &failure) {
+        qCInfo(graphicsTrace).noquote() << "picture" << path << "refused:" << failure.message();
+        throw;
+    }
+}
+
+void TPicture::readFile(const QString &path)
 {
     const QString extension = extensionOf(path);
     const Kind kind = kindOf(extension);

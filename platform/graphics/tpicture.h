@@ -46,6 +46,7 @@ public:
     void draw(QPainter &painter, const QRectF &target) const;
 
 private:
+    void readFile(const QString &path);
     struct Private;
     static void loadJpegStart(Private &next);
     void readJpegData() const;

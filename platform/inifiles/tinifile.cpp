@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "base/textfile.h"
 #include "base/winpath.h"
+#include "inifilestrace.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -90,14 +91,20 @@ QString TIniFile::readString(const QString &section, const QString &key, const Q
     try {
         bytes = readRegularFile(path, MaxSettingsFileBytes);
     } catch (const EFOpenError &failure) {
-        if (failure.missing())
+        if (failure.missing()) {
+            qCInfo(inifilesTrace).noquote()
+                << path << "not found:" << QStringLiteral("[%1] %2").arg(section, key) << "takes its default";
             return def;
+        }
         throw EFOpenError(
             QCoreApplication::translate("TIniFile", "Cannot read the settings file %1: %2").arg(path, failure.reason()),
             failure.reason());
     }
     const std::optional<QString> value = findValue(decodeTextFile(bytes), section, key);
-    if (!value)
+    if (!value) {
+        qCInfo(inifilesTrace).noquote() << path << "has no" << QStringLiteral("[%1] %2").arg(section, key)
+                                        << "- it takes its default";
         return def;
+    }
     return limitLength(unquote(*value));
 }

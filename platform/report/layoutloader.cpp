@@ -6,6 +6,7 @@
 #include "base/textfile.h"
 #include "data/tdataset.h"
 #include "photoelement.h"
+#include "reporttrace.h"
 #include "tqrband.h"
 #include "tqrdbtext.h"
 #include "tqrimage.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,7 +50,8 @@ public:
     // "box.height" for "height" in the box.
     QString key(const char *name) const
     {
-        return m_path.isEmpty() ? QLatin1String(name) : m_path + QLatin1Char('.') + QLatin1String(name);
+        return m_path.isEmpty() ? QString(QLatin1String(name))
+                                : QString(m_path + QLatin1Char('.') + QLatin1String(name));
     }
     QJsonValue value(const char *name) const { return m_json.value(QLatin1String(name)); }
     bool has(const char *name) const { return m_json.contains(QLatin1String(name)); }
@@ -241,7 +244,7 @@ struct Context {
     const TDataSet *data = nullptr;
 };
 
-TQRPrintable *textElement(const Node &entry, const QString &kind, const Context &context)
+std::unique_ptr<TQRPrintable> textElement(const Node &entry, const QString &kind, const Context &context)
 {
     std::unique_ptr<TQRCustomLabel> label;
     if (kind == QLatin1String("label")) {
@@ -260,10 +263,10 @@ TQRPrintable *textElement(const Node &entry, const QString &kind, const Context 
     label->setAutoStretch(entry.flag("stretch", false));
     if (!entry.text("onPrint").isEmpty())
         label->setPrintHook(context.hookTarget, hook(entry, context.hookTarget));
-    return label.release();
+    return label;
 }
 
-TQRPrintable *shapeElement(const Node &entry, const Context &context)
+std::unique_ptr<TQRPrintable> shapeElement(const Node &entry, const Context &context)
 {
     entry.onlyKeys({"name", "kind", "box", "enabled", "shape", "pen", "brush"});
     auto shape = std::make_unique<TQRShape>();
@@ -286,18 +289,18 @@ TQRPrintable *shapeElement(const Node &entry, const Context &context)
         shape->setPenWidth(1, context.penDpi);
     }
     shape->setBrushColor(entry.colour("brush", Qt::white));
-    return shape.release();
+    return shape;
 }
 
-TQRPrintable *photoElement(const Node &entry, const Context &context)
+std::unique_ptr<TQRPrintable> photoElement(const Node &entry, const Context &context)
 {
     entry.onlyKeys({"name", "kind", "box", "enabled", "field"});
     auto photo = std::make_unique<PhotoElement>();
     photo->setDataField(fieldName(entry, context.data));
-    return photo.release();
+    return photo;
 }
 
-TQRPrintable *barcodeElement(const Node &entry, const Context &context)
+std::unique_ptr<TQRPrintable> barcodeElement(const Node &entry, const Context &context)
 {
     entry.onlyKeys({"name", "kind", "box", "enabled", "symbology", "field"});
     auto code = std::make_unique<BarcodeElement>();
@@ -312,32 +315,32 @@ TQRPrintable *barcodeElement(const Node &entry, const Context &context)
                          ? LayoutLoader::tr("missing; it is qr or code128")
                          : LayoutLoader::tr("unknown symbology \"%1\"; it is qr or code128").arg(symbology));
     code->setDataField(fieldName(entry, context.data));
-    return code.release();
+    return code;
 }
 
-TQRPrintable *element(const Node &entry, const Context &context)
+std::unique_ptr<TQRPrintable> element(const Node &entry, const Context &context)
 {
     const QString kind = entry.text("kind");
     std::unique_ptr<TQRPrintable> e;
     if (kind == QLatin1String("label") || kind == QLatin1String("field")) {
-        e.reset(textElement(entry, kind, context));
+        e = textElement(entry, kind, context);
     } else if (kind == QLatin1String("shape")) {
-        e.reset(shapeElement(entry, context));
+        e = shapeElement(entry, context);
     } else if (kind == QLatin1String("image")) {
         entry.onlyKeys({"name", "kind", "box", "enabled", "stretch"});
         auto image = std::make_unique<TQRImage>();
         image->setStretch(entry.flag("stretch", false));
         e = std::move(image);
     } else if (kind == QLatin1String("photo")) {
-        e.reset(photoElement(entry, context));
+        e = photoElement(entry, context);
     } else if (kind == QLatin1String("barcode")) {
-        e.reset(barcodeElement(entry, context));
+        e = barcodeElement(entry, context);
     } else {
         entry.refuse("kind", LayoutLoader::tr("unknown element kind \"%1\"").arg(kind));
     }
     e->setBox(box(entry));
     e->setEnabled(entry.flag("enabled", true));
-    return e.release();
+    return e;
 }
 
 // "element 3 (QRLabel7)": the element's place in the list, counted from 1, and its name.
@@ -350,36 +353,31 @@ QString elementPlace(const QJsonValue &v, qsizetype index)
 }
 
 // The elements of the band, in drawing order, each with a name no other has.
-QList<TQRPrintable *> elements(const Node &band, const Context &context)
+std::vector<std::unique_ptr<TQRPrintable>> elements(const Node &band, const Context &context)
 {
     const QJsonValue list = band.value("elements");
     if (!list.isArray())
         band.refuse("elements", LayoutLoader::tr("missing or not a list"));
     const QJsonArray entries = list.toArray();
-    QList<TQRPrintable *> built;
+    std::vector<std::unique_ptr<TQRPrintable>> built;
     QHash<QString, qsizetype> places; // name -> index
-    try {
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (!entries.at(i).isObject())
-                band.refuse("elements", LayoutLoader::tr("element %1 is not an object").arg(i + 1));
-            try {
-                const Node entry(entries.at(i).toObject(), QString());
-                const QString name = entry.text("name");
-                if (name.isEmpty())
-                    entry.refuse("name", LayoutLoader::tr("missing"));
-                if (places.contains(name))
-                    entry.refuse("name", LayoutLoader::tr("element %1 has the same name").arg(places.value(name) + 1));
-                TQRPrintable *e = element(entry, context);
-                e->setObjectName(name);
-                built.append(e);
-                places.insert(name, i);
-            } catch (const LayoutError &error) {
-                throw LayoutError(QStringLiteral("%1: %2").arg(elementPlace(entries.at(i), i), error.message));
-            }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i).isObject())
+            band.refuse("elements", LayoutLoader::tr("element %1 is not an object").arg(i + 1));
+        try {
+            const Node entry(entries.at(i).toObject(), QString());
+            const QString name = entry.text("name");
+            if (name.isEmpty())
+                entry.refuse("name", LayoutLoader::tr("missing"));
+            if (places.contains(name))
+                entry.refuse("name", LayoutLoader::tr("element %1 has the same name").arg(places.value(name) + 1));
+            std::unique_ptr<TQRPrintable> e = element(entry, context);
+            e->setObjectName(name);
+            built.push_back(std::move(e));
+            places.insert(name, i);
+        } catch (const LayoutError &error) {
+            throw LayoutError(QStringLiteral("%1: %2").arg(elementPlace(entries.at(i), i), error.message));
         }
-    } catch (...) {
-        qDeleteAll(built);
-        throw;
     }
     return built;
 }
@@ -451,7 +449,7 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         const Distance width = bandSpec.length("width");
         const QString reportName = root.text("name");
         const QString bandName = bandSpec.text("name");
-        const QList<TQRPrintable *> built = elements(bandSpec, context);
+        std::vector<std::unique_ptr<TQRPrintable>> built = elements(bandSpec, context);
 
         report.setObjectName(reportName);
         report.setPageSetup(setup);
@@ -461,9 +459,11 @@ void LayoutLoader::load(TQuickRep &report, const QString &path, QObject *hookTar
         band->setObjectName(bandName);
         band->setHeight(height);
         band->setWidth(width);
-        for (TQRPrintable *e : built)
-            band->addElement(e);
+        for (std::unique_ptr<TQRPrintable> &e : built)
+            band->addElement(e.release());
+        qCInfo(reportTrace).noquote() << "card layout read from" << path;
     } catch (const LayoutError &error) {
+        qCInfo(reportTrace).noquote() << "card layout" << path << "refused:" << error.message;
         throw EReportError(
             QCoreApplication::translate("TQuickRep", "The report layout %1 is not valid: %2").arg(path, error.message));
     }

@@ -1,6 +1,7 @@
 #include "pdfexport.h"
 
 #include "base/exception.h"
+#include "base/filedescriptor.h"
 #include "exporttarget.h"
 #include "pagemodel.h"
 #include "pageoutput.h"
@@ -22,11 +23,9 @@ namespace {
 void syncFolder(const QString &fileName)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.get());
 }
 
 } // namespace

@@ -162,6 +162,8 @@ private slots:
     void activation_data();
     void activation();
     void photoFollowsTheCurrentStudent();
+    void photoFileOfTheIdentifier_data();
+    void photoFileOfTheIdentifier();
     void numbering();
     void numberingWithAClassInView();
     void numberingShowsItsCount();
@@ -492,6 +494,35 @@ void TstFrmMain::photoFollowsTheCurrentStudent()
     QTest::keyClick(w->DBGrid1, Qt::Key_Up);
     QTest::keyClick(w->DBGrid1, Qt::Key_Up);
     QVERIFY(!w->Image1->picture().isEmpty());
+}
+
+void TstFrmMain::photoFileOfTheIdentifier_data()
+{
+    QTest::addColumn<QString>("photoId");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("no extension") << "bea"
+                                  << "bea.jpg";
+    QTest::newRow("extension in capitals") << "ANA.JPG"
+                                           << "ANA.JPG";
+    QTest::newRow("extension as written") << "cid.jpg"
+                                          << "cid.jpg";
+}
+
+// The photo of an identifier that names its extension is that file, not one with ".jpg"
+// added again, which is there too in another colour.
+void TstFrmMain::photoFileOfTheIdentifier()
+{
+    QFETCH(QString, photoId);
+    QFETCH(QString, file);
+    RunningProgram program({{"Eva", 5, "A", ""}, {"Ana", 5, "A", photoId}});
+    program.folder().writePhoto(file, Qt::green);
+    program.folder().writePhoto(file + ".jpg", Qt::blue);
+    TFrmMain *w = program.main();
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_Down);
+    QCOMPARE(w->TblEstudiantes->recNo(), 1);
+    const QColor shown = centreOf(w->Image1);
+    QVERIFY2(shown.green() > 200 && shown.blue() < 60, qPrintable(shown.name()));
 }
 
 void TstFrmMain::numbering()

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr int kPhotoColumn = 2;
+// How long a wait for the window system may take: only a fault makes it this long, while a
+// machine under load only makes it slower (CTest's timeout bounds the whole run).
+constexpr int kPatienceMs = 60000;
 
 QVector<Student> fourStudents()
 {
@@ -98,7 +101,7 @@ void TstOperatorWindow::init()
 {
     m_program = std::make_unique<RunningProgram>(fourStudents());
     m_program->folder().writePhoto("bruno.jpg", Qt::green);
-    QVERIFY(QTest::qWaitForWindowActive(w()));
+    QVERIFY(QTest::qWaitForWindowActive(w(), kPatienceMs));
     m_boxes = std::make_unique<BoxCloser>();
 }
 
@@ -113,11 +116,13 @@ void TstOperatorWindow::windowInsideTheWorkArea()
 {
     const QRect area = w()->screen()->availableGeometry();
     const QPoint designed(90, 57);
-    QTRY_VERIFY2(area.contains(w()->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                     .arg(w()->frameGeometry().x())
-                                                                     .arg(w()->frameGeometry().y())
-                                                                     .arg(w()->frameGeometry().width())
-                                                                     .arg(w()->frameGeometry().height())));
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w()->frameGeometry()),
+                              qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                             .arg(w()->frameGeometry().x())
+                                             .arg(w()->frameGeometry().y())
+                                             .arg(w()->frameGeometry().width())
+                                             .arg(w()->frameGeometry().height())),
+                              kPatienceMs);
     if (area.contains(QRect(designed, w()->frameGeometry().size())))
         QCOMPARE(w()->pos(), designed);
 }
@@ -184,10 +189,10 @@ void TstOperatorWindow::keysLeaveTheGrid()
     QTest::keyClick(before, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (goesTo.isEmpty()) {
         QVERIFY(before);
-        QTRY_COMPARE(focused(), before.data());
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), before.data(), kPatienceMs);
         QCOMPARE(cellEditorOf(grid)->text(), typed);
     } else {
-        QTRY_COMPARE(focused()->objectName(), goesTo);
+        QTRY_COMPARE_WITH_TIMEOUT(focused()->objectName(), goesTo, kPatienceMs);
     }
     // Leaving the grid puts the typed text into the field.
     QCOMPARE(w()->TblEstudiantes->fieldText("IdFoto"), field);
@@ -241,11 +246,11 @@ void TstOperatorWindow::ctrlDeleteWithTheEditorOpen()
     if (answer == "OK") {
         QCOMPARE(m_program->fieldOnDisk("NEstudiante"), (QStringList{"Ana", "Cid", "Dora"}));
         QCOMPARE(w()->TblEstudiantes->state(), DataSetState::Browse);
-        QTRY_COMPARE(focused(), static_cast<QWidget *>(grid));
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), static_cast<QWidget *>(grid), kPatienceMs);
         QCOMPARE(grid->currentIndex().row(), w()->TblEstudiantes->recNo());
     } else {
         QCOMPARE(m_program->fieldOnDisk("NEstudiante").size(), 4);
-        QTRY_COMPARE(focused(), static_cast<QWidget *>(editor));
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), static_cast<QWidget *>(editor), kPatienceMs);
         QCOMPARE(editor->text(), QStringLiteral("otra"));
         QTest::keyClick(editor, Qt::Key_Down);
         QCOMPARE(m_program->fieldOnDisk("IdFoto").at(1), QStringLiteral("otra"));
@@ -325,7 +330,7 @@ void TstOperatorWindow::pasteKeepsTheFirstLine()
         QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(cellEditorOf(grid)->text(), after);
         QTest::keyClick(focused(), Qt::Key_Return);
-        QTRY_COMPARE(w()->TblEstudiantes->fieldText("IdFoto"), after);
+        QTRY_COMPARE_WITH_TIMEOUT(w()->TblEstudiantes->fieldText("IdFoto"), after, kPatienceMs);
         return;
     }
     auto *edit = w()->findChild<QLineEdit *>(box);
@@ -379,7 +384,7 @@ void TstOperatorWindow::messageShownAsTyped()
     const BoxCloser::Box box = m_boxes->boxes().last();
     QCOMPARE(box.text, QStringLiteral("'<b>7</b>' is not a valid integer value."));
     QCOMPARE(box.format, Qt::PlainText);
-    QTRY_COMPARE(focused(), static_cast<QWidget *>(w()->EdIGrado));
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), static_cast<QWidget *>(w()->EdIGrado), kPatienceMs);
 }
 
 void TstOperatorWindow::assistiveTools()

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs a test program on the current X server (xvfb-run) under a window manager, as an
-# operator's desktop has one: openbox is started, waited for, and stopped afterwards.
+# operator's desktop has one: openbox is started, waited for as long as it runs (a loaded
+# machine only makes it slower; CTest's timeout bounds the whole run), and stopped
+# afterwards.
 set -u
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  if ! kill -0 "$wm" 2>/dev/null; then
+    echo "withwm.sh: openbox ended before it managed the screen" >&2
+    exit 1
+  fi
   sleep 0.05
 done
 "$@"

@@ -65,6 +65,15 @@ void TstTIniFile::readString_data()
         << true << QByteArray("[OTHER]\nanio=1\n[ACTION]\ncargo=R\n") << "ACTION"
         << "anio"
         << "DEFAULT";
+    // Only the first section of a name is read: a key of a later one of the same name,
+    // even one the first does not hold, is not there.
+    const QByteArray repeated = "[ACTION]\nanio=1\n[OTHER]\nrector=O\n[action]\nanio=2\nrector=R\n";
+    QTest::newRow("repeated section, key of both") << true << repeated << "ACTION"
+                                                   << "anio"
+                                                   << "1";
+    QTest::newRow("repeated section, key of the second only") << true << repeated << "ACTION"
+                                                              << "rector"
+                                                              << "DEFAULT";
     QTest::newRow("first occurrence wins") << true << QByteArray("[ACTION]\nanio=1\nanio=2\n") << "ACTION"
                                            << "anio"
                                            << "1";

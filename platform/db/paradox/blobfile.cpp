@@ -27,15 +27,9 @@ constexpr int GraphicHeader = 8;
 BlobFile::BlobFile(QString path) : m_path(std::move(path))
 {}
 
-BlobFile::~BlobFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 void BlobFile::open() const
 {
-    if (m_fd >= 0)
+    if (m_fd)
         return;
     // A link must stay in the tables' folder; any other odd entry is named below, by kind.
     if (QFileInfo(m_path).isSymLink()) {
@@ -58,7 +52,7 @@ QByteArray BlobFile::readAt(qint64 offset, qint64 length) const
     QByteArray bytes(length, Qt::Uninitialized);
     qint64 done = 0;
     while (done < length) {
-        const ssize_t n = pread(m_fd, bytes.data() + done, size_t(length - done), off_t(offset + done));
+        const ssize_t n = pread(m_fd.get(), bytes.data() + done, size_t(length - done), off_t(offset + done));
         if (n <= 0)
             throw EDatabaseError(QStringLiteral("Cannot read blob file '%1'").arg(m_path));
         done += n;

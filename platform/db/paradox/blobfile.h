@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/filedescriptor.h"
 #include "data/fielddef.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@ public:
     // 'path' may name no file, or one that is not a regular file: values that need it
     // then raise EDatabaseError naming it and why.
     explicit BlobFile(QString path);
-    ~BlobFile();
     BlobFile(const BlobFile &) = delete;
     BlobFile &operator=(const BlobFile &) = delete;
 
@@ -27,6 +27,6 @@ private:
     void open() const;
 
     QString m_path;
-    mutable int m_fd = -1;
+    mutable FileDescriptor m_fd;
     mutable qint64 m_size = 0;
 };

@@ -1,5 +1,7 @@
 #include "companionfile.h"
 
+#include "dbtrace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,31 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+
+namespace {
+
+QString reasonToRefuse(const QString &path, const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {};
+    if (lstat(native.constData(), &entry) != 0)
+        return {};
+    if (S_ISLNK(entry.st_mode)) {
+        char target[PATH_MAX];
+        if (!realpath(native.constData(), target))
+            return QStringLiteral("'%1' is a link to a file that does not exist").arg(path);
+        const QString resolved = QFile::decodeName(target);
+        if (QFileInfo(resolved).absolutePath() != QFileInfo(folder).canonicalFilePath())
+            return QStringLiteral("'%1' is a link to '%2', outside the tables' folder").arg(path, resolved);
+        if (::stat(target, &entry) != 0)
+            return QStringLiteral("'%1' cannot be read").arg(path);
+    }
+    if (!S_ISREG(entry.st_mode))
+        return QStringLiteral("'%1' is not a regular file").arg(path);
+    return {};
+}
+
+} // namespace
 
 namespace companionfile {
 
@@ -29,23 +56,10 @@ QString find(const QString &tablePath, const QString &extension)
 
 QString refusal(const QString &path, const QString &folder)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat entry {};
-    if (lstat(native.constData(), &entry) != 0)
-        return {};
-    if (S_ISLNK(entry.st_mode)) {
-        char target[PATH_MAX];
-        if (!realpath(native.constData(), target))
-            return QStringLiteral("'%1' is a link to a file that does not exist").arg(path);
-        const QString resolved = QFile::decodeName(target);
-        if (QFileInfo(resolved).absolutePath() != QFileInfo(folder).canonicalFilePath())
-            return QStringLiteral("'%1' is a link to '%2', outside the tables' folder").arg(path, resolved);
-        if (::stat(target, &entry) != 0)
-            return QStringLiteral("'%1' cannot be read").arg(path);
-    }
-    if (!S_ISREG(entry.st_mode))
-        return QStringLiteral("'%1' is not a regular file").arg(path);
-    return {};
+    const QString why = reasonToRefuse(path, folder);
+    if (!why.isEmpty())
+        qCInfo(dbTrace).noquote() << "refused:" << why;
+    return why;
 }
 
 } // namespace companionfile

@@ -1,13 +1,14 @@
 #include "journal.h"
 
 #include "base/exception.h"
+#include "base/filedescriptor.h"
+#include "dbtrace.h"
 #include "tablelock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,14 +45,6 @@ constexpr quint64 MaxFileSize = quint64(1) << 40;
 
 enum RegionKind : char { Written = 0, CutOff = 1 };
 
-quint32 checksum32(const char *data, qsizetype length)
-{
-    quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < length; ++i)
-        h = (h ^ quint8(data[i])) * 16777619u;
-    return h;
-}
-
 quint64 checksum64(const char *data, qsizetype length)
 {
     quint64 h = 14695981039346656037ull;
@@ -81,12 +74,10 @@ QString systemError()
 
 void syncFolder(const QString &tablePath)
 {
-    const int dir =
-        ::open(QFile::encodeName(QFileInfo(tablePath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
+    const FileDescriptor dir(
+        ::open(QFile::encodeName(QFileInfo(tablePath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir)
+        fsync(dir.get());
 }
 
 // The sectors of the file that the region [offset, offset + length) touches, each cut to
@@ -184,7 +175,7 @@ QByteArray encode(const std::vector<JournaledFile> &files)
     }
     const qsizetype body = out.size();
     appendLe(out, quint64(body), 8);
-    appendLe(out, checksum32(out.constData(), body), 4);
+    appendLe(out, journal::checksum(out.constData(), body), 4);
     out.append(CommitMark);
     return out;
 }
@@ -246,7 +237,7 @@ Decoded decode(const QByteArray &bytes, const QString &tablePath, Journal *journ
         return Decoded::Incomplete;
     const char *trailer = bytes.constData() + size - TrailerSize;
     const qsizetype body = qsizetype(readLe(trailer, 8));
-    if (body != size - TrailerSize || readLe(trailer + 8, 4) != checksum32(bytes.constData(), body))
+    if (body != size - TrailerSize || readLe(trailer + 8, 4) != journal::checksum(bytes.constData(), body))
         return Decoded::Incomplete;
     journal->oldFormat = old;
     const char *p = bytes.constData() + magic.size();
@@ -317,22 +308,20 @@ Decoded decode(const QByteArray &bytes, const QString &tablePath, Journal *journ
     return p == end ? Decoded::Complete : Decoded::Inconsistent;
 }
 
-// A journaled file opened for reading or writing, never through a link; -1 with errno
-// ENOENT when it is not there; throws when something other than a regular file is.
-int openJournaled(const QString &path, bool forWriting)
+// A journaled file opened for reading or writing, never through a link; none when it is
+// not there; throws when something other than a regular file is.
+FileDescriptor openJournaled(const QString &path, bool forWriting)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          (forWriting ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(),
+                             (forWriting ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
         if (errno == ENOENT)
-            return -1;
+            return fd;
         throw EDatabaseError(QStringLiteral("'%1' cannot be opened: %2").arg(path, systemError()));
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw EDatabaseError(QStringLiteral("'%1' is not a regular file").arg(path));
-    }
     return fd;
 }
 
@@ -407,30 +396,22 @@ QString folderOf(const QString &tablePath)
 // The journal's bytes, when it is a regular file no larger than 'limit'.
 Decoded readJournal(const QString &tablePath, qint64 limit, const QString &displayName, Journal *journal, QString *why)
 {
-    const int fd = ::open(QFile::encodeName(journal::pathFor(tablePath)).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(QFile::encodeName(journal::pathFor(tablePath)).constData(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd)
         return Decoded::Unknown;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         *why = QStringLiteral("not a regular file");
         return Decoded::Inconsistent;
     }
     const qint64 size = qint64(st.st_size);
     if (size > limit) {
-        ::close(fd);
         *why = QStringLiteral("%1 bytes, more than the table and its index hold").arg(size);
         return Decoded::Inconsistent;
     }
     QByteArray bytes(size, Qt::Uninitialized);
-    try {
-        fileio::readAt(fd, 0, bytes.data(), size, displayName);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    fileio::readAt(fd.get(), 0, bytes.data(), size, displayName);
     return decode(bytes, tablePath, journal);
 }
 
@@ -464,15 +445,15 @@ journal::Finding examineJournal(const QString &tablePath, const QString &indexPa
     }
     bool allUntouched = true;
     for (const JournaledFile &f : journal->files) {
-        int fd = -1;
+        FileDescriptor file;
         try {
-            fd = openJournaled(folderOf(tablePath) + f.name, false);
+            file = openJournaled(folderOf(tablePath) + f.name, false);
         } catch (const EDatabaseError &e) {
             return {Finding::NotAFile, e.message()};
         }
-        if (fd < 0)
+        if (!file)
             continue;
-        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+        const int fd = file.get();
         if (journal->oldFormat) {
             // Only the table itself can be told from the old format's sizes: a change never
             // made it shorter, nor much longer.
@@ -522,11 +503,9 @@ QString setAside(const QString &tablePath, const QString &displayName)
 void restore(const QString &tablePath, const Journal &journal, const QString &displayName)
 {
     for (const JournaledFile &f : journal.files) {
-        const int fd = openJournaled(folderOf(tablePath) + f.name, true);
-        if (fd < 0)
-            continue;
-        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-        putBack(fd, f, displayName);
+        const FileDescriptor fd = openJournaled(folderOf(tablePath) + f.name, true);
+        if (fd)
+            putBack(fd.get(), f, displayName);
     }
 }
 
@@ -563,6 +542,14 @@ QString noticeFor(const journal::Finding &finding, const QString &displayName, c
 
 namespace journal {
 
+quint32 checksum(const char *data, qsizetype length)
+{
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < length; ++i)
+        h = (h ^ quint8(data[i])) * 16777619u;
+    return h;
+}
+
 QString pathFor(const QString &tablePath)
 {
     return tablePath + QStringLiteral("-journal");
@@ -582,21 +569,20 @@ void apply(const QString &tablePath, const std::vector<FileChange> &changes, con
     for (const FileChange &c : changes)
         files.push_back(original(c, displayName));
     const QString journalPath = pathFor(tablePath);
-    const int fd =
-        ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
+    FileDescriptor fd(
+        ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd)
         throw EDatabaseError(QStringLiteral("Cannot write table '%1': cannot create '%2': %3")
                                  .arg(displayName, journalPath, systemError()));
     try {
         const QByteArray bytes = encode(files);
-        fileio::writeAt(fd, 0, bytes.constData(), bytes.size(), displayName);
-        fileio::sync(fd, displayName);
+        fileio::writeAt(fd.get(), 0, bytes.constData(), bytes.size(), displayName);
+        fileio::sync(fd.get(), displayName);
     } catch (...) {
-        ::close(fd);
         unlink(QFile::encodeName(journalPath).constData());
         throw;
     }
-    ::close(fd);
+    fd.close();
     syncFolder(tablePath);
     try {
         for (const FileChange &c : changes) {
@@ -639,15 +625,21 @@ Outcome recover(const QString &tablePath, const QString &indexPath, const QStrin
     case Finding::Incomplete:
     case Finding::Unchanged:
         removeJournal(tablePath, displayName);
+        qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath) << "removed: the change it began never reached"
+                                  << displayName;
         return outcome;
     case Finding::Undo:
         restore(tablePath, journal, displayName);
         removeJournal(tablePath, displayName);
+        qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath) << "rolled back: an interrupted change to"
+                                  << displayName << "was undone";
         return outcome;
     case Finding::OldFormat:
         if (!tableReadsWhole()) {
             restore(tablePath, journal, displayName);
             removeJournal(tablePath, displayName);
+            qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath)
+                                      << "of an earlier version rolled back: the table did not read whole";
             return outcome;
         }
         break;
@@ -656,6 +648,10 @@ Outcome recover(const QString &tablePath, const QString &indexPath, const QStrin
         break;
     }
     outcome.keptAs = setAside(tablePath, displayName);
+    qCInfo(dbTrace).noquote() << "journal" << pathFor(tablePath) << "set aside as" << outcome.keptAs
+                              << (outcome.finding.detail.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("(%1)").arg(outcome.finding.detail));
     outcome.notice = noticeFor(outcome.finding, displayName, pathFor(tablePath), outcome.keptAs);
     return outcome;
 }

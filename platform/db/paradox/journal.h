@@ -32,6 +32,10 @@ namespace journal {
 
 QString pathFor(const QString &tablePath);
 
+// The checksum of a journal's body that its trailer holds (FNV-1a, 32 bits): a journal
+// whose body does not match it was cut short or damaged and is not used.
+quint32 checksum(const char *data, qsizetype length);
+
 // What is in the journal's place: nothing, a regular file, or something else (a link, a
 // folder, a device), which is never read, written or removed.
 enum class Presence { None, File, NotAFile };

@@ -32,17 +32,11 @@ QString indexPathFor(const QString &path)
 void writeNewFile(const QString &path, const QByteArray &contents)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    const FileDescriptor fd(::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd)
         throw EDatabaseError(QStringLiteral("Cannot create table '%1'").arg(path));
-    try {
-        fileio::writeAt(fd, 0, contents.constData(), contents.size(), path);
-        fileio::sync(fd, path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    fileio::writeAt(fd.get(), 0, contents.constData(), contents.size(), path);
+    fileio::sync(fd.get(), path);
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <cstring>
 #include <fcntl.h>
@@ -402,20 +401,17 @@ void ParadoxTable::recoverJournal() const
     rebuildStaleIndex(writer);
 }
 
-int ParadoxTable::openIndex(const QString &indexPath) const
+FileDescriptor ParadoxTable::openIndex(const QString &indexPath) const
 {
     const QString folder = QFileInfo(m_path).absolutePath();
     if (const QString why = companionfile::refusal(indexPath, folder); !why.isEmpty())
         throw EDatabaseError(
             QStringLiteral("Cannot write table '%1': its index %2; nothing was written").arg(m_displayName, why));
-    const int fd = ::open(QFile::encodeName(indexPath).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    FileDescriptor fd(::open(QFile::encodeName(indexPath).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
-    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!fd || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw EDatabaseError(
             QStringLiteral("Cannot write table '%1': its index '%2' cannot be opened").arg(m_displayName, indexPath));
-    }
     return fd;
 }
 
@@ -425,8 +421,8 @@ bool ParadoxTable::rebuildStaleIndex(const TableLock &writer) const
     const QString indexPath = disk.header.keyed() ? indexFile() : QString();
     if (indexPath.isEmpty())
         return false;
-    const int indexFd = openIndex(indexPath);
-    const auto closeIndex = qScopeGuard([indexFd] { ::close(indexFd); });
+    const FileDescriptor index = openIndex(indexPath);
+    const int indexFd = index.get();
     struct stat status {};
     fstat(indexFd, &status);
     // An index of a table lists at most 65535 blocks of the table's block size.
@@ -435,8 +431,8 @@ bool ParadoxTable::rebuildStaleIndex(const TableLock &writer) const
     fileio::readAt(indexFd, 0, current.data(), current.size(), m_displayName);
     if (status.st_size <= largest && primaryindex::disagreement(disk, current).isEmpty())
         return false;
-    const QByteArray index = primaryindex::build(disk, current.left(CommonHeaderSize), indexPath);
-    journal::apply(m_path, {{indexPath, indexFd, {{0, index}}, index.size()}}, m_displayName);
+    const QByteArray rebuilt = primaryindex::build(disk, current.left(CommonHeaderSize), indexPath);
+    journal::apply(m_path, {{indexPath, indexFd, {{0, rebuilt}}, rebuilt.size()}}, m_displayName);
     return true;
 }
 
@@ -480,13 +476,10 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
     std::vector<FileChange> changes{table};
 
     const QString indexPath = disk.header.keyed() ? indexFile() : QString();
-    int indexFd = -1;
-    const auto closeIndex = qScopeGuard([&] {
-        if (indexFd >= 0)
-            ::close(indexFd);
-    });
+    FileDescriptor openedIndex;
     if (!indexPath.isEmpty()) {
-        indexFd = openIndex(indexPath);
+        openedIndex = openIndex(indexPath);
+        const int indexFd = openedIndex.get();
         QByteArray previous(CommonHeaderSize, '\0');
         if (pread(indexFd, previous.data(), size_t(previous.size()), 0) != previous.size())
             previous.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/filedescriptor.h"
 #include "data/recordstore.h"
 #include "journal.h"
 #include "tablelock.h"
@@ -78,7 +79,7 @@ private:
     void keepJournal(const QString &notice) const;
     // The index file open for writing; throws EDatabaseError naming it when it is a link
     // out of the folder or not a regular file.
-    int openIndex(const QString &indexPath) const;
+    FileDescriptor openIndex(const QString &indexPath) const;
     // The index written anew under the write lock 'writer' when it disagrees with the
     // table's blocks; true when it did.
     bool rebuildStaleIndex(const TableLock &writer) const;

@@ -1,6 +1,7 @@
 #include "tablecheck.h"
 
 #include "base/exception.h"
+#include "base/filedescriptor.h"
 #include "companionfile.h"
 #include "journal.h"
 #include "paradoxformat.h"
@@ -79,25 +80,23 @@ bool checkIndex(const TableSnapshot &table, const QString &tablePath, QStringLis
         lines->append(QCoreApplication::translate("TableCheck", "The primary index cannot be used: %1.").arg(why));
         return false;
     }
-    const int fd = ::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const FileDescriptor fd(::open(QFile::encodeName(indexPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     const qint64 largest = 0x800 + qint64(0xFFFF) * table.header.blockSize();
     QString wrong;
-    if (fd < 0 || fstat(fd, &status) != 0) {
+    if (!fd || fstat(fd.get(), &status) != 0) {
         wrong = QString::fromLocal8Bit(strerror(errno));
     } else if (status.st_size > largest) {
         wrong = QCoreApplication::translate("TableCheck", "it is larger than any index of the table");
     } else {
         QByteArray bytes(status.st_size, Qt::Uninitialized);
         try {
-            fileio::readAt(fd, 0, bytes.data(), bytes.size(), indexPath);
+            fileio::readAt(fd.get(), 0, bytes.data(), bytes.size(), indexPath);
             wrong = primaryindex::disagreement(table, bytes);
         } catch (const Exception &e) {
             wrong = e.message();
         }
     }
-    if (fd >= 0)
-        ::close(fd);
     if (wrong.isEmpty()) {
         lines->append(
             QCoreApplication::translate("TableCheck", "The primary index '%1' agrees with the table.").arg(indexPath));

@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "base/lockwait.h"
+#include "dbtrace.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -31,43 +32,38 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
     LockWait::Scope wait;
     for (;;) {
         // Without blocking: a name that leads to a pipe must not make the program wait.
-        const int fd = ::open(native.constData(), (mode == Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        FileDescriptor fd(::open(native.constData(), (mode == Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC));
+        if (!fd)
             throw EDatabaseError(QStringLiteral("Cannot open table '%1': %2").arg(displayName, systemError()));
-        if (struct stat opened{}; fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            ::close(fd);
+        if (struct stat opened{}; fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
             throw EDatabaseError(QStringLiteral("Cannot open table '%1': not a regular file").arg(displayName));
-        }
         int waitMs = 1;
-        while (flock(fd, (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        bool waited = false;
+        while (flock(fd.get(), (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() ||
                 wait.round(LockTimeoutMs - deadline.remainingTime())) {
-                ::close(fd);
+                qCInfo(dbTrace).noquote()
+                    << "lock on" << path << "not granted after" << LockTimeoutMs - deadline.remainingTime() << "ms";
                 throw EDatabaseError(QStringLiteral("Table '%1' is locked by another user").arg(displayName));
             }
+            waited = true;
             QThread::msleep(waitMs);
             waitMs = qMin(waitMs * 2, 20);
         }
         struct stat locked {};
         struct stat current {};
-        if (fstat(fd, &locked) != 0) {
-            ::close(fd);
+        if (fstat(fd.get(), &locked) != 0)
             throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(displayName, systemError()));
-        }
         if (stat(native.constData(), &current) == 0 && current.st_ino == locked.st_ino &&
             current.st_dev == locked.st_dev) {
-            m_fd = fd;
+            if (waited)
+                qCInfo(dbTrace).noquote() << "lock on" << path << "granted after a wait of"
+                                          << LockTimeoutMs - deadline.remainingTime() << "ms";
+            m_fd = std::move(fd);
             m_status = locked;
             return;
         }
-        ::close(fd);
     }
-}
-
-TableLock::~TableLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 namespace fileio {

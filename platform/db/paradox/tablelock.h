@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/filedescriptor.h"
+
 #include <QString>
 #include <sys/stat.h>
 
@@ -13,15 +15,14 @@ public:
     // Throws EDatabaseError naming 'displayName' when the file cannot be opened or the
     // lock is not granted within a few seconds.
     TableLock(const QString &path, Mode mode, const QString &displayName);
-    ~TableLock();
     TableLock(const TableLock &) = delete;
     TableLock &operator=(const TableLock &) = delete;
 
-    int fd() const { return m_fd; }
+    int fd() const { return m_fd.get(); }
     const struct stat &status() const { return m_status; }
 
 private:
-    int m_fd = -1;
+    FileDescriptor m_fd;
     struct stat m_status {};
 };
 

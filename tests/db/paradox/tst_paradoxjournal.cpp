@@ -4,6 +4,8 @@
 // the table that leads elsewhere, is refused by name and never followed.
 #include "base/exception.h"
 #include "base/operatornotice.h"
+#include "db/paradox/dbtrace.h"
+#include "db/paradox/journal.h"
 #include "db/paradox/paradoxstore.h"
 #include "db/paradox/pxlibtable.h"
 #include "db/paradox/tablecheck.h"
@@ -203,7 +205,11 @@ private slots:
     void killAgainstCoUser_data();
     void killAgainstCoUser();
     void coUserRewritesEveryRecordAfterDelete();
+    void recoveryLeavesATraceLine_data();
+    void recoveryLeavesATraceLine();
     void oldFormatJournal();
+    void damagedJournalIsNotUsed_data();
+    void damagedJournalIsNotUsed();
     void journalRefused_data();
     void journalRefused();
     void hugeJournalIsNotRead();
@@ -321,6 +327,40 @@ void TestParadoxJournal::killAgainstCoUser()
     qInfo("undone: the table and the index as before%s", editAt >= 0 ? ", with the other program's edit" : "");
 }
 
+void TestParadoxJournal::recoveryLeavesATraceLine_data()
+{
+    QTest::addColumn<bool>("coUserWrote");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("rolled back") << false << QStringLiteral(R"(^journal \S+-journal rolled back: )");
+    QTest::newRow("set aside") << true << QStringLiteral(R"(^journal \S+-journal set aside as \S+-journal-\d{8}-)");
+}
+
+// The trace of the storage is off unless asked for; asked for, a journal undone or kept
+// aside at the opening leaves its line.
+void TestParadoxJournal::recoveryLeavesATraceLine()
+{
+    QFETCH(bool, coUserWrote);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    const QString path = makeTable(dir);
+    QCOMPARE(inChild([&] {
+                 const auto store = openParadoxStore(path);
+                 syncsBeforeExit = 4;
+                 store->insert(0, student(0));
+             }),
+             0);
+    if (coUserWrote)
+        QVERIFY(!coUserEdit(path, idFotoOffset(1, 5)).isEmpty());
+
+    QVERIFY(!dbTrace().isInfoEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("tolvex.db.info=true"));
+    const auto rulesBack = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(line));
+    const Notices notices;
+    const auto store = openParadoxStore(path);
+    QCOMPARE(store->rowCount(), coUserWrote ? 61 : 60);
+}
+
 // Killed right after the table's sync of a delete on a keyed table; an old program then
 // rewrites the photo name of every record in place. After the next opening every rewrite
 // is there, the table holds the records after the delete, and the index counts every
@@ -414,6 +454,43 @@ void TestParadoxJournal::oldFormatJournal()
     QCOMPARE(setAsideJournals(dir).size(), 1);
 }
 
+void TestParadoxJournal::damagedJournalIsNotUsed_data()
+{
+    QTest::addColumn<int>("fromEnd"); // the byte flipped, counted back from the end; 0 for none
+    QTest::newRow("intact") << 0;
+    QTest::newRow("a byte of the old bytes") << 400;
+    QTest::newRow("a byte of the body's length") << 20;
+    QTest::newRow("a byte of the checksum") << 10;
+    QTest::newRow("a byte of the commit mark") << 1;
+}
+
+// The journal of a delete interrupted after the table's sync, as the program wrote it,
+// with one of its bytes flipped: it does not match its checksum, so it is dropped as cut
+// short, and the table is left as the interrupted change left it. Intact, it is undone.
+void TestParadoxJournal::damagedJournalIsNotUsed()
+{
+    QFETCH(int, fromEnd);
+    QTemporaryDir dir;
+    const QString path = makeTable(dir);
+    QCOMPARE(inChild([&] {
+                 const auto store = openParadoxStore(path);
+                 syncsBeforeExit = 4;
+                 store->remove(0);
+             }),
+             0);
+    QByteArray journal = readFile(path + "-journal");
+    QVERIFY(journal.size() > 400);
+    if (fromEnd > 0) {
+        journal[journal.size() - fromEnd] = char(journal[journal.size() - fromEnd] ^ 0x01);
+        writeFile(path + "-journal", journal);
+    }
+    const auto finding = journal::examine(path, dir.filePath("Estudiantes.PX"), QStringLiteral("Estudiantes"));
+    QCOMPARE(finding.kind, fromEnd > 0 ? journal::Finding::Incomplete : journal::Finding::Undo);
+    const Notices notices;
+    QCOMPARE(openParadoxStore(path)->rowCount(), fromEnd > 0 ? 59 : 60);
+    QVERIFY(!QFile::exists(path + "-journal"));
+}
+
 void TestParadoxJournal::journalRefused_data()
 {
     QTest::addColumn<QString>("change");
@@ -455,9 +532,7 @@ void TestParadoxJournal::journalRefused()
     }
     if (change != "garbage") {
         const qsizetype body = journal.size() - 20;
-        quint32 sum = 2166136261u;
-        for (qsizetype i = 0; i < body; ++i)
-            sum = (sum ^ quint8(journal[i])) * 16777619u;
+        const quint32 sum = journal::checksum(journal.constData(), body);
         for (int i = 0; i < 4; ++i)
             journal[body + 8 + i] = char((sum >> (8 * i)) & 0xFF);
     }

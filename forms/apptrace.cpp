@@ -1,0 +1,3 @@
+#include "apptrace.h"
+
+Q_LOGGING_CATEGORY(appTrace, "tolvex.app", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "controlstrace.h"
+
+Q_LOGGING_CATEGORY(controlsTrace, "tolvex.controls", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "dbtrace.h"
+
+Q_LOGGING_CATEGORY(dbTrace, "tolvex.db", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "graphicstrace.h"
+
+Q_LOGGING_CATEGORY(graphicsTrace, "tolvex.graphics", QtWarningMsg)

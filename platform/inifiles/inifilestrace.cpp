@@ -1,0 +1,3 @@
+#include "inifilestrace.h"
+
+Q_LOGGING_CATEGORY(inifilesTrace, "tolvex.inifiles", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "reporttrace.h"
+
+Q_LOGGING_CATEGORY(reportTrace, "tolvex.report", QtWarningMsg)
