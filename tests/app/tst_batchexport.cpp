@@ -523,7 +523,7 @@ void TstBatchExport::missingPhotos()
          {QStringLiteral("Gil; Fabio"), 4, QStringLiteral("A"), QStringLiteral("fabio.jpg.png"), "1006"}});
     folder.writePhoto(QStringLiteral("berta.jpg"), Qt::red);
     folder.writePhoto(QStringLiteral("ANDRES.JPG"), Qt::green);
-    folder.writeFile(QStringLiteral("imagenes/elena.jpg"), QByteArray("\xff\xd8\xff\xe0 not a picture", 24));
+    folder.writeFile(QStringLiteral("imagenes/elena.jpg"), QByteArray("\xff\xd8\xff\xe0 not a picture"));
     folder.writePhoto(QStringLiteral("fabio.jpg.png"), Qt::blue);
 
     QProcess run;
