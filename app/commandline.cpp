@@ -342,43 +342,29 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
 // --check or --repair, each alone with at most a folder.
 CommandLine tableRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
-    QStringList mistakes = unknownOptions(parser);
-    if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
-        mistakes << other;
-    if (!mistakes.isEmpty())
-        return mistake(mistakes.join(QStringLiteral("; ")));
     const QString option = dashed(parser.isSet(o.check) ? o.check : o.repair);
+    if (auto refused = windowlessMistake(parser, o, parsed, option))
+        return *refused;
     for (const QCommandLineOption *other : {&o.check, &o.repair, &o.exportPdf, &o.chooseFolder, &o.grade, &o.group,
                                             &o.campus, &o.noCrest, &o.paper, &o.sides}) {
         if (parser.isSet(*other) && dashed(*other) != option)
             return mistake(
                 translated(QT_TRANSLATE_NOOP("CommandLine", "%1 cannot be given with %2")).arg(dashed(*other), option));
     }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1)
-        return mistake(
-            translated(QT_TRANSLATE_NOOP("CommandLine", "one folder at most, not %1")).arg(positional.size()));
-    if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
-        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "'%1' is not a folder")).arg(positional.first()));
     CommandLine result;
     result.run = parser.isSet(o.check) ? CommandLine::Run::Check : CommandLine::Run::Repair;
-    result.folder = positional.value(0);
+    result.folder = parser.positionalArguments().value(0);
     return result;
 }
 
 CommandLine importRequest(const QCommandLineParser &parser, const Options &o, bool parsed)
 {
-    QStringList mistakes = unknownOptions(parser);
-    if (const QString other = otherParserMistake(parser, parsed); !other.isEmpty())
-        mistakes << other;
-    if (!mistakes.isEmpty())
-        return mistake(mistakes.join(QStringLiteral("; ")));
-    const QString withoutValue = optionWithoutValue(parser, o);
-    if (!withoutValue.isEmpty())
-        return mistake(QStringLiteral("%1 needs a value").arg(withoutValue));
+    if (auto refused =
+            windowlessMistake(parser, o, parsed, dashed(parser.isSet(o.undoImport) ? o.undoImport : o.importPhotos)))
+        return *refused;
     if (parser.isSet(o.importPhotos) && parser.value(o.importPhotos).startsWith(QStringLiteral("--")))
         return mistake(QStringLiteral("--import-photos needs a value"));
-    for (const QCommandLineOption *other : {&o.exportPdf, &o.chooseFolder, &o.campus, &o.noCrest}) {
+    for (const QCommandLineOption *other : {&o.exportPdf, &o.campus, &o.noCrest}) {
         if (parser.isSet(*other))
             return mistake(QStringLiteral("%1 does not go with the photo import").arg(dashed(*other)));
     }
@@ -388,15 +374,9 @@ CommandLine importRequest(const QCommandLineParser &parser, const Options &o, bo
         return mistake(QStringLiteral("--undo-import takes no other option"));
     if (!undo && (!parser.isSet(o.grade) || !parser.isSet(o.group)))
         return mistake(QStringLiteral("--import-photos needs --grade and --group"));
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1)
-        return mistake(QStringLiteral("one folder at most, not %1").arg(positional.size()));
-    if (!positional.isEmpty() && !QFileInfo(positional.first()).isDir())
-        return mistake(QStringLiteral("'%1' is not a folder").arg(positional.first()));
-
     CommandLine result;
     result.run = CommandLine::Run::ImportPhotos;
-    result.folder = positional.value(0);
+    result.folder = parser.positionalArguments().value(0);
     result.importRequest.undo = undo;
     if (!undo)
         result.importRequest.pictures = QFileInfo(parser.value(o.importPhotos)).absoluteFilePath();
