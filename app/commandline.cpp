@@ -287,7 +287,8 @@ CommandLine missingPhotosRequest(const QCommandLineParser &parser, const Options
     for (const QCommandLineOption *option : {&o.campus, &o.noCrest, &o.documents, &o.startAt}) {
         if (parser.isSet(*option))
             return mistake(
-                QStringLiteral("%1 is for the card sheet; --missing-photos prints a list").arg(dashed(*option)));
+                translated(QT_TRANSLATE_NOOP("CommandLine", "%1 is for the card sheet; --missing-photos prints a list"))
+                    .arg(dashed(*option)));
     }
     CommandLine result;
     result.run = CommandLine::Run::MissingPhotos;
@@ -302,27 +303,33 @@ CommandLine exportRequest(const QCommandLineParser &parser, const Options &o, bo
     if (auto refused = windowlessMistake(parser, o, parsed, dashed(o.exportPdf)))
         return *refused;
     if (parser.isSet(o.missingPhotos))
-        return mistake(
-            QStringLiteral("--missing-photos prints a list, not the card sheet; give it without --export-pdf"));
+        return mistake(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--missing-photos prints a list, not the card sheet; give it without --export-pdf")));
     const QStringList positional = parser.positionalArguments();
 
     if (parser.isSet(o.documents) && (parser.isSet(o.grade) || parser.isSet(o.group)))
-        return mistake(QStringLiteral("--doc chooses the students itself; it is not given with --grade or --group"));
+        return mistake(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--doc chooses the students itself; it is not given with --grade or --group")));
     const QStringList documents = documentsOf(parser.value(o.documents));
     if (parser.isSet(o.documents) && documents.isEmpty())
-        return mistake(QStringLiteral("--doc needs identity documents separated by commas, none of them empty"));
+        return mistake(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--doc needs identity documents separated by commas, none of them empty")));
     const int startAt = parser.isSet(o.startAt) ? placeOf(parser.value(o.startAt)) : 1;
     if (startAt == 0)
-        return mistake(QStringLiteral("--start-at needs a place on the page: a whole number from 1"));
+        return mistake(translated(
+            QT_TRANSLATE_NOOP("CommandLine", "--start-at needs a place on the page: a whole number from 1")));
 
     CardPaper::Paper paper = CardPaper::Paper::Sheet;
     if (parser.isSet(o.paper) && !CardPaper::paperOf(parser.value(o.paper), &paper))
-        return mistake(QStringLiteral("--paper takes carta or cr80, not '%1'").arg(parser.value(o.paper)));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "--paper takes carta or cr80, not '%1'"))
+                           .arg(parser.value(o.paper)));
     CardPaper::Sides sides = CardPaper::Sides::Both;
     if (parser.isSet(o.sides) && !CardPaper::sidesOf(parser.value(o.sides), &sides))
-        return mistake(QStringLiteral("--sides takes both, front or back, not '%1'").arg(parser.value(o.sides)));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "--sides takes both, front or back, not '%1'"))
+                           .arg(parser.value(o.sides)));
     if (parser.isSet(o.sides) && parser.isSet(o.paper) && paper == CardPaper::Paper::Sheet)
-        return mistake(QStringLiteral("--sides is for CR80 cards; the Letter sheet prints both sides of every card"));
+        return mistake(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--sides is for CR80 cards; the Letter sheet prints both sides of every card")));
 
     CommandLine result;
     result.run = CommandLine::Run::ExportPdf;
@@ -363,17 +370,18 @@ CommandLine importRequest(const QCommandLineParser &parser, const Options &o, bo
             windowlessMistake(parser, o, parsed, dashed(parser.isSet(o.undoImport) ? o.undoImport : o.importPhotos)))
         return *refused;
     if (parser.isSet(o.importPhotos) && parser.value(o.importPhotos).startsWith(QStringLiteral("--")))
-        return mistake(QStringLiteral("--import-photos needs a value"));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "--import-photos needs a value")));
     for (const QCommandLineOption *other : {&o.exportPdf, &o.campus, &o.noCrest}) {
         if (parser.isSet(*other))
-            return mistake(QStringLiteral("%1 does not go with the photo import").arg(dashed(*other)));
+            return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "%1 does not go with the photo import"))
+                               .arg(dashed(*other)));
     }
     const bool undo = parser.isSet(o.undoImport);
     if (undo &&
         (parser.isSet(o.importPhotos) || parser.isSet(o.dryRun) || parser.isSet(o.grade) || parser.isSet(o.group)))
-        return mistake(QStringLiteral("--undo-import takes no other option"));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "--undo-import takes no other option")));
     if (!undo && (!parser.isSet(o.grade) || !parser.isSet(o.group)))
-        return mistake(QStringLiteral("--import-photos needs --grade and --group"));
+        return mistake(translated(QT_TRANSLATE_NOOP("CommandLine", "--import-photos needs --grade and --group")));
     CommandLine result;
     result.run = CommandLine::Run::ImportPhotos;
     result.folder = parser.positionalArguments().value(0);

@@ -275,6 +275,54 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>With --export-pdf on CR80 cards: both (the default), front or back, the sides of each card printed.</source>
         <translation>Con --export-pdf en tarjetas CR80: both (ambas caras, el valor por omisión), front (el frente) o back (el reverso), las caras de cada carné que se imprimen.</translation>
     </message>
+    <message>
+        <source>%1 is for the card sheet; --missing-photos prints a list</source>
+        <translation>%1 es para la hoja de carnés; --missing-photos imprime una lista</translation>
+    </message>
+    <message>
+        <source>--missing-photos prints a list, not the card sheet; give it without --export-pdf</source>
+        <translation>--missing-photos imprime una lista, no la hoja de carnés; úselo sin --export-pdf</translation>
+    </message>
+    <message>
+        <source>--doc chooses the students itself; it is not given with --grade or --group</source>
+        <translation>--doc elige los estudiantes por sí mismo; no se usa con --grade ni con --group</translation>
+    </message>
+    <message>
+        <source>--doc needs identity documents separated by commas, none of them empty</source>
+        <translation>--doc necesita documentos de identidad separados por comas, ninguno vacío</translation>
+    </message>
+    <message>
+        <source>--start-at needs a place on the page: a whole number from 1</source>
+        <translation>--start-at necesita una posición en la página: un número entero desde 1</translation>
+    </message>
+    <message>
+        <source>--paper takes carta or cr80, not &apos;%1&apos;</source>
+        <translation>--paper admite carta o cr80, no &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--sides takes both, front or back, not &apos;%1&apos;</source>
+        <translation>--sides admite both, front o back, no &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--sides is for CR80 cards; the Letter sheet prints both sides of every card</source>
+        <translation>--sides es para tarjetas CR80; la hoja carta imprime las dos caras de cada carné</translation>
+    </message>
+    <message>
+        <source>--import-photos needs a value</source>
+        <translation>--import-photos necesita un valor</translation>
+    </message>
+    <message>
+        <source>%1 does not go with the photo import</source>
+        <translation>%1 no se usa con la importación de fotos</translation>
+    </message>
+    <message>
+        <source>--undo-import takes no other option</source>
+        <translation>--undo-import no admite otras opciones</translation>
+    </message>
+    <message>
+        <source>--import-photos needs --grade and --group</source>
+        <translation>--import-photos necesita --grade y --group</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -483,6 +531,326 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>The table &apos;%1&apos; holds an interrupted change that cannot be undone: %2; the table can only be viewed until that is mended.</source>
         <translation>La tabla &apos;%1&apos; tiene un cambio interrumpido que no se puede deshacer: %2; la tabla solo se puede consultar hasta que se corrija.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a link to a file that does not exist</source>
+        <translation>&apos;%1&apos; es un enlace a un archivo que no existe</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a link to &apos;%2&apos;, outside the tables&apos; folder</source>
+        <translation>&apos;%1&apos; es un enlace a &apos;%2&apos;, fuera de la carpeta de las tablas</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be read</source>
+        <translation>&apos;%1&apos; no se puede leer</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a regular file</source>
+        <translation>&apos;%1&apos; no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>it is not a primary index</source>
+        <translation>no es un índice primario</translation>
+    </message>
+    <message>
+        <source>its entries are not those of the table&apos;s key</source>
+        <translation>sus entradas no son las de la clave de la tabla</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>su encabezado está dañado</translation>
+    </message>
+    <message>
+        <source>index block %1 is listed wrongly</source>
+        <translation>el bloque de índice %1 está mal enlistado</translation>
+    </message>
+    <message>
+        <source>index block %1 lies beyond the end of the file</source>
+        <translation>el bloque de índice %1 está más allá del final del archivo</translation>
+    </message>
+    <message>
+        <source>index block %1 is damaged</source>
+        <translation>el bloque de índice %1 está dañado</translation>
+    </message>
+    <message>
+        <source>index block %1 counts %2 records below an entry, which holds %3</source>
+        <translation>el bloque de índice %1 cuenta %2 registros bajo una entrada, que tiene %3</translation>
+    </message>
+    <message>
+        <source>its entry %1 names block %2, the table&apos;s block %3 comes there</source>
+        <translation>su entrada %1 nombra el bloque %2, pero allí va el bloque %3 de la tabla</translation>
+    </message>
+    <message>
+        <source>block %1 holds %2 records, the index counts %3</source>
+        <translation>el bloque %1 tiene %2 registros, el índice cuenta %3</translation>
+    </message>
+    <message>
+        <source>block %1 begins with another key than the index says</source>
+        <translation>el bloque %1 empieza con otra clave que la que dice el índice</translation>
+    </message>
+    <message>
+        <source>it lists %1 blocks, the table has %2</source>
+        <translation>enlista %1 bloques, la tabla tiene %2</translation>
+    </message>
+    <message>
+        <source>The key of &apos;%1&apos; is too long for an index</source>
+        <translation>La clave de &apos;%1&apos; es demasiado larga para un índice</translation>
+    </message>
+    <message>
+        <source>The index &apos;%1&apos; is too large</source>
+        <translation>El índice &apos;%1&apos; es demasiado grande</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; uses code page %2, which cannot be read here</source>
+        <translation>La tabla &apos;%1&apos; usa la página de códigos %2, que aquí no se puede leer</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; has no record %2</source>
+        <translation>La tabla &apos;%1&apos; no tiene el registro %2</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; has no field %2</source>
+        <translation>La tabla &apos;%1&apos; no tiene el campo %2</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; has %2 fields, the record %3</source>
+        <translation>La tabla &apos;%1&apos; tiene %2 campos, el registro %3</translation>
+    </message>
+    <message>
+        <source>Cannot write table &apos;%1&apos;: its index %2; nothing was written</source>
+        <translation>No se puede escribir la tabla &apos;%1&apos;: su índice %2; no se escribió nada</translation>
+    </message>
+    <message>
+        <source>Cannot write table &apos;%1&apos;: its index &apos;%2&apos; cannot be opened</source>
+        <translation>No se puede escribir la tabla &apos;%1&apos;: su índice &apos;%2&apos; no se puede abrir</translation>
+    </message>
+    <message>
+        <source>The structure of table &apos;%1&apos; has changed; nothing was written</source>
+        <translation>La estructura de la tabla &apos;%1&apos; ha cambiado; no se escribió nada</translation>
+    </message>
+    <message>
+        <source>Cannot read table &apos;%1&apos;</source>
+        <translation>No se puede leer la tabla &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; is full</source>
+        <translation>La tabla &apos;%1&apos; está llena</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; is damaged: %2</source>
+        <translation>La tabla &apos;%1&apos; está dañada: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a Paradox data file</source>
+        <translation>&apos;%1&apos; no es un archivo de datos Paradox</translation>
+    </message>
+    <message>
+        <source>the file is shorter than its header</source>
+        <translation>el archivo es más corto que su encabezado</translation>
+    </message>
+    <message>
+        <source>a record is larger than a block</source>
+        <translation>un registro es más grande que un bloque</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; is encrypted</source>
+        <translation>La tabla &apos;%1&apos; está cifrada</translation>
+    </message>
+    <message>
+        <source>bad field count</source>
+        <translation>número de campos incorrecto</translation>
+    </message>
+    <message>
+        <source>bad key field count</source>
+        <translation>número de campos de la clave incorrecto</translation>
+    </message>
+    <message>
+        <source>the field list does not fit in the header</source>
+        <translation>la lista de campos no cabe en el encabezado</translation>
+    </message>
+    <message>
+        <source>unknown field type %1</source>
+        <translation>tipo de campo desconocido %1</translation>
+    </message>
+    <message>
+        <source>bad size of field %1</source>
+        <translation>tamaño incorrecto del campo %1</translation>
+    </message>
+    <message>
+        <source>the fields add up to %1 bytes, the header&apos;s record size is %2</source>
+        <translation>los campos suman %1 bytes, el tamaño de registro del encabezado es %2</translation>
+    </message>
+    <message>
+        <source>the field names do not fit in the header</source>
+        <translation>los nombres de los campos no caben en el encabezado</translation>
+    </message>
+    <message>
+        <source>A table needs 1 to 255 fields</source>
+        <translation>Una tabla necesita de 1 a 255 campos</translation>
+    </message>
+    <message>
+        <source>Bad number of key fields</source>
+        <translation>Número de campos de la clave incorrecto</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; has a bad size</source>
+        <translation>El campo &apos;%1&apos; tiene un tamaño incorrecto</translation>
+    </message>
+    <message>
+        <source>The record is too large</source>
+        <translation>El registro es demasiado grande</translation>
+    </message>
+    <message>
+        <source>The field list is too long</source>
+        <translation>La lista de campos es demasiado larga</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid value for field &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; no es un valor válido para el campo &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; cannot hold the value %2</source>
+        <translation>El campo &apos;%1&apos; no puede guardar el valor %2</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; can hold at most %2 characters</source>
+        <translation>El campo &apos;%1&apos; puede guardar como máximo %2 caracteres</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; can hold at most %2 bytes</source>
+        <translation>El campo &apos;%1&apos; puede guardar como máximo %2 bytes</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos;: writing blob values is not supported</source>
+        <translation>Campo &apos;%1&apos;: no se pueden escribir valores binarios</translation>
+    </message>
+    <message>
+        <source>Cannot read table &apos;%1&apos;: %2</source>
+        <translation>No se puede leer la tabla &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be opened: %2</source>
+        <translation>&apos;%1&apos; no se puede abrir: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, the change left it with %3 or %4</source>
+        <translation>%1 tiene %2 bytes, el cambio lo dejó con %3 o %4</translation>
+    </message>
+    <message>
+        <source>%1 holds other bytes at %2</source>
+        <translation>%1 tiene otros bytes en %2</translation>
+    </message>
+    <message>
+        <source>Cannot write table &apos;%1&apos;: %2</source>
+        <translation>No se puede escribir la tabla &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>%1 bytes, more than the table and its index hold</source>
+        <translation>%1 bytes, más de lo que tienen la tabla y su índice</translation>
+    </message>
+    <message>
+        <source>not a journal of this program</source>
+        <translation>no es un diario de este programa</translation>
+    </message>
+    <message>
+        <source>not a change that a table&apos;s change makes</source>
+        <translation>no es un cambio que haga un cambio de la tabla</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, the journal %3</source>
+        <translation>%1 tiene %2 bytes, el diario %3</translation>
+    </message>
+    <message>
+        <source>Cannot write table &apos;%1&apos;: cannot remove &apos;%2&apos;: %3</source>
+        <translation>No se puede escribir la tabla &apos;%1&apos;: no se puede borrar &apos;%2&apos;: %3</translation>
+    </message>
+    <message>
+        <source>Cannot write table &apos;%1&apos;: cannot rename &apos;%2&apos;: %3</source>
+        <translation>No se puede escribir la tabla &apos;%1&apos;: no se puede cambiar el nombre de &apos;%2&apos;: %3</translation>
+    </message>
+    <message>
+        <source>Cannot write table &apos;%1&apos;: cannot create &apos;%2&apos;: %3</source>
+        <translation>No se puede escribir la tabla &apos;%1&apos;: no se puede crear &apos;%2&apos;: %3</translation>
+    </message>
+    <message>
+        <source>Cannot create table &apos;%1&apos;</source>
+        <translation>No se puede crear la tabla &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>the file is truncated (the header counts %1 blocks, the file holds %2)</source>
+        <translation>el archivo está cortado (el encabezado cuenta %1 bloques, el archivo tiene %2)</translation>
+    </message>
+    <message>
+        <source>the header counts %1 records, more than its %2 blocks can hold</source>
+        <translation>el encabezado cuenta %1 registros, más de los que caben en sus %2 bloques</translation>
+    </message>
+    <message>
+        <source>the first block (%1) or last block (%2) lies outside the %3 blocks</source>
+        <translation>el primer bloque (%1) o el último (%2) está fuera de los %3 bloques</translation>
+    </message>
+    <message>
+        <source>the first free block (%1) lies outside the %2 blocks</source>
+        <translation>el primer bloque libre (%1) está fuera de los %2 bloques</translation>
+    </message>
+    <message>
+        <source>block %1 of the chain lies outside the %2 blocks the header counts</source>
+        <translation>el bloque %1 de la cadena está fuera de los %2 bloques que cuenta el encabezado</translation>
+    </message>
+    <message>
+        <source>the block chain has a loop</source>
+        <translation>la cadena de bloques forma un ciclo</translation>
+    </message>
+    <message>
+        <source>the file is truncated (block %1 is cut short)</source>
+        <translation>el archivo está cortado (el bloque %1 está incompleto)</translation>
+    </message>
+    <message>
+        <source>a block holds more records than fit in it</source>
+        <translation>un bloque tiene más registros de los que caben en él</translation>
+    </message>
+    <message>
+        <source>the header counts %1 records, the blocks hold %2</source>
+        <translation>el encabezado cuenta %1 registros, los bloques tienen %2</translation>
+    </message>
+    <message>
+        <source>the header names block %1 as the last, the chain ends at block %2</source>
+        <translation>el encabezado nombra el bloque %1 como el último, la cadena termina en el bloque %2</translation>
+    </message>
+    <message>
+        <source>The table is full</source>
+        <translation>La tabla está llena</translation>
+    </message>
+    <message>
+        <source>Cannot open table &apos;%1&apos;: %2</source>
+        <translation>No se puede abrir la tabla &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open table &apos;%1&apos;: not a regular file</source>
+        <translation>No se puede abrir la tabla &apos;%1&apos;: no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>Table &apos;%1&apos; is locked by another user</source>
+        <translation>La tabla &apos;%1&apos; está bloqueada por otro usuario</translation>
+    </message>
+    <message>
+        <source>Cannot open blob file: %1</source>
+        <translation>No se puede abrir el archivo de memos: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open blob file &apos;%1&apos;: %2</source>
+        <translation>No se puede abrir el archivo de memos &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Blob file &apos;%1&apos; is damaged</source>
+        <translation>El archivo de memos &apos;%1&apos; está dañado</translation>
+    </message>
+    <message>
+        <source>Cannot read blob file &apos;%1&apos;</source>
+        <translation>No se puede leer el archivo de memos &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
@@ -891,6 +1259,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <source>Cannot make a %1 code of &quot;%2&quot;: %3</source>
         <translation>No se puede hacer un código %1 de &quot;%2&quot;: %3</translation>
     </message>
+    <message>
+        <source>Cannot write the PDF over %1, a file that the program reads</source>
+        <translation>No se puede escribir el PDF sobre %1, un archivo que el programa lee</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
@@ -1284,6 +1656,159 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
     <message>
         <source>These photos could not be put back and are still kept: %1</source>
         <translation>Estas fotos no se pudieron devolver y siguen guardadas: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TDBGrid</name>
+    <message>
+        <source>current record, editing</source>
+        <translation>registro actual, en edición</translation>
+    </message>
+    <message>
+        <source>current record, new</source>
+        <translation>registro actual, nuevo</translation>
+    </message>
+    <message>
+        <source>current record</source>
+        <translation>registro actual</translation>
+    </message>
+</context>
+<context>
+    <name>StrToInt</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; no es un número entero válido</translation>
+    </message>
+</context>
+<context>
+    <name>CodePage</name>
+    <message>
+        <source>Code page %1 is not available</source>
+        <translation>La página de códigos %1 no está disponible</translation>
+    </message>
+    <message>
+        <source>The character &apos;%1&apos; cannot be stored in code page %2</source>
+        <translation>El carácter &apos;%1&apos; no se puede guardar en la página de códigos %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExceptionGuard</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Memoria insuficiente</translation>
+    </message>
+</context>
+<context>
+    <name>FieldValue</name>
+    <message>
+        <source>%1 is not a valid value for field &apos;%2&apos;. The allowed range is %3 to %4</source>
+        <translation>%1 no es un valor válido para el campo &apos;%2&apos;. El rango permitido es de %3 a %4</translation>
+    </message>
+    <message>
+        <source>Value &apos;%1&apos; is too long for field &apos;%2&apos; (at most %3 characters)</source>
+        <translation>El valor &apos;%1&apos; es demasiado largo para el campo &apos;%2&apos; (como máximo %3 caracteres)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; no es un número entero válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation>&apos;%1&apos; no es un número decimal válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid BCD value</source>
+        <translation>&apos;%1&apos; no es un valor BCD válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid boolean value</source>
+        <translation>&apos;%1&apos; no es un valor lógico válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid date</source>
+        <translation>&apos;%1&apos; no es una fecha válida</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid time</source>
+        <translation>&apos;%1&apos; no es una hora válida</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid date and time</source>
+        <translation>&apos;%1&apos; no es una fecha y hora válidas</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; cannot be assigned a text</source>
+        <translation>Al campo &apos;%1&apos; no se le puede asignar un texto</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; cannot be assigned a whole number</source>
+        <translation>Al campo &apos;%1&apos; no se le puede asignar un número entero</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; cannot be assigned a value of type %2</source>
+        <translation>Al campo &apos;%1&apos; no se le puede asignar un valor de tipo %2</translation>
+    </message>
+</context>
+<context>
+    <name>TTable</name>
+    <message>
+        <source>Cannot perform this operation on a closed dataset</source>
+        <translation>No se puede realizar esta operación con la tabla cerrada</translation>
+    </message>
+    <message>
+        <source>Cannot modify a read-only dataset</source>
+        <translation>No se puede modificar una tabla de solo lectura</translation>
+    </message>
+    <message>
+        <source>Record/Key deleted.</source>
+        <translation>El registro o la clave fue eliminado.</translation>
+    </message>
+    <message>
+        <source>Dataset not in edit or insert mode</source>
+        <translation>La tabla no está en modo de edición ni de inserción</translation>
+    </message>
+    <message>
+        <source>No storage for table %1</source>
+        <translation>La tabla %1 no tiene almacenamiento</translation>
+    </message>
+    <message>
+        <source>Field index out of range (%1)</source>
+        <translation>Índice de campo fuera de rango (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot perform this operation on an empty dataset</source>
+        <translation>No se puede realizar esta operación con una tabla vacía</translation>
+    </message>
+    <message>
+        <source>The table of the chosen records is gone</source>
+        <translation>La tabla de los registros elegidos ya no existe</translation>
+    </message>
+    <message>
+        <source>The chosen student in row %1 is no longer in view</source>
+        <translation>El estudiante elegido en la fila %1 ya no está en la vista</translation>
+    </message>
+</context>
+<context>
+    <name>TPicture</name>
+    <message>
+        <source>Bitmap image is not valid</source>
+        <translation>La imagen de mapa de bits no es válida</translation>
+    </message>
+    <message>
+        <source>Icon image is not valid</source>
+        <translation>La imagen de icono no es válida</translation>
+    </message>
+    <message>
+        <source>Metafile is not valid</source>
+        <translation>El metarchivo no es válido</translation>
+    </message>
+    <message>
+        <source>Picture is too large (%1 x %2 pixels)</source>
+        <translation>La imagen es demasiado grande (%1 x %2 píxeles)</translation>
+    </message>
+    <message>
+        <source>no picture in the file</source>
+        <translation>el archivo no contiene ninguna imagen</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <QCoreApplication>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -43,7 +44,7 @@ CodePage::CodePage(int number) : m_number(number), m_converters(std::make_unique
     const QByteArray name = "CP" + QByteArray::number(number);
     iconv_t cd = iconv_open("UTF-32LE", name.constData());
     if (cd == iconv_t(-1))
-        throw Exception(QStringLiteral("Code page %1 is not available").arg(number));
+        throw Exception(QCoreApplication::translate("CodePage", "Code page %1 is not available").arg(number));
     for (int b = 0; b < 256; ++b) {
         const char32_t c = decodeByte(cd, static_cast<unsigned char>(b));
         // Every byte of these code pages is a character of the Basic Multilingual Plane.
@@ -81,9 +82,10 @@ QByteArray CodePage::encode(const QString &text) const
         }
         const auto found = table.constFind(c);
         if (found == table.constEnd())
-            throw EConvertError(QStringLiteral("The character '%1' cannot be stored in code page %2")
-                                    .arg(text.mid(i, width))
-                                    .arg(m_number));
+            throw EConvertError(
+                QCoreApplication::translate("CodePage", "The character '%1' cannot be stored in code page %2")
+                    .arg(text.mid(i, width))
+                    .arg(m_number));
         bytes.append(found.value());
         i += width - 1;
     }

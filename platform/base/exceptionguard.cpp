@@ -1,5 +1,6 @@
 #include "exceptionguard.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace ExceptionGuard {
@@ -35,7 +36,7 @@ bool guard(const std::function<void()> &f)
     } catch (const Exception &failure) {
         report(failure);
     } catch (const std::bad_alloc &) {
-        report(Exception(QStringLiteral("Out of memory")));
+        report(Exception(QCoreApplication::translate("ExceptionGuard", "Out of memory")));
     } catch (const std::exception &failure) {
         // A failure of a library or of the standard library: its own words, in the same
         // box, so that nothing but our failures' own kind ever meets the event loop.

@@ -2,6 +2,7 @@
 
 #include "exception.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace {
@@ -77,5 +78,5 @@ qint32 strToInt(const QString &text)
 {
     if (const auto value = parse(text))
         return *value;
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EConvertError(QCoreApplication::translate("StrToInt", "'%1' is not a valid integer value").arg(text));
 }

@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QPalette>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent)
@@ -198,11 +199,11 @@ QString DBGridModel::markerText(int row) const
     const QString andMarked = marked.isEmpty() ? QString() : QStringLiteral(", ") + marked;
     switch (t->state()) {
     case DataSetState::Edit:
-        return QStringLiteral("current record, editing") + andMarked;
+        return QCoreApplication::translate("TDBGrid", "current record, editing") + andMarked;
     case DataSetState::Insert:
-        return QStringLiteral("current record, new") + andMarked;
+        return QCoreApplication::translate("TDBGrid", "current record, new") + andMarked;
     default:
-        return QStringLiteral("current record") + andMarked;
+        return QCoreApplication::translate("TDBGrid", "current record") + andMarked;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "ttable.h"
+#include <QCoreApplication>
 
 ChosenRecords::ChosenRecords(TTable *table, QList<int> rows, QObject *parent)
     : TDataSet(parent), m_table(table), m_rows(std::move(rows))
@@ -43,7 +44,7 @@ bool ChosenRecords::hasField(const QString &fieldName) const
 QString ChosenRecords::fieldText(const QString &fieldName) const
 {
     if (!m_table)
-        throw EDatabaseError(QStringLiteral("The table of the chosen records is gone"));
+        throw EDatabaseError(QCoreApplication::translate("TTable", "The table of the chosen records is gone"));
     return m_table->fieldText(fieldName);
 }
 
@@ -55,6 +56,7 @@ void ChosenRecords::moveToCurrent()
         return;
     const int row = m_rows[m_at];
     if (row < 0 || row >= m_table->recordCount())
-        throw EDatabaseError(QStringLiteral("The chosen student in row %1 is no longer in view").arg(row + 1));
+        throw EDatabaseError(
+            QCoreApplication::translate("TTable", "The chosen student in row %1 is no longer in view").arg(row + 1));
     m_table->moveTo(row);
 }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace FieldValue {
@@ -32,7 +33,8 @@ QVariant checkedWholeNumber(const FieldDef &def, qint64 value)
     const qint64 high =
         def.type == FieldType::Short ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
     if (value < low || value > high)
-        refuse(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+        refuse(QCoreApplication::translate("FieldValue",
+                                           "%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
                    .arg(value)
                    .arg(def.name)
                    .arg(low)
@@ -46,9 +48,10 @@ QVariant checkedAlpha(const FieldDef &def, const QString &text)
         return {};
     // Alpha fields hold single-byte text, so the field size is also its length in characters.
     if (text.size() > def.size)
-        refuse(QStringLiteral("Value '%1' is too long for field '%2' (at most %3 characters)")
-                   .arg(text, def.name)
-                   .arg(def.size));
+        refuse(
+            QCoreApplication::translate("FieldValue", "Value '%1' is too long for field '%2' (at most %3 characters)")
+                .arg(text, def.name)
+                .arg(def.size));
     return QVariant(text);
 }
 
@@ -86,7 +89,7 @@ QVariant fromText(const FieldDef &def, const QString &text)
         bool ok = false;
         const qint64 value = t.toLongLong(&ok, 10);
         if (!ok)
-            refuse(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            refuse(QCoreApplication::translate("FieldValue", "'%1' is not a valid integer value").arg(text));
         return checkedWholeNumber(def, value);
     }
     switch (def.type) {
@@ -97,13 +100,13 @@ QVariant fromText(const FieldDef &def, const QString &text)
         if (!ok)
             value = QLocale::system().toDouble(t, &ok);
         if (!ok)
-            refuse(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            refuse(QCoreApplication::translate("FieldValue", "'%1' is not a valid floating point value").arg(text));
         return QVariant(value);
     }
     case FieldType::BCD: {
         static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
         if (!decimal.match(t).hasMatch())
-            refuse(QStringLiteral("'%1' is not a valid BCD value").arg(text));
+            refuse(QCoreApplication::translate("FieldValue", "'%1' is not a valid BCD value").arg(text));
         return QVariant(t);
     }
     case FieldType::Logical: {
@@ -112,18 +115,18 @@ QVariant fromText(const FieldDef &def, const QString &text)
             return QVariant(true);
         if (word == u"false" || word == u"f" || word == u"no" || word == u"n")
             return QVariant(false);
-        refuse(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+        refuse(QCoreApplication::translate("FieldValue", "'%1' is not a valid boolean value").arg(text));
     }
     case FieldType::Date: {
         const QDate date = parseDate(t);
         if (!date.isValid())
-            refuse(QStringLiteral("'%1' is not a valid date").arg(text));
+            refuse(QCoreApplication::translate("FieldValue", "'%1' is not a valid date").arg(text));
         return QVariant(date);
     }
     case FieldType::Time: {
         const QTime time = parseTime(t);
         if (!time.isValid())
-            refuse(QStringLiteral("'%1' is not a valid time").arg(text));
+            refuse(QCoreApplication::translate("FieldValue", "'%1' is not a valid time").arg(text));
         return QVariant(time);
     }
     case FieldType::Timestamp: {
@@ -131,11 +134,11 @@ QVariant fromText(const FieldDef &def, const QString &text)
         const QDate date = parseDate(space < 0 ? t : t.left(space));
         const QTime time = space < 0 ? QTime(0, 0) : parseTime(t.mid(space + 1).trimmed());
         if (!date.isValid() || !time.isValid())
-            refuse(QStringLiteral("'%1' is not a valid date and time").arg(text));
+            refuse(QCoreApplication::translate("FieldValue", "'%1' is not a valid date and time").arg(text));
         return QVariant(QDateTime(date, time));
     }
     default:
-        refuse(QStringLiteral("Field '%1' cannot be assigned a text").arg(def.name));
+        refuse(QCoreApplication::translate("FieldValue", "Field '%1' cannot be assigned a text").arg(def.name));
     }
 }
 
@@ -152,7 +155,7 @@ QVariant fromInteger(const FieldDef &def, qint64 value)
     case FieldType::BCD:
         return QVariant(QString::number(value));
     default:
-        refuse(QStringLiteral("Field '%1' cannot be assigned a whole number").arg(def.name));
+        refuse(QCoreApplication::translate("FieldValue", "Field '%1' cannot be assigned a whole number").arg(def.name));
     }
 }
 
@@ -197,7 +200,7 @@ QVariant fromVariant(const FieldDef &def, const QVariant &value)
     }
     if (wanted.isValid() && value.metaType() == wanted)
         return value;
-    refuse(QStringLiteral("Field '%1' cannot be assigned a value of type %2")
+    refuse(QCoreApplication::translate("FieldValue", "Field '%1' cannot be assigned a value of type %2")
                .arg(def.name, QString::fromLatin1(value.typeName())));
 }
 

@@ -8,6 +8,7 @@
 #include "filteredview.h"
 #include "tfield.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -80,13 +81,14 @@ struct TTable::Private {
     void requireActive() const
     {
         if (state == DataSetState::Inactive)
-            throw EDatabaseError(prefixed(QStringLiteral("Cannot perform this operation on a closed dataset")));
+            throw EDatabaseError(
+                prefixed(QCoreApplication::translate("TTable", "Cannot perform this operation on a closed dataset")));
     }
 
     void requireModifiable() const
     {
         if (store->isReadOnly())
-            throw EDatabaseError(prefixed(QStringLiteral("Cannot modify a read-only dataset")));
+            throw EDatabaseError(prefixed(QCoreApplication::translate("TTable", "Cannot modify a read-only dataset")));
     }
 
     RecordStore::RowPredicate prepare(const FilterPtr &filter) const
@@ -170,7 +172,7 @@ struct TTable::Private {
         bool reloaded = false;
         const int row = store->reread(view.storeRow(cur), &reloaded);
         if (reloaded && !showReread(row))
-            throw EDatabaseError(prefixed(QStringLiteral("Record/Key deleted.")));
+            throw EDatabaseError(prefixed(QCoreApplication::translate("TTable", "Record/Key deleted.")));
     }
 
     // After another program changed the record being edited: the record as it is now,
@@ -327,7 +329,7 @@ struct TTable::Private {
     {
         requireActive();
         if (!editing())
-            throw EDatabaseError(prefixed(QStringLiteral("Dataset not in edit or insert mode")));
+            throw EDatabaseError(prefixed(QCoreApplication::translate("TTable", "Dataset not in edit or insert mode")));
     }
 
     void assign(int field, const QVariant &value)
@@ -371,7 +373,7 @@ void TTable::open()
     if (active())
         return;
     if (!d->openStore)
-        throw EDatabaseError(QStringLiteral("No storage for table %1").arg(d->tableName));
+        throw EDatabaseError(QCoreApplication::translate("TTable", "No storage for table %1").arg(d->tableName));
     open(d->openStore(resolveWindowsPath(d->tableName)));
 }
 
@@ -431,7 +433,8 @@ int TTable::fieldCount() const
 TField *TTable::field(int index) const
 {
     if (index < 0 || index >= fieldCount())
-        throw EDatabaseError(d->prefixed(QStringLiteral("Field index out of range (%1)").arg(index)));
+        throw EDatabaseError(
+            d->prefixed(QCoreApplication::translate("TTable", "Field index out of range (%1)").arg(index)));
     return d->fields[size_t(index)].get();
 }
 
@@ -633,7 +636,8 @@ void TTable::deleteRecord()
         return;
     }
     if (d->view.count() == 0)
-        throw EDatabaseError(d->prefixed(QStringLiteral("Cannot perform this operation on an empty dataset")));
+        throw EDatabaseError(
+            d->prefixed(QCoreApplication::translate("TTable", "Cannot perform this operation on an empty dataset")));
     d->requireModifiable();
     d->store->remove(d->view.storeRow(d->cur));
     ++d->recordsVersion;

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <libheif/heif.h>
 #include <memory>
@@ -51,7 +52,7 @@ QImage readUpright(const QString &path)
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0)
-        throw EInvalidGraphic(QStringLiteral("no picture in the file"));
+        throw EInvalidGraphic(QCoreApplication::translate("TPicture", "no picture in the file"));
     return QImage(pixels, width, height, stride, QImage::Format_RGB888).copy();
 }
 

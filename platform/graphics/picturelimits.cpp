@@ -2,13 +2,15 @@
 
 #include "base/exception.h"
 
+#include <QCoreApplication>
 #include <climits>
 #include <cmath>
 
 void checkPictureSize(qint64 width, qint64 height)
 {
     if (width > 0 && height > 0 && width * height > MaxPicturePixels)
-        throw EInvalidGraphic(QStringLiteral("Picture is too large (%1 x %2 pixels)").arg(width).arg(height));
+        throw EInvalidGraphic(
+            QCoreApplication::translate("TPicture", "Picture is too large (%1 x %2 pixels)").arg(width).arg(height));
 }
 
 int toPixels(double length)

@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <QCoreApplication>
 #include <cmath>
 #include <optional>
 
@@ -136,12 +137,12 @@ void TPicture::readFile(const QString &path)
         break;
     case Kind::Bitmap:
         next->image = readRaster(readRegularFile(resolved, MaxPictureFileBytes, path), "bmp",
-                                 QStringLiteral("Bitmap image is not valid"));
+                                 QCoreApplication::translate("TPicture", "Bitmap image is not valid"));
         next->size = next->image.size();
         break;
     case Kind::Icon:
         next->image = readRaster(readRegularFile(resolved, MaxPictureFileBytes, path), "ico",
-                                 QStringLiteral("Icon image is not valid"));
+                                 QCoreApplication::translate("TPicture", "Icon image is not valid"));
         next->size = next->image.size();
         break;
     case Kind::Metafile: {
@@ -151,7 +152,7 @@ void TPicture::readFile(const QString &path)
         else if ((next->wmf = WmfPlayer::readHeader(bytes)))
             next->size = next->wmf->naturalSize;
         else
-            throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+            throw EInvalidGraphic(QCoreApplication::translate("TPicture", "Metafile is not valid"));
         checkPictureSize(next->size);
         next->data = bytes;
         break;

@@ -109,7 +109,8 @@ void TQuickRep::checkExportTarget(const QString &fileName) const
     for (const QString &file : files) {
         if (sameFile(fileName, file) || sameNameOnWindows(fileName, file))
             throw EReportError(
-                QStringLiteral("Cannot write the PDF over %1, a file that the program reads").arg(fileName));
+                QCoreApplication::translate("TQuickRep", "Cannot write the PDF over %1, a file that the program reads")
+                    .arg(fileName));
     }
 }
 

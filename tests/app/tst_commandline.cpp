@@ -330,6 +330,11 @@ void TstCommandLine::spanishDesktop_data()
     QTest::newRow("empty class") << program
                                  << QStringList{"--export-pdf", "a.pdf", "--grade", "9", "--group", "Z", "@DIR@"}
                                  << QStringLiteral("no tiene estudiantes");
+    QTest::newRow("paper not known") << program << QStringList{"--export-pdf", "a.pdf", "--paper", "a4", "@DIR@"}
+                                     << QStringLiteral("tolvex: --paper admite carta o cr80");
+    QTest::newRow("photo import without a class")
+        << program << QStringList{"--import-photos", "@DIR@", "@DIR@"}
+        << QStringLiteral("tolvex: --import-photos necesita --grade y --group");
     QTest::newRow("sample school help") << sampleSchool << QStringList{"--help"}
                                         << QStringLiteral("Uso: make-sample-school [opciones] CARPETA");
     QTest::newRow("sample school mistake")

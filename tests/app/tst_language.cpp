@@ -10,6 +10,7 @@
 #include "base/exception.h"
 #include "controls/reportpreviewer.h"
 #include "controls/tqrpreview.h"
+#include "db/paradox/paradoxstore.h"
 #include "report/reportfile.h"
 #include "report/tquickrep.h"
 
@@ -22,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -96,6 +98,7 @@ private slots:
     void qtDialogs();
     void fixedTextsStayAsGiven();
     void reportEngineErrors();
+    void tableEngineErrors();
     void f1OpensTheHelp_data();
     void f1OpensTheHelp();
     void ctrlPPressesImprimir();
@@ -213,6 +216,25 @@ void TstLanguage::reportEngineErrors()
         QFAIL("a missing report file was opened");
     } catch (const EFOpenError &error) {
         QCOMPARE(error.message(), QStringLiteral("Cannot open file ") + file);
+    }
+}
+
+// The table engine's own errors speak the desktop's language.
+void TstLanguage::tableEngineErrors()
+{
+    RunningProgram program(sevenStudents());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Vacia.DB"));
+    QFile empty(path);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    try {
+        openParadoxStore(path);
+        QFAIL("an empty file was opened as a table");
+    } catch (const EDatabaseError &error) {
+        QVERIFY2(error.message().contains(expected("no es un archivo de datos Paradox", "is not a Paradox data file")),
+                 qPrintable(error.message()));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <limits>
 #include <unistd.h>
 
@@ -34,27 +35,28 @@ void BlobFile::open() const
     // A link must stay in the tables' folder; any other odd entry is named below, by kind.
     if (QFileInfo(m_path).isSymLink()) {
         if (const QString why = companionfile::refusal(m_path, QFileInfo(m_path).absolutePath()); !why.isEmpty())
-            throw EDatabaseError(QStringLiteral("Cannot open blob file: %1").arg(why));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot open blob file: %1").arg(why));
     }
     // No practical limit on the size: values are read where the table's offsets point.
     constexpr qint64 AnySize = std::numeric_limits<qint64>::max();
     try {
         m_fd = openRegularFile(m_path, AnySize, &m_size);
     } catch (const EFOpenError &failure) {
-        throw EDatabaseError(QStringLiteral("Cannot open blob file '%1': %2").arg(m_path, failure.reason()));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot open blob file '%1': %2")
+                                 .arg(m_path, failure.reason()));
     }
 }
 
 QByteArray BlobFile::readAt(qint64 offset, qint64 length) const
 {
     if (offset < 0 || length < 0 || offset > m_size || length > m_size - offset)
-        throw EDatabaseError(QStringLiteral("Blob file '%1' is damaged").arg(m_path));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Blob file '%1' is damaged").arg(m_path));
     QByteArray bytes(length, Qt::Uninitialized);
     qint64 done = 0;
     while (done < length) {
         const ssize_t n = pread(m_fd.get(), bytes.data() + done, size_t(length - done), off_t(offset + done));
         if (n <= 0)
-            throw EDatabaseError(QStringLiteral("Cannot read blob file '%1'").arg(m_path));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot read blob file '%1'").arg(m_path));
         done += n;
     }
     return bytes;
@@ -71,7 +73,7 @@ QByteArray BlobFile::read(const char *field, int size, FieldType type) const
     // A value short enough to fit in the leader lives in the record alone.
     if (offset == 0) {
         if (length > quint32(leader))
-            throw EDatabaseError(QStringLiteral("Blob file '%1' is damaged").arg(m_path));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Blob file '%1' is damaged").arg(m_path));
         return QByteArray(field, int(length));
     }
 
@@ -83,15 +85,15 @@ QByteArray BlobFile::read(const char *field, int size, FieldType type) const
     QByteArray value;
     if (index == 0xFF) {
         if (blockType != SingleBlobType || le32(head.constData() + 3) != length)
-            throw EDatabaseError(QStringLiteral("Blob file '%1' is damaged").arg(m_path));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Blob file '%1' is damaged").arg(m_path));
         value = readAt(block + SingleBlobHeader, length);
     } else {
         if (blockType != SubAllocatedType || index >= 64)
-            throw EDatabaseError(QStringLiteral("Blob file '%1' is damaged").arg(m_path));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Blob file '%1' is damaged").arg(m_path));
         const char *entry = head.constData() + SubAllocatedTableAt + index * 5;
         const qint64 start = qint64(quint8(entry[0])) * 16;
         if (start == 0 || start + length > BlobBlockSize)
-            throw EDatabaseError(QStringLiteral("Blob file '%1' is damaged").arg(m_path));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Blob file '%1' is damaged").arg(m_path));
         value = readAt(block + start, length);
     }
     if (type == FieldType::Graphic && value.size() >= GraphicHeader)

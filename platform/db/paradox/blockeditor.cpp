@@ -6,6 +6,7 @@
 
 #include <QScopeGuard>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 using namespace paradox;
@@ -54,7 +55,7 @@ int BlockEditor::takeBlock()
     }
     m_firstFree = 0;
     if (m_fileBlocks >= 0xFFFF)
-        throw EDatabaseError(QStringLiteral("Table '%1' is full").arg(m_displayName));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' is full").arg(m_displayName));
     return ++m_fileBlocks;
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,15 +23,17 @@ QString reasonToRefuse(const QString &path, const QString &folder)
     if (S_ISLNK(entry.st_mode)) {
         char target[PATH_MAX];
         if (!realpath(native.constData(), target))
-            return QStringLiteral("'%1' is a link to a file that does not exist").arg(path);
+            return QCoreApplication::translate("ParadoxTable", "'%1' is a link to a file that does not exist")
+                .arg(path);
         const QString resolved = QFile::decodeName(target);
         if (QFileInfo(resolved).absolutePath() != QFileInfo(folder).canonicalFilePath())
-            return QStringLiteral("'%1' is a link to '%2', outside the tables' folder").arg(path, resolved);
+            return QCoreApplication::translate("ParadoxTable", "'%1' is a link to '%2', outside the tables' folder")
+                .arg(path, resolved);
         if (::stat(target, &entry) != 0)
-            return QStringLiteral("'%1' cannot be read").arg(path);
+            return QCoreApplication::translate("ParadoxTable", "'%1' cannot be read").arg(path);
     }
     if (!S_ISREG(entry.st_mode))
-        return QStringLiteral("'%1' is not a regular file").arg(path);
+        return QCoreApplication::translate("ParadoxTable", "'%1' is not a regular file").arg(path);
     return {};
 }
 

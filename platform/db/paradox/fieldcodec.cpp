@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -95,8 +96,8 @@ QString decodeBcd(const char *in, int scale)
 
 [[noreturn]] void badValue(const TableField &field, const QVariant &value)
 {
-    throw EDatabaseError(
-        QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), field.def.name));
+    throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "'%1' is not a valid value for field '%2'")
+                             .arg(value.toString(), field.def.name));
 }
 
 qint64 wholeNumber(const TableField &field, const QVariant &value, qint64 min, qint64 max)
@@ -115,7 +116,9 @@ qint64 wholeNumber(const TableField &field, const QVariant &value, qint64 min, q
     if (!ok)
         badValue(field, value);
     if (n < min || n > max)
-        throw EDatabaseError(QStringLiteral("Field '%1' cannot hold the value %2").arg(field.def.name).arg(n));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Field '%1' cannot hold the value %2")
+                                 .arg(field.def.name)
+                                 .arg(n));
     return n;
 }
 
@@ -305,7 +308,9 @@ void encodeValue(const TableField &field, const QVariant &value, const CodePage 
             const QByteArray text = codePage.encode(value.toString());
             if (text.size() > size)
                 throw EDatabaseError(
-                    QStringLiteral("Field '%1' can hold at most %2 characters").arg(field.def.name).arg(size));
+                    QCoreApplication::translate("ParadoxTable", "Field '%1' can hold at most %2 characters")
+                        .arg(field.def.name)
+                        .arg(size));
             if (text.contains('\0'))
                 badValue(field, value);
             memcpy(bytes, text.constData(), size_t(text.size()));
@@ -355,8 +360,9 @@ void encodeValue(const TableField &field, const QVariant &value, const CodePage 
         case FieldType::Bytes: {
             const QByteArray b = value.toByteArray();
             if (b.size() > size)
-                throw EDatabaseError(
-                    QStringLiteral("Field '%1' can hold at most %2 bytes").arg(field.def.name).arg(size));
+                throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Field '%1' can hold at most %2 bytes")
+                                         .arg(field.def.name)
+                                         .arg(size));
             memcpy(bytes, b.constData(), size_t(b.size()));
             break;
         }
@@ -366,7 +372,8 @@ void encodeValue(const TableField &field, const QVariant &value, const CodePage 
         case FieldType::Ole:
         case FieldType::Graphic:
             throw EDatabaseError(
-                QStringLiteral("Field '%1': writing blob values is not supported").arg(field.def.name));
+                QCoreApplication::translate("ParadoxTable", "Field '%1': writing blob values is not supported")
+                    .arg(field.def.name));
         }
     }
     memcpy(record + field.offset, bytes, size_t(size));

@@ -132,7 +132,8 @@ JournaledFile original(const FileChange &change, const QString &displayName)
 {
     struct stat st {};
     if (fstat(change.fd, &st) != 0)
-        throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(displayName, systemError()));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "Cannot read table '%1': %2").arg(displayName, systemError()));
     JournaledFile f{QFileInfo(change.path).fileName(), qint64(st.st_size), change.size, {}};
     for (const FileWrite &w : change.writes) {
         Region r{w.offset,
@@ -317,11 +318,12 @@ FileDescriptor openJournaled(const QString &path, bool forWriting)
     if (!fd) {
         if (errno == ENOENT)
             return fd;
-        throw EDatabaseError(QStringLiteral("'%1' cannot be opened: %2").arg(path, systemError()));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "'%1' cannot be opened: %2").arg(path, systemError()));
     }
     struct stat st {};
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EDatabaseError(QStringLiteral("'%1' is not a regular file").arg(path));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "'%1' is not a regular file").arg(path));
     return fd;
 }
 
@@ -337,7 +339,7 @@ bool holdsOnlyTheChange(int fd, const JournaledFile &f, const QString &displayNa
 {
     const qint64 size = sizeOf(fd);
     if (size < std::min(f.sizeBefore, f.sizeAfter) || size > std::max(f.sizeBefore, f.sizeAfter)) {
-        *why = QStringLiteral("%1 holds %2 bytes, the change left it with %3 or %4")
+        *why = QCoreApplication::translate("ParadoxTable", "%1 holds %2 bytes, the change left it with %3 or %4")
                    .arg(f.name)
                    .arg(size)
                    .arg(f.sizeBefore)
@@ -358,7 +360,7 @@ bool holdsOnlyTheChange(int fd, const JournaledFile &f, const QString &displayNa
             if (r.kind == Written && present.size() == b - a &&
                 checksum64(present.constData(), present.size()) == r.sealed[s])
                 continue;
-            *why = QStringLiteral("%1 holds other bytes at %2").arg(f.name).arg(a);
+            *why = QCoreApplication::translate("ParadoxTable", "%1 holds other bytes at %2").arg(f.name).arg(a);
             return false;
         }
     }
@@ -384,7 +386,8 @@ void putBack(int fd, const JournaledFile &f, const QString &displayName)
     for (const Region &r : f.regions)
         fileio::writeAt(fd, r.offset, r.old.constData(), r.old.size(), displayName);
     if (sizeOf(fd) != f.sizeBefore && ftruncate(fd, off_t(f.sizeBefore)) != 0)
-        throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': %2").arg(displayName, systemError()));
     fileio::sync(fd, displayName);
 }
 
@@ -402,12 +405,13 @@ Decoded readJournal(const QString &tablePath, qint64 limit, const QString &displ
         return Decoded::Unknown;
     struct stat st {};
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = QStringLiteral("not a regular file");
+        *why = QCoreApplication::translate("ParadoxTable", "not a regular file");
         return Decoded::Inconsistent;
     }
     const qint64 size = qint64(st.st_size);
     if (size > limit) {
-        *why = QStringLiteral("%1 bytes, more than the table and its index hold").arg(size);
+        *why =
+            QCoreApplication::translate("ParadoxTable", "%1 bytes, more than the table and its index hold").arg(size);
         return Decoded::Inconsistent;
     }
     QByteArray bytes(size, Qt::Uninitialized);
@@ -437,9 +441,11 @@ journal::Finding examineJournal(const QString &tablePath, const QString &indexPa
     case Decoded::Incomplete:
         return {Finding::Incomplete, {}};
     case Decoded::Unknown:
-        return {Finding::Refused, QStringLiteral("not a journal of this program")};
+        return {Finding::Refused, QCoreApplication::translate("ParadoxTable", "not a journal of this program")};
     case Decoded::Inconsistent:
-        return {Finding::Refused, why.isEmpty() ? QStringLiteral("not a change that a table's change makes") : why};
+        return {Finding::Refused,
+                why.isEmpty() ? QCoreApplication::translate("ParadoxTable", "not a change that a table's change makes")
+                              : why};
     case Decoded::Complete:
         break;
     }
@@ -461,7 +467,10 @@ journal::Finding examineJournal(const QString &tablePath, const QString &indexPa
             const qint64 size = sizeOf(fd);
             if (table && (size < f.sizeBefore || size - f.sizeBefore > OldFormatGrowth))
                 return {Finding::Refused,
-                        QStringLiteral("%1 holds %2 bytes, the journal %3").arg(f.name).arg(size).arg(f.sizeBefore)};
+                        QCoreApplication::translate("ParadoxTable", "%1 holds %2 bytes, the journal %3")
+                            .arg(f.name)
+                            .arg(size)
+                            .arg(f.sizeBefore)};
         } else if (!holdsOnlyTheChange(fd, f, displayName, &why)) {
             return {Finding::Foreign, why};
         }
@@ -477,7 +486,8 @@ void removeJournal(const QString &tablePath, const QString &displayName)
     const QString path = journal::pathFor(tablePath);
     if (unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         throw EDatabaseError(
-            QStringLiteral("Cannot write table '%1': cannot remove '%2': %3").arg(displayName, path, systemError()));
+            QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': cannot remove '%2': %3")
+                .arg(displayName, path, systemError()));
     syncFolder(tablePath);
 }
 
@@ -493,8 +503,9 @@ QString setAside(const QString &tablePath, const QString &displayName)
         if (lstat(QFile::encodeName(target).constData(), &st) == 0)
             continue;
         if (rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
-            throw EDatabaseError(QStringLiteral("Cannot write table '%1': cannot rename '%2': %3")
-                                     .arg(displayName, path, systemError()));
+            throw EDatabaseError(
+                QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': cannot rename '%2': %3")
+                    .arg(displayName, path, systemError()));
         syncFolder(tablePath);
         return target;
     }
@@ -572,8 +583,9 @@ void apply(const QString &tablePath, const std::vector<FileChange> &changes, con
     FileDescriptor fd(
         ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd)
-        throw EDatabaseError(QStringLiteral("Cannot write table '%1': cannot create '%2': %3")
-                                 .arg(displayName, journalPath, systemError()));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': cannot create '%2': %3")
+                .arg(displayName, journalPath, systemError()));
     try {
         const QByteArray bytes = encode(files);
         fileio::writeAt(fd.get(), 0, bytes.constData(), bytes.size(), displayName);
@@ -589,7 +601,8 @@ void apply(const QString &tablePath, const std::vector<FileChange> &changes, con
             for (const FileWrite &w : c.writes)
                 fileio::writeAt(c.fd, w.offset, w.bytes.constData(), w.bytes.size(), displayName);
             if (sizeOf(c.fd) != c.size && ftruncate(c.fd, off_t(c.size)) != 0)
-                throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
+                throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': %2")
+                                         .arg(displayName, systemError()));
         }
         for (const FileChange &c : changes)
             fileio::sync(c.fd, displayName);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -34,7 +35,7 @@ void writeNewFile(const QString &path, const QByteArray &contents)
     const QByteArray native = QFile::encodeName(path);
     const FileDescriptor fd(::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd)
-        throw EDatabaseError(QStringLiteral("Cannot create table '%1'").arg(path));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot create table '%1'").arg(path));
     fileio::writeAt(fd.get(), 0, contents.constData(), contents.size(), path);
     fileio::sync(fd.get(), path);
 }

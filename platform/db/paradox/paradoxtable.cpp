@@ -77,9 +77,10 @@ void ParadoxTable::adopt(TableSnapshot snapshot)
         try {
             m_codePage = std::make_unique<CodePage>(codePage);
         } catch (const Exception &) {
-            throw EDatabaseError(QStringLiteral("Table '%1' uses code page %2, which cannot be read here")
-                                     .arg(m_displayName)
-                                     .arg(codePage));
+            throw EDatabaseError(
+                QCoreApplication::translate("ParadoxTable", "Table '%1' uses code page %2, which cannot be read here")
+                    .arg(m_displayName)
+                    .arg(codePage));
         }
     }
     m_snapshot = std::move(snapshot);
@@ -100,13 +101,16 @@ int ParadoxTable::fieldIndex(const QString &name) const
 void ParadoxTable::checkRow(int row) const
 {
     if (row < 0 || row >= rowCount())
-        throw EDatabaseError(QStringLiteral("Table '%1' has no record %2").arg(m_displayName).arg(row + 1));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "Table '%1' has no record %2").arg(m_displayName).arg(row + 1));
 }
 
 void ParadoxTable::checkField(int field) const
 {
     if (field < 0 || field >= m_fields.size())
-        throw EDatabaseError(QStringLiteral("Table '%1' has no field %2").arg(m_displayName).arg(field + 1));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' has no field %2")
+                                 .arg(m_displayName)
+                                 .arg(field + 1));
 }
 
 void ParadoxTable::checkWritable() const
@@ -226,7 +230,7 @@ QByteArray ParadoxTable::encodeRecord(const Record &values, const char *base) co
 {
     const QVector<TableField> &fields = m_snapshot.header.fields();
     if (values.size() != fields.size())
-        throw EDatabaseError(QStringLiteral("Table '%1' has %2 fields, the record %3")
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' has %2 fields, the record %3")
                                  .arg(m_displayName)
                                  .arg(fields.size())
                                  .arg(values.size()));
@@ -406,12 +410,14 @@ FileDescriptor ParadoxTable::openIndex(const QString &indexPath) const
     const QString folder = QFileInfo(m_path).absolutePath();
     if (const QString why = companionfile::refusal(indexPath, folder); !why.isEmpty())
         throw EDatabaseError(
-            QStringLiteral("Cannot write table '%1': its index %2; nothing was written").arg(m_displayName, why));
+            QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': its index %2; nothing was written")
+                .arg(m_displayName, why));
     FileDescriptor fd(::open(QFile::encodeName(indexPath).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (!fd || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw EDatabaseError(
-            QStringLiteral("Cannot write table '%1': its index '%2' cannot be opened").arg(m_displayName, indexPath));
+            QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': its index '%2' cannot be opened")
+                .arg(m_displayName, indexPath));
     return fd;
 }
 
@@ -454,7 +460,8 @@ void ParadoxTable::checkStructure(const TableHeader &disk) const
 {
     if (!disk.sameStructure(m_snapshot.header))
         throw TableStructureChanged(
-            QStringLiteral("The structure of table '%1' has changed; nothing was written").arg(m_displayName));
+            QCoreApplication::translate("ParadoxTable", "The structure of table '%1' has changed; nothing was written")
+                .arg(m_displayName));
 }
 
 TableSnapshot ParadoxTable::readForWrite(const TableLock &lock) const
@@ -469,7 +476,7 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
     disk.header.markChanged();
     struct stat status {};
     if (fstat(lock.fd(), &status) != 0)
-        throw EDatabaseError(QStringLiteral("Cannot read table '%1'").arg(m_displayName));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot read table '%1'").arg(m_displayName));
     FileChange table{m_path, lock.fd(), editor.writes(), qint64(status.st_size)};
     for (const FileWrite &w : table.writes)
         table.size = qMax(table.size, w.offset + w.bytes.size());
@@ -632,7 +639,9 @@ int ParadoxTable::insert(int beforeRow, const Record &values)
 {
     checkWritable();
     if (beforeRow < 0 || beforeRow > rowCount())
-        throw EDatabaseError(QStringLiteral("Table '%1' has no record %2").arg(m_displayName).arg(beforeRow + 1));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' has no record %2")
+                                 .arg(m_displayName)
+                                 .arg(beforeRow + 1));
     const int recordSize = m_snapshot.header.recordSize();
     const QByteArray blank(recordSize, '\0');
     QByteArray record = encodeRecord(values, blank.constData());

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -48,18 +49,18 @@ public:
     {
         const char *h = m_index.constData();
         if (m_index.size() < CommonHeaderSize || h[FileTypeAt] != char(PrimaryIndex))
-            return QStringLiteral("it is not a primary index");
+            return QCoreApplication::translate("ParadoxTable", "it is not a primary index");
         if (le16(h + RecordSizeAt) != m_keySize + EntryExtra)
-            return QStringLiteral("its entries are not those of the table's key");
+            return QCoreApplication::translate("ParadoxTable", "its entries are not those of the table's key");
         m_headerSize = le16(h + HeaderSizeAt);
         m_blockSize = quint8(h[MaxTableSizeAt]) * 0x400;
         m_fileBlocks = le16(h + FileBlocksAt);
         m_levels = quint8(h[IndexLevelsAt]);
         const int root = le16(h + IndexRootAt);
         if (m_blockSize <= BlockHeaderSize || m_headerSize < CommonHeaderSize)
-            return QStringLiteral("its header is damaged");
+            return QCoreApplication::translate("ParadoxTable", "its header is damaged");
         if (m_levels == 0)
-            return root == 0 ? QString() : QStringLiteral("its header is damaged");
+            return root == 0 ? QString() : QCoreApplication::translate("ParadoxTable", "its header is damaged");
         qint64 records = 0;
         QByteArray first;
         return walkBlock(root, 1, leaves, &records, &first);
@@ -69,16 +70,17 @@ private:
     QString walkBlock(int number, int level, std::vector<Listed> *leaves, qint64 *records, QByteArray *firstKey)
     {
         if (number < 1 || number > m_fileBlocks || !m_seen.insert(number).second)
-            return QStringLiteral("index block %1 is listed wrongly").arg(number);
+            return QCoreApplication::translate("ParadoxTable", "index block %1 is listed wrongly").arg(number);
         const qint64 at = m_headerSize + qint64(number - 1) * m_blockSize;
         if (at + m_blockSize > m_index.size())
-            return QStringLiteral("index block %1 lies beyond the end of the file").arg(number);
+            return QCoreApplication::translate("ParadoxTable", "index block %1 lies beyond the end of the file")
+                .arg(number);
         const char *p = m_index.constData() + at;
         const int entrySize = m_keySize + EntryExtra;
         const int used = qint16(le16(p + 4));
         const int count = used < 0 ? 0 : used / entrySize + 1;
         if (used >= 0 && (used % entrySize != 0 || BlockHeaderSize + qint64(count) * entrySize > m_blockSize))
-            return QStringLiteral("index block %1 is damaged").arg(number);
+            return QCoreApplication::translate("ParadoxTable", "index block %1 is damaged").arg(number);
         *records = 0;
         for (int i = 0; i < count; ++i) {
             const char *e = p + BlockHeaderSize + qsizetype(i) * entrySize;
@@ -96,7 +98,8 @@ private:
                 if (!wrong.isEmpty())
                     return wrong;
                 if (counted != below || childKey != key)
-                    return QStringLiteral("index block %1 counts %2 records below an entry, which holds %3")
+                    return QCoreApplication::translate(
+                               "ParadoxTable", "index block %1 counts %2 records below an entry, which holds %3")
                         .arg(number)
                         .arg(below)
                         .arg(counted);
@@ -135,20 +138,24 @@ QString disagreement(const TableSnapshot &data, const QByteArray &index)
         const Listed &l = listed[i];
         const Listed &e = expected[i];
         if (l.block != e.block)
-            return QStringLiteral("its entry %1 names block %2, the table's block %3 comes there")
+            return QCoreApplication::translate("ParadoxTable",
+                                               "its entry %1 names block %2, the table's block %3 comes there")
                 .arg(i + 1)
                 .arg(l.block)
                 .arg(e.block);
         if (l.records != e.records)
-            return QStringLiteral("block %1 holds %2 records, the index counts %3")
+            return QCoreApplication::translate("ParadoxTable", "block %1 holds %2 records, the index counts %3")
                 .arg(e.block)
                 .arg(e.records)
                 .arg(l.records);
         if (l.key != e.key)
-            return QStringLiteral("block %1 begins with another key than the index says").arg(e.block);
+            return QCoreApplication::translate("ParadoxTable", "block %1 begins with another key than the index says")
+                .arg(e.block);
     }
     if (listed.size() != expected.size())
-        return QStringLiteral("it lists %1 blocks, the table has %2").arg(listed.size()).arg(expected.size());
+        return QCoreApplication::translate("ParadoxTable", "it lists %1 blocks, the table has %2")
+            .arg(listed.size())
+            .arg(expected.size());
     return {};
 }
 
@@ -159,7 +166,8 @@ QByteArray build(const TableSnapshot &data, const QByteArray &previous, const QS
     const int keySize = table.keySize();
     const int blockSize = table.blockSize();
     if ((blockSize - BlockHeaderSize) / (keySize + EntryExtra) < 2)
-        throw EDatabaseError(QStringLiteral("The key of '%1' is too long for an index").arg(indexFileName));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "The key of '%1' is too long for an index").arg(indexFileName));
 
     std::vector<Entry> entries;
     int row = 0;
@@ -209,7 +217,8 @@ QByteArray build(const TableSnapshot &data, const QByteArray &previous, const QS
         numEntries += int(levels[size_t(k)].size());
     }
     if (fileBlocks > 0xFFFF)
-        throw EDatabaseError(QStringLiteral("The index '%1' is too large").arg(indexFileName));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "The index '%1' is too large").arg(indexFileName));
     const int root = fileBlocks > 0 ? 1 : 0;
 
     QByteArray blocks(qsizetype(fileBlocks) * blockSize, '\0');

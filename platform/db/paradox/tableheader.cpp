@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "paradoxformat.h"
 
+#include <QCoreApplication>
 #include <ctime>
 
 using namespace paradox;
@@ -34,7 +35,7 @@ const LanguageDriver &driverFor(int codePage)
 
 [[noreturn]] void damaged(const QString &fileName, const QString &why)
 {
-    throw EDatabaseError(QStringLiteral("Table '%1' is damaged: %2").arg(fileName, why));
+    throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' is damaged: %2").arg(fileName, why));
 }
 
 // The bytes a field of this type takes in a record; 0 when 'size' is not a valid size.
@@ -102,7 +103,8 @@ int tableNameLength(int version)
 
 TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QString &fileName)
 {
-    const QString notData = QStringLiteral("'%1' is not a Paradox data file").arg(fileName);
+    const QString notData =
+        QCoreApplication::translate("ParadoxTable", "'%1' is not a Paradox data file").arg(fileName);
     if (fileSize < CommonHeaderSize || head.size() < CommonHeaderSize)
         throw EDatabaseError(notData);
     const char *h = head.constData();
@@ -124,20 +126,20 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
     if (maxTableSize < 1 || maxTableSize > 32 || headerSize < fieldInfoAt || t.m_recordSize < 1)
         throw EDatabaseError(notData);
     if (headerSize > fileSize || headerSize > head.size())
-        damaged(fileName, QStringLiteral("the file is shorter than its header"));
+        damaged(fileName, QCoreApplication::translate("ParadoxTable", "the file is shorter than its header"));
     if (t.m_recordSize > t.m_blockSize - BlockHeaderSize)
-        damaged(fileName, QStringLiteral("a record is larger than a block"));
+        damaged(fileName, QCoreApplication::translate("ParadoxTable", "a record is larger than a block"));
 
     const bool encrypted = extended ? le32(h + Encryption2At) != 0 : le32(h + Encryption1At) != 0;
     if (encrypted)
-        throw EDatabaseError(QStringLiteral("Table '%1' is encrypted").arg(fileName));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' is encrypted").arg(fileName));
 
     const int numFields = qint16(le16(h + NumFieldsAt));
     const int keyFields = qint16(le16(h + KeyFieldsAt));
     if (numFields < 1 || numFields > 255)
-        damaged(fileName, QStringLiteral("bad field count"));
+        damaged(fileName, QCoreApplication::translate("ParadoxTable", "bad field count"));
     if (keyFields < 0 || keyFields > numFields)
-        damaged(fileName, QStringLiteral("bad key field count"));
+        damaged(fileName, QCoreApplication::translate("ParadoxTable", "bad key field count"));
     t.m_keyFields = t.m_fileType == KeyedData ? keyFields : 0;
 
     const int codePage = extended ? le16(h + CodePageAt) : 0;
@@ -145,7 +147,7 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
 
     const int namesAt = fieldInfoAt + numFields * 2 + 4 + numFields * 4 + tableNameLength(t.m_version);
     if (namesAt > headerSize)
-        damaged(fileName, QStringLiteral("the field list does not fit in the header"));
+        damaged(fileName, QCoreApplication::translate("ParadoxTable", "the field list does not fit in the header"));
 
     int offset = 0;
     for (int i = 0; i < numFields; ++i) {
@@ -153,16 +155,17 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
         const int code = quint8(h[fieldInfoAt + 2 * i]);
         f.headerSize = quint8(h[fieldInfoAt + 2 * i + 1]);
         if (!fieldTypeFromCode(code, &f.def.type))
-            damaged(fileName, QStringLiteral("unknown field type %1").arg(code));
+            damaged(fileName, QCoreApplication::translate("ParadoxTable", "unknown field type %1").arg(code));
         f.def.size = storedSize(f.def.type, f.headerSize);
         if (f.def.size == 0)
-            damaged(fileName, QStringLiteral("bad size of field %1").arg(i + 1));
+            damaged(fileName, QCoreApplication::translate("ParadoxTable", "bad size of field %1").arg(i + 1));
         f.offset = offset;
         offset += f.def.size;
         t.m_fields.append(f);
     }
     if (offset != t.m_recordSize)
-        damaged(fileName, QStringLiteral("the fields add up to %1 bytes, the header's record size is %2")
+        damaged(fileName, QCoreApplication::translate("ParadoxTable",
+                                                      "the fields add up to %1 bytes, the header's record size is %2")
                               .arg(offset)
                               .arg(t.m_recordSize));
 
@@ -171,7 +174,7 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
     for (TableField &f : t.m_fields) {
         const int end = int(head.indexOf('\0', at));
         if (end < 0 || end >= headerSize)
-            damaged(fileName, QStringLiteral("the field names do not fit in the header"));
+            damaged(fileName, QCoreApplication::translate("ParadoxTable", "the field names do not fit in the header"));
         f.def.name = names.decode(h + at, end - at);
         at = end + 1;
     }
@@ -183,9 +186,9 @@ TableHeader TableHeader::parse(const QByteArray &head, qint64 fileSize, const QS
 TableHeader TableHeader::create(const QVector<FieldDef> &fields, int keyFields, int codePage, const QString &tableName)
 {
     if (fields.isEmpty() || fields.size() > 255)
-        throw EDatabaseError(QStringLiteral("A table needs 1 to 255 fields"));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "A table needs 1 to 255 fields"));
     if (keyFields < 0 || keyFields > fields.size())
-        throw EDatabaseError(QStringLiteral("Bad number of key fields"));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Bad number of key fields"));
     const CodePage cp(codePage);
     const LanguageDriver &driver = driverFor(codePage);
 
@@ -203,7 +206,8 @@ TableHeader TableHeader::create(const QVector<FieldDef> &fields, int keyFields, 
         f.headerSize = headerSizeFor(f.def);
         f.def.size = f.headerSize > 255 ? 0 : storedSize(f.def.type, f.headerSize);
         if (f.def.size == 0)
-            throw EDatabaseError(QStringLiteral("Field '%1' has a bad size").arg(f.def.name));
+            throw EDatabaseError(
+                QCoreApplication::translate("ParadoxTable", "Field '%1' has a bad size").arg(f.def.name));
         f.offset = offset;
         offset += f.def.size;
         t.m_fields.append(f);
@@ -217,7 +221,7 @@ TableHeader TableHeader::create(const QVector<FieldDef> &fields, int keyFields, 
         maxTableSize *= 2;
     t.m_blockSize = maxTableSize * 0x400;
     if (offset > t.m_blockSize - BlockHeaderSize || offset > 0xFFFF)
-        throw EDatabaseError(QStringLiteral("The record is too large"));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "The record is too large"));
 
     QByteArray name = cp.encode(tableName).left(tableNameLength(FileVersion7) - 1);
     name.append(QByteArray(tableNameLength(FileVersion7) - name.size(), '\0'));
@@ -233,7 +237,7 @@ TableHeader TableHeader::create(const QVector<FieldDef> &fields, int keyFields, 
     const int used = ExtendedHeaderSize + int(tail.size());
     const int headerSize = (used + 0x7FF) / 0x800 * 0x800;
     if (headerSize > 0xF800)
-        throw EDatabaseError(QStringLiteral("The field list is too long"));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "The field list is too long"));
 
     QByteArray b(headerSize, '\0');
     char *h = b.data();

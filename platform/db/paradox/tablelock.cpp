@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -34,9 +35,12 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
         // Without blocking: a name that leads to a pipe must not make the program wait.
         FileDescriptor fd(::open(native.constData(), (mode == Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC));
         if (!fd)
-            throw EDatabaseError(QStringLiteral("Cannot open table '%1': %2").arg(displayName, systemError()));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot open table '%1': %2")
+                                     .arg(displayName, systemError()));
         if (struct stat opened{}; fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
-            throw EDatabaseError(QStringLiteral("Cannot open table '%1': not a regular file").arg(displayName));
+            throw EDatabaseError(
+                QCoreApplication::translate("ParadoxTable", "Cannot open table '%1': not a regular file")
+                    .arg(displayName));
         int waitMs = 1;
         bool waited = false;
         while (flock(fd.get(), (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
@@ -44,7 +48,8 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
                 wait.round(LockTimeoutMs - deadline.remainingTime())) {
                 qCInfo(dbTrace).noquote()
                     << "lock on" << path << "not granted after" << LockTimeoutMs - deadline.remainingTime() << "ms";
-                throw EDatabaseError(QStringLiteral("Table '%1' is locked by another user").arg(displayName));
+                throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' is locked by another user")
+                                         .arg(displayName));
             }
             waited = true;
             QThread::msleep(waitMs);
@@ -53,7 +58,8 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
         struct stat locked {};
         struct stat current {};
         if (fstat(fd.get(), &locked) != 0)
-            throw EDatabaseError(QStringLiteral("Cannot read table '%1': %2").arg(displayName, systemError()));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot read table '%1': %2")
+                                     .arg(displayName, systemError()));
         if (stat(native.constData(), &current) == 0 && current.st_ino == locked.st_ino &&
             current.st_dev == locked.st_dev) {
             if (waited)
@@ -76,7 +82,8 @@ void readAt(int fd, qint64 offset, char *data, qint64 length, const QString &dis
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw EDatabaseError(QStringLiteral("Cannot read table '%1'").arg(displayName));
+            throw EDatabaseError(
+                QCoreApplication::translate("ParadoxTable", "Cannot read table '%1'").arg(displayName));
         done += n;
     }
 }
@@ -89,7 +96,8 @@ void writeAt(int fd, qint64 offset, const char *data, qint64 length, const QStri
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
+            throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': %2")
+                                     .arg(displayName, systemError()));
         done += n;
     }
 }
@@ -97,7 +105,8 @@ void writeAt(int fd, qint64 offset, const char *data, qint64 length, const QStri
 void sync(int fd, const QString &displayName)
 {
     if (fsync(fd) != 0)
-        throw EDatabaseError(QStringLiteral("Cannot write table '%1': %2").arg(displayName, systemError()));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "Cannot write table '%1': %2").arg(displayName, systemError()));
 }
 
 } // namespace fileio

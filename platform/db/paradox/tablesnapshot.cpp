@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 using namespace paradox;
@@ -17,7 +18,8 @@ constexpr int BlocksPerRead = 64;
 
 [[noreturn]] void damaged(const QString &displayName, const QString &why)
 {
-    throw EDatabaseError(QStringLiteral("Table '%1' is damaged: %2").arg(displayName, why));
+    throw EDatabaseError(
+        QCoreApplication::translate("ParadoxTable", "Table '%1' is damaged: %2").arg(displayName, why));
 }
 
 } // namespace
@@ -26,9 +28,10 @@ TableSnapshot TableSnapshot::read(int fd, const QString &displayName)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0)
-        throw EDatabaseError(QStringLiteral("Cannot read table '%1'").arg(displayName));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Cannot read table '%1'").arg(displayName));
     if (!S_ISREG(st.st_mode))
-        throw EDatabaseError(QStringLiteral("'%1' is not a Paradox data file").arg(displayName));
+        throw EDatabaseError(
+            QCoreApplication::translate("ParadoxTable", "'%1' is not a Paradox data file").arg(displayName));
     const qint64 fileSize = st.st_size;
 
     QByteArray head(int(std::min<qint64>(fileSize, 0x10000)), Qt::Uninitialized);
@@ -46,22 +49,27 @@ TableSnapshot TableSnapshot::read(int fd, const QString &displayName)
     const int fileBlocks = h.fileBlocks();
 
     if (fileBlocks > present)
-        damaged(displayName, QStringLiteral("the file is truncated (the header counts %1 blocks, the file holds %2)")
-                                 .arg(fileBlocks)
-                                 .arg(present));
+        damaged(displayName,
+                QCoreApplication::translate("ParadoxTable",
+                                            "the file is truncated (the header counts %1 blocks, the file holds %2)")
+                    .arg(fileBlocks)
+                    .arg(present));
     if (h.numRecords() < 0 || qint64(h.numRecords()) > qint64(fileBlocks) * capacity)
-        damaged(displayName, QStringLiteral("the header counts %1 records, more than its %2 blocks can hold")
+        damaged(displayName, QCoreApplication::translate(
+                                 "ParadoxTable", "the header counts %1 records, more than its %2 blocks can hold")
                                  .arg(h.numRecords())
                                  .arg(fileBlocks));
     if ((h.firstBlock() == 0) != (h.lastBlock() == 0) || h.firstBlock() > fileBlocks || h.lastBlock() > fileBlocks)
-        damaged(displayName, QStringLiteral("the first block (%1) or last block (%2) lies outside the %3 blocks")
+        damaged(displayName, QCoreApplication::translate(
+                                 "ParadoxTable", "the first block (%1) or last block (%2) lies outside the %3 blocks")
                                  .arg(h.firstBlock())
                                  .arg(h.lastBlock())
                                  .arg(fileBlocks));
     if (h.firstFreeBlock() > fileBlocks)
-        damaged(displayName, QStringLiteral("the first free block (%1) lies outside the %2 blocks")
-                                 .arg(h.firstFreeBlock())
-                                 .arg(fileBlocks));
+        damaged(displayName,
+                QCoreApplication::translate("ParadoxTable", "the first free block (%1) lies outside the %2 blocks")
+                    .arg(h.firstFreeBlock())
+                    .arg(fileBlocks));
 
     s.records.reserve(qsizetype(h.numRecords()) * recordSize);
     std::vector<bool> visited(size_t(fileBlocks) + 1, false);
@@ -71,11 +79,13 @@ TableSnapshot TableSnapshot::read(int fd, const QString &displayName)
     int last = 0;
     for (qint64 block = h.firstBlock(); block != 0;) {
         if (block > fileBlocks)
-            damaged(displayName, QStringLiteral("block %1 of the chain lies outside the %2 blocks the header counts")
-                                     .arg(block)
-                                     .arg(fileBlocks));
+            damaged(displayName,
+                    QCoreApplication::translate("ParadoxTable",
+                                                "block %1 of the chain lies outside the %2 blocks the header counts")
+                        .arg(block)
+                        .arg(fileBlocks));
         if (visited[size_t(block)])
-            damaged(displayName, QStringLiteral("the block chain has a loop"));
+            damaged(displayName, QCoreApplication::translate("ParadoxTable", "the block chain has a loop"));
         visited[size_t(block)] = true;
         const qint64 blockStart = h.headerSize() + (block - 1) * blockSize;
         if (block < chunkFirst || block >= chunkFirst + chunkBlocks) {
@@ -86,25 +96,32 @@ TableSnapshot TableSnapshot::read(int fd, const QString &displayName)
                            displayName);
         }
         if (blockStart + BlockHeaderSize > fileSize)
-            damaged(displayName, QStringLiteral("the file is truncated (block %1 is cut short)").arg(block));
+            damaged(displayName,
+                    QCoreApplication::translate("ParadoxTable", "the file is truncated (block %1 is cut short)")
+                        .arg(block));
         const char *b = chunk.constData() + (block - chunkFirst) * blockSize;
         const int addDataSize = qint16(le16(b + 4));
         const int count = addDataSize < 0 ? 0 : addDataSize / recordSize + 1;
         if (count > capacity)
-            damaged(displayName, QStringLiteral("a block holds more records than fit in it"));
+            damaged(displayName,
+                    QCoreApplication::translate("ParadoxTable", "a block holds more records than fit in it"));
         if (blockStart + BlockHeaderSize + qint64(count) * recordSize > fileSize)
-            damaged(displayName, QStringLiteral("the file is truncated (block %1 is cut short)").arg(block));
+            damaged(displayName,
+                    QCoreApplication::translate("ParadoxTable", "the file is truncated (block %1 is cut short)")
+                        .arg(block));
         s.records.append(b + BlockHeaderSize, qsizetype(count) * recordSize);
         s.blocks.push_back({int(block), count});
         last = int(block);
         block = le16(b);
     }
     if (s.records.size() / recordSize != h.numRecords())
-        damaged(displayName, QStringLiteral("the header counts %1 records, the blocks hold %2")
-                                 .arg(h.numRecords())
-                                 .arg(s.records.size() / recordSize));
+        damaged(displayName,
+                QCoreApplication::translate("ParadoxTable", "the header counts %1 records, the blocks hold %2")
+                    .arg(h.numRecords())
+                    .arg(s.records.size() / recordSize));
     if (last != h.lastBlock())
-        damaged(displayName, QStringLiteral("the header names block %1 as the last, the chain ends at block %2")
+        damaged(displayName, QCoreApplication::translate(
+                                 "ParadoxTable", "the header names block %1 as the last, the chain ends at block %2")
                                  .arg(h.lastBlock())
                                  .arg(last));
     s.placeRecords();
@@ -144,7 +161,7 @@ QByteArray TableSnapshot::image(TableHeader &header, const QByteArray &records)
     const qint64 count = records.size() / recordSize;
     const qint64 blocks = (count + perBlock - 1) / perBlock;
     if (blocks > 0xFFFF)
-        throw EDatabaseError(QStringLiteral("The table is full"));
+        throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "The table is full"));
     header.setLayout(int(count), int(blocks));
 
     QByteArray file(header.headerSize() + qsizetype(blocks) * blockSize, '\0');
