@@ -428,6 +428,8 @@ void TFrmMain::numberCards()
     // The window shows the count and takes no input until the walk ends; the grid and
     // the photo follow the walk at the pace of the notice's event handling.
     BusyNotice notice(this, {DBGrid1, Image1});
+    DBGrid1->beginWalk();
+    const auto walked = qScopeGuard([this] { DBGrid1->endWalk(); });
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();
