@@ -70,7 +70,7 @@ int runBatchExport(const BatchExportRequest &request)
 
     std::unique_ptr<ProgramForms> forms;
     try {
-        forms = std::make_unique<ProgramForms>();
+        forms = std::make_unique<ProgramForms>(TFrmMain::Use::Windowless);
         FrmMain->edSede->setText(request.campus);
         FrmMain->chBEscudo->setChecked(request.crest);
         FrmMain->showClass(request.grade, request.group);

@@ -5,9 +5,9 @@
 
 #include "report/tquickrep.h"
 
-ProgramForms::ProgramForms()
+ProgramForms::ProgramForms(TFrmMain::Use use)
 {
-    m_main = std::make_unique<TFrmMain>();
+    m_main = std::make_unique<TFrmMain>(nullptr, use);
     FrmMain = m_main.get();
     m_reporte = std::make_unique<TFrmReporte>();
     FrmReporte = m_reporte.get();

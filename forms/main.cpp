@@ -97,7 +97,7 @@ const char *const tableName = "Estudiantes.DB";
 
 } // namespace
 
-TFrmMain::TFrmMain(QWidget *parent) : QWidget(parent)
+TFrmMain::TFrmMain(QWidget *parent, Use use) : QWidget(parent), m_use(use)
 {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleForm), true);
     Q_UNUSED(factoryInstalled);
@@ -151,13 +151,15 @@ void TFrmMain::bindTable()
     DSEstudiantes->setObjectName(QStringLiteral("DSEstudiantes"));
     DSEstudiantes->setDataSet(TblEstudiantes);
     DSEstudiantes->setAutoEdit(true);
-    connect(DSEstudiantes, &TDataSource::dataChange, this, [this](QObject *sender, TField *field) {
-        Notification::receive([&] { DSEstudiantesDataChange(sender, field); });
-    });
-
-    DBGrid1->setDataSource(DSEstudiantes);
     DBGrid1->setColumns(DBGrid1->property("columns").toStringList(),
                         DBGrid1->property("editableColumns").toStringList());
+    // A window nobody sees neither follows the table nor loads its photos.
+    if (m_use == Use::Window) {
+        connect(DSEstudiantes, &TDataSource::dataChange, this, [this](QObject *sender, TField *field) {
+            Notification::receive([&] { DSEstudiantesDataChange(sender, field); });
+        });
+        DBGrid1->setDataSource(DSEstudiantes);
+    }
 
     TblEstudiantes->open();
 }
@@ -428,6 +430,8 @@ void TFrmMain::numberCards()
     // The window shows the count and takes no input until the walk ends; the grid and
     // the photo follow the walk at the pace of the notice's event handling.
     BusyNotice notice(this, {DBGrid1, Image1});
+    DBGrid1->beginWalk();
+    const auto walked = qScopeGuard([this] { DBGrid1->endWalk(); });
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();

@@ -21,7 +21,11 @@ class SearchBox;
 class TFrmMain : public QWidget, public Ui::TFrmMain {
     Q_OBJECT
 public:
-    explicit TFrmMain(QWidget *parent = nullptr);
+    // A window that is shown, or one that a run without windows uses for its table and
+    // boxes alone (--export-pdf): its grid and photo box are left off the table, so that
+    // walking the table moves no grid and loads no photo that nobody sees.
+    enum class Use { Window, Windowless };
+    explicit TFrmMain(QWidget *parent = nullptr, Use use = Use::Window);
     ~TFrmMain() override;
 
     TTable *TblEstudiantes = nullptr;
@@ -87,6 +91,7 @@ private:
     void goToStudent(const MissingPhoto &student);
     void importClassPhotos();
 
+    Use m_use;
     FormActivation *m_activation = nullptr;
     QAction *m_findAction = nullptr;
     SearchBox *m_search = nullptr;

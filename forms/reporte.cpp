@@ -7,6 +7,7 @@
 
 #include "base/exception.h"
 #include "base/winpath.h"
+#include "controls/dbgrid.h"
 #include "controls/reportpreviewer.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
@@ -109,6 +110,10 @@ TFrmReporte::TFrmReporte(QWidget *owner) : QWidget(owner)
     const QString layout = layoutFile();
     // Bound first, so that the layout's field elements are checked against the table.
     QuickRep1->setDataSet(FrmMain->TblEstudiantes);
+    // The main window's grid follows every walk of the cards on screen; assistive tools
+    // hear of it at the walk's pace.
+    connect(QuickRep1, &TQuickRep::walkStarted, FrmMain->DBGrid1, &TDBGrid::beginWalk);
+    connect(QuickRep1, &TQuickRep::walkFinished, FrmMain->DBGrid1, &TDBGrid::endWalk);
     loadLayout(layout);
     QuickRep1->setTitleSource(&TFrmReporte::cardSheetTitle);
     QuickRep1Preview = new ReportPreviewer(QuickRep1, this);

@@ -48,6 +48,8 @@ TDBGrid::TDBGrid(QWidget *parent)
     connect(m_delegate, &DBGridDelegate::textEdited, this, &TDBGrid::startEditing);
     connect(m_delegate, &DBGridDelegate::commandKey, this, &TDBGrid::handleCommandKey);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::fitColumns);
+    m_walkPace.setInterval(WalkAnnounceMs);
+    connect(&m_walkPace, &QTimer::timeout, this, &TDBGrid::announceWalk);
 }
 
 TDBGrid::~TDBGrid() = default;
@@ -674,10 +676,16 @@ bool TDBGrid::pasteIntoCell(QKeyEvent *event)
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // The selected row is announced before the view announces the focus on its cell.
-    DBGridAccessible::announceCurrentRow(this, previous.isValid() ? previous.row() : -1,
-                                         current.isValid() ? current.row() : -1);
-    QTableView::currentChanged(current, previous);
+    if (m_walks > 0) {
+        // Told at the walk's pace (announceWalk): the table view's own focus event on the
+        // cell is left out as well.
+        QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
+    } else {
+        // The selected row is announced before the view announces the focus on its cell.
+        DBGridAccessible::announceCurrentRow(this, previous.isValid() ? previous.row() : -1,
+                                             current.isValid() ? current.row() : -1);
+        QTableView::currentChanged(current, previous);
+    }
     TTable *t = table();
     if (m_following || !t || !current.isValid() || current.row() == t->recNo())
         return;
@@ -687,4 +695,45 @@ void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
     if (t->recNo() != current.row())
         QMetaObject::invokeMethod(
             this, [this] { followTable(); }, Qt::QueuedConnection);
+}
+
+// The table view tells assistive tools of the cells its selection gains and loses; in a
+// walk that is part of the change of row told at the walk's pace.
+void TDBGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (m_walks > 0)
+        QAbstractItemView::selectionChanged(selected, deselected); // NOLINT(bugprone-parent-virtual-call)
+    else
+        QTableView::selectionChanged(selected, deselected);
+}
+
+void TDBGrid::beginWalk()
+{
+    if (m_walks++ > 0)
+        return;
+    const QModelIndex current = currentIndex();
+    m_announcedRow = current.isValid() ? current.row() : -1;
+    m_announcedColumn = current.isValid() ? current.column() : -1;
+    m_walkPace.start();
+}
+
+void TDBGrid::endWalk()
+{
+    if (m_walks == 0 || --m_walks > 0)
+        return;
+    m_walkPace.stop();
+    announceWalk();
+}
+
+void TDBGrid::announceWalk()
+{
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    const int column = current.isValid() ? current.column() : -1;
+    if (row == m_announcedRow && column == m_announcedColumn)
+        return;
+    DBGridAccessible::announceCurrentRow(this, m_announcedRow, row);
+    DBGridAccessible::announceCurrentCell(this, row, column);
+    m_announcedRow = row;
+    m_announcedColumn = column;
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 
@@ -36,6 +37,15 @@ public:
     bool isMarked(int row) const;
     void clearMarks();
 
+    // A walk through the table (a card report's, the numbering) runs between beginWalk()
+    // and endWalk(), which may nest. The grid follows it on screen as ever, but assistive
+    // tools hear of it only every WalkAnnounceMs and when it ends: each time one change of
+    // row, from the cell they last heard of to the current one, told as a single move
+    // tells it, in place of the selection and focus events of every record passed.
+    static constexpr int WalkAnnounceMs = 100;
+    void beginWalk();
+    void endWalk();
+
 signals:
     void marksChanged();
 
@@ -53,6 +63,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -84,6 +95,8 @@ private:
     void setMarked(int row, bool marked);
     int firstColumn() const;
     int lastColumn() const;
+    // Tells assistive tools of the move from the cell they last heard of during the walk.
+    void announceWalk();
 
     QPointer<TDataSource> m_source;
     DBGridModel *m_model;
@@ -92,4 +105,8 @@ private:
     int m_wheelAngle = 0;  // wheel turn not yet making a whole notch
     int m_markAnchor = -1; // the row last marked or unmarked one at a time
     QMenu *m_menu = nullptr;
+    int m_walks = 0;         // walks running, nested
+    int m_announcedRow = -1; // the current cell assistive tools last heard of in a walk
+    int m_announcedColumn = -1;
+    QTimer m_walkPace;
 };

@@ -48,6 +48,16 @@ void DBGridAccessible::announceCurrentRow(TDBGrid *grid, int previousRow, int cu
     QAccessible::updateAccessibility(&within);
 }
 
+void DBGridAccessible::announceCurrentCell(TDBGrid *grid, int row, int column)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!QAccessible::isActive() || row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount())
+        return;
+    QAccessibleEvent event(grid, QAccessible::Focus);
+    event.setChild(childIndex(grid, row, column));
+    QAccessible::updateAccessibility(&event);
+}
+
 int DBGridAccessible::childIndex(const TDBGrid *grid, int row, int column)
 {
     return (row + 1) * (grid->model()->columnCount() + 1) + column + 1;

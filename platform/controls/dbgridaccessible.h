@@ -22,6 +22,9 @@ public:
     static QAccessibleInterface *create(const QString &className, QObject *object);
     // Tells assistive tools that the selected row moved with the current record.
     static void announceCurrentRow(TDBGrid *grid, int previousRow, int currentRow);
+    // Tells assistive tools that the focus is on that cell, as the table view tells it of
+    // its current cell.
+    static void announceCurrentCell(TDBGrid *grid, int row, int column);
     // The child number of a position in the table; -1 stands for the header row or column.
     static int childIndex(const TDBGrid *grid, int row, int column);
     // The row that is read as selected: the current record's, or -1.

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -95,6 +96,8 @@ bool TQuickRep::layoutPages(const PageLayouter::PageSink &sink, const PageLayout
     if (m_layingOut)
         throw EReportError(QCoreApplication::translate("TQuickRep", "The report is already being laid out"));
     LayoutRunning running(m_layingOut);
+    emit walkStarted();
+    const auto finished = qScopeGuard([this] { emit walkFinished(); });
     PageLayouter layouter(m_setup, *m_band, m_data.data());
     layouter.setProgress(progress);
     layouter.setFirstPlace(m_firstPlace);

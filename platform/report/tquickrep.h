@@ -82,6 +82,12 @@ public:
     // Writes pages laid out before to a PDF file the same way.
     void exportPdf(const PageModel &pages, const QString &fileName) const;
 
+signals:
+    // Each walk of the data set (every layout: preview, printing, export) begins and ends
+    // with these, the end also when the walk fails.
+    void walkStarted();
+    void walkFinished();
+
 private:
     PageSetup m_setup;
     QFont m_font;

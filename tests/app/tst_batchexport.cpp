@@ -111,6 +111,8 @@ private slots:
     void chosenCards();
     void missingPhotos_data();
     void missingPhotos();
+    void photosNobodySees_data();
+    void photosNobodySees();
 };
 
 void TstBatchExport::exportPdf_data()
@@ -543,6 +545,47 @@ void TstBatchExport::missingPhotos()
                  output.split(QLatin1Char('\n')));
     else
         QVERIFY(run.readAllStandardOutput().isEmpty());
+}
+
+void TstBatchExport::photosNobodySees_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("notice"); // on standard error; empty: no notice of photos
+    QTest::newRow("photos not on the card") << QByteArray("[ACTION]\r\n") << QString();
+    QTest::newRow("photos on the card")
+        << QByteArray("[ACTION]\r\nfotoEnCarnet=si\r\n")
+        << QStringLiteral("3 card(s) went without the student's photo (no IdFoto, no such file in imagenes, or not "
+                          "a picture): their frame is left white.");
+}
+
+// The hidden main window's photo box loads no photo: every photo file here would stop
+// the run with "JPEG error #51" if it were read for the box. The photos that the cards
+// print are read, and told of as unusable.
+void TstBatchExport::photosNobodySees()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, notice);
+    SchoolFolder folder;
+    const QVector<Student> roll{{QStringLiteral("Ana Ruiz"), 5, QStringLiteral("A"), QStringLiteral("ana")},
+                                {QStringLiteral("Beto Gil"), 5, QStringLiteral("A"), QStringLiteral("beto")},
+                                {QStringLiteral("Ciro Paz"), 5, QStringLiteral("A"), QStringLiteral("ciro")}};
+    folder.writeComplete(roll);
+    for (const Student &student : roll)
+        folder.writeFile(QStringLiteral("imagenes/%1.jpg").arg(student.photoId),
+                         QByteArray("\xff\xd8\xff\xe0 not a picture"));
+    folder.writeSettings(settings);
+    const QString pdf = folder.root() + QStringLiteral("/cards.pdf");
+
+    const ExportRun run(folder, pdf);
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == 0 && !run.errors.contains(QStringLiteral("JPEG error")), qPrintable(run.errors));
+    if (notice.isEmpty())
+        QVERIFY2(!run.errors.contains(QStringLiteral("without the student's photo")), qPrintable(run.errors));
+    else
+        QVERIFY2(run.errors.contains(notice), qPrintable(run.errors));
+    const QString text = pdfText(pdf);
+    for (const Student &student : roll)
+        QVERIFY2(text.contains(student.name), qPrintable(student.name));
 }
 
 void TstBatchExport::cr80Cards_data()

@@ -49,6 +49,18 @@ QSet<int> childrenOfRow(int row)
     return children;
 }
 
+// The grid's events of the kinds a move of the current record sends, as (type, child).
+QSet<QPair<int, int>> moveEvents(const TDBGrid *grid)
+{
+    QSet<QPair<int, int>> events;
+    for (const SeenEvent &e : std::as_const(seenEvents)) {
+        if (e.object == grid && (e.type == QAccessible::SelectionAdd || e.type == QAccessible::SelectionRemove ||
+                                 e.type == QAccessible::SelectionWithin || e.type == QAccessible::Focus))
+            events.insert({int(e.type), e.child});
+    }
+    return events;
+}
+
 QAccessibleTableInterface *tableOf(TDBGrid *grid)
 {
     return QAccessible::queryAccessibleInterface(grid)->tableInterface();
@@ -81,6 +93,9 @@ private slots:
     void focusChildIsTheEditorWhileEditing();
     void noStaleCellsAfterModelChanges_data();
     void noStaleCellsAfterModelChanges();
+    void walkIsToldAsOneMove_data();
+    void walkIsToldAsOneMove();
+    void walkIsToldAtItsPace();
 };
 
 void TstDBGridAccessible::initTestCase()
@@ -374,6 +389,90 @@ void TstDBGridAccessible::noStaleCellsAfterModelChanges()
     }
     for (int row = 0; row < rowsAfter; ++row)
         QCOMPARE(grid->tableInterface()->cellAt(row, 0)->text(QAccessible::Name), w.cellText(row, 0));
+}
+
+void TstDBGridAccessible::walkIsToldAsOneMove_data()
+{
+    QTest::addColumn<QList<int>>("path"); // the rows the walk moves to, in order
+    QTest::addColumn<bool>("nested");
+    QTest::newRow("to the last record") << QList<int>{1, 2} << false;
+    QTest::newRow("back to where it began") << QList<int>{1, 2, 0} << false;
+    QTest::newRow("a walk inside a walk") << QList<int>{2, 1} << true;
+}
+
+// However many records a walk passes, assistive tools hear nothing while it runs and, when
+// it ends, what a single move from its first record to its last tells them; what they
+// read of the grid then is what they read after that move.
+void TstDBGridAccessible::walkIsToldAsOneMove()
+{
+    QFETCH(QList<int>, path);
+    QFETCH(bool, nested);
+    constexpr int column = 1;
+    const int last = path.constLast();
+    QSet<QPair<int, int>> singleMove;
+    {
+        GridWindow w(TableFixture::threeStudents());
+        w.goToCell(0, column);
+        seenEvents.clear();
+        w.table.moveTo(last);
+        singleMove = moveEvents(w.grid);
+    }
+
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, column);
+    seenEvents.clear();
+    w.grid->beginWalk();
+    for (const int row : path) {
+        if (nested && row == path.constLast())
+            w.grid->beginWalk();
+        w.table.moveTo(row);
+        QCOMPARE(w.grid->currentIndex(), w.cell(row, column)); // the grid follows on screen
+    }
+    if (nested) {
+        w.grid->endWalk();
+        QVERIFY(moveEvents(w.grid).isEmpty());
+    }
+    QVERIFY(moveEvents(w.grid).isEmpty());
+    w.grid->endWalk();
+    QCOMPARE(moveEvents(w.grid), singleMove);
+    QCOMPARE(singleMove.isEmpty(), last == 0);
+
+    QAccessibleTableInterface *table = tableOf(w.grid);
+    QCOMPARE(table->selectedRows(), QList<int>{last});
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns.size(); ++c) {
+            const QAccessible::State state = table->cellAt(r, c)->state();
+            QCOMPARE(bool(state.selected), r == last);
+            QCOMPARE(bool(state.focused), r == last && c == column);
+        }
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.grid)->focusChild(), table->cellAt(last, column));
+
+    // After the walk every move is told at once again.
+    seenEvents.clear();
+    w.table.moveTo(last == 0 ? 1 : 0);
+    QVERIFY(!announced(w.grid, QAccessible::SelectionAdd).isEmpty());
+}
+
+// A walk that lets the event loop run tells the row it has reached once an interval, and
+// nothing more while it stays there.
+void TstDBGridAccessible::walkIsToldAtItsPace()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, 0);
+    seenEvents.clear();
+    w.grid->beginWalk();
+    w.table.moveTo(1);
+    QVERIFY(moveEvents(w.grid).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(announced(w.grid, QAccessible::SelectionAdd), childrenOfRow(1), 5000);
+    QCOMPARE(announced(w.grid, QAccessible::SelectionRemove), childrenOfRow(0));
+    seenEvents.clear();
+    QTest::qWait(3 * TDBGrid::WalkAnnounceMs);
+    QVERIFY(moveEvents(w.grid).isEmpty());
+    w.table.moveTo(2);
+    w.grid->endWalk();
+    QCOMPARE(announced(w.grid, QAccessible::SelectionAdd), childrenOfRow(2));
+    QCOMPARE(announced(w.grid, QAccessible::SelectionRemove), childrenOfRow(1));
 }
 
 QTEST_MAIN(TstDBGridAccessible)
