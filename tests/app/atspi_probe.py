@@ -131,10 +131,16 @@ def check_grid(grid, events):
     # F2 opens the cell editor: it takes the focus, is named after its column, and is
     # what lies where the cell is.
     before = len(events.seen)
-    subprocess.run(["xdotool", "key", "F2"], check=True)
     editors = lambda: [s for s in events.sources("focused", before) if s.getRole() != pyatspi.ROLE_TABLE_CELL]
-    # A loaded machine may take long to open the editor: the wait is generous, not a bound.
-    editor = (poll(editors, seconds=60) or [None])[0]
+    # A loaded machine may take long to open the editor, and a key pressed while the
+    # program has not yet taken the click in may go nowhere: the key is pressed again
+    # while no editor has taken the focus. The waits are generous, not bounds.
+    editor = None
+    for _ in range(3):
+        subprocess.run(["xdotool", "key", "F2"], check=True)
+        editor = (poll(editors, seconds=20) or [None])[0]
+        if editor is not None:
+            break
     if editor is None:
         failures.append("no editor took the focus after F2")
     elif editor.name != PHOTO_COLUMN or not has(editor, pyatspi.STATE_EDITABLE):
