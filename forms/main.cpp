@@ -116,7 +116,7 @@ TFrmMain::TFrmMain(QWidget *parent, Use use) : QWidget(parent), m_use(use)
     // included, exists when the table opens and the first photo is loaded.
     bindTable();
     createActions();
-    new PhotoDrop(TblEstudiantes, Image1, this);
+    new PhotoDrop(TblEstudiantes, DBGrid1, Image1, this);
     // The first control of the tab order has the focus when the window first shows.
     EdIGrado->setFocus();
 }

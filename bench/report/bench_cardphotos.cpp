@@ -6,6 +6,12 @@
 // that neither the decoder nor the PDF's compression gets an easy picture: camera-sized
 // (1,200 x 1,600 pixels) and the size of a school's identity photo (480 x 640), the
 // second argument being the photo's height.
+//
+// "layout_extra_vs_without" is what the photos and the code add to the layout alone (the
+// photos read, cut and compressed as JPEG on the thread pool, the code encoded), against
+// the same baseline: a PDF writer that embeds each photo's JPEG as it is, rather than
+// compressing the picture again as Qt's writer does, takes about 1 + this, plus the
+// writing of the extra bytes.
 #include "cardfixture.h"
 #include "report/barcodeelement.h"
 #include "report/photoelement.h"
@@ -71,7 +77,7 @@ void BM_PdfWithPhotos(benchmark::State &state)
     const QString with = f.dir.filePath(QStringLiteral("with.pdf"));
     const QString without = f.dir.filePath(QStringLiteral("without.pdf"));
     QElapsedTimer timer;
-    qint64 withNs = 0, withoutNs = 0;
+    qint64 withNs = 0, withoutNs = 0, layoutWithNs = 0, layoutWithoutNs = 0;
     for (auto _ : state) {
         switchOn(f, true);
         timer.start();
@@ -82,10 +88,17 @@ void BM_PdfWithPhotos(benchmark::State &state)
         timer.start();
         f.report.exportPdf(without);
         withoutNs += timer.nsecsElapsed();
+        for (const bool on : {true, false}) {
+            switchOn(f, on);
+            timer.start();
+            f.report.layoutPages([](ReportPage &&) {});
+            (on ? layoutWithNs : layoutWithoutNs) += timer.nsecsElapsed();
+        }
         state.ResumeTiming();
     }
     const double cards = double(state.range(0));
     state.counters["time_vs_without"] = double(withNs) / double(withoutNs);
+    state.counters["layout_extra_vs_without"] = double(layoutWithNs - layoutWithoutNs) / double(withoutNs);
     state.counters["KB_per_card"] = double(QFileInfo(with).size()) / 1024.0 / cards;
     state.counters["KB_per_card_without"] = double(QFileInfo(without).size()) / 1024.0 / cards;
     state.counters["extra_KB_per_card"] = double(QFileInfo(with).size() - QFileInfo(without).size()) / 1024.0 / cards;

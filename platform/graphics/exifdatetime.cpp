@@ -1,5 +1,7 @@
 #include "exifdatetime.h"
 
+#include "heifreader.h"
+
 #include <QFile>
 #include <optional>
 
@@ -131,7 +133,12 @@ namespace ExifDateTime {
 
 QDateTime taken(const QByteArray &jpegHead)
 {
-    TiffReader tiff(exifTiff(jpegHead));
+    return takenFromTiff(exifTiff(jpegHead));
+}
+
+QDateTime takenFromTiff(QByteArrayView tiffData)
+{
+    TiffReader tiff(tiffData);
     if (!tiff.readByteOrder())
         return {};
     const std::optional<qint64> pointer = tiff.entry(tiff.firstIfd(), exifIfdPointer);
@@ -151,7 +158,10 @@ QDateTime takenFromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return taken(file.read(headBytes));
+    const QByteArray head = file.read(headBytes);
+    if (HeifReader::isHeif(head))
+        return takenFromTiff(HeifReader::exifTiff(path));
+    return taken(head);
 }
 
 } // namespace ExifDateTime

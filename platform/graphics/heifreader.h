@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -9,6 +10,14 @@ namespace HeifReader {
 
 // Whether libheif has a decoder for HEVC-coded pictures on this system.
 bool available();
+
+// Whether the first bytes of a file are those of a HEIF file that libheif reads.
+bool isHeif(const QByteArray &head);
+
+// The TIFF structure of the Exif block of the file's primary picture (its byte order
+// mark first, past the offset that the block starts with); empty when the file is no
+// HEIF file libheif reads, holds no Exif block, or one that is damaged.
+QByteArray exifTiff(const QString &path);
 
 // The picture of the file, upright. Throws EInvalidGraphic with libheif's reason, or
 // when the picture is larger than a picture may be.

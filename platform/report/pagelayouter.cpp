@@ -8,6 +8,7 @@
 #include "tqrprintable.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 const Distance PositionStep = Distance::mm(0.1);
@@ -43,6 +44,14 @@ bool holds(const PageRegion &region, const RectMm &box, Distance growth)
     return across && down;
 }
 
+// The bands laid out ahead of one that waits for its later items: enough to keep every
+// core busy with the items of the bands after it, few enough that the pictures they hold
+// stay a handful.
+qsizetype bandsAhead()
+{
+    return std::max(4, 2 * QThread::idealThreadCount());
+}
+
 // Where a side of 'size' starts on a page of 'room': centred, or at the edge when larger.
 Distance centred(Distance size, Distance room)
 {
@@ -59,6 +68,7 @@ bool PageLayouter::run(const PageSink &sink)
     QHash<const void *, QImage> pictures;
     m_page = ReportPage();
     m_pageStarted = false;
+    m_waiting.clear();
     for (const TQRPrintable *element : m_band.elements())
         element->beginRun();
 
@@ -68,7 +78,7 @@ bool PageLayouter::run(const PageSink &sink)
         m_data->first();
     if (!hadData || m_data->eof()) {
         QCoreApplication::processEvents();
-        placeBand(nullptr, pictures, sink);
+        queueBand(layOutBand(nullptr, pictures), sink);
     } else {
         int placed = 0;
         while (true) {
@@ -78,7 +88,7 @@ bool PageLayouter::run(const PageSink &sink)
                     "TQuickRep", "The report's data set was removed while the report was laid out"));
             if (m_data->eof())
                 break;
-            placeBand(m_data.data(), pictures, sink);
+            queueBand(layOutBand(m_data.data(), pictures), sink);
             if (m_progress && !m_progress(++placed)) {
                 complete = false;
                 break;
@@ -86,22 +96,24 @@ bool PageLayouter::run(const PageSink &sink)
             m_data->next();
         }
     }
+    while (!m_waiting.empty())
+        placeFirstWaiting(sink);
     if (m_pageStarted)
         sink(std::move(m_page));
     m_page = ReportPage();
     return complete;
 }
 
-void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink)
+PageLayouter::LaidOutBand PageLayouter::layOutBand(const TDataSet *record, QHash<const void *, QImage> &pictures) const
 {
     static const TextMeasure measure;
     const bool regions = !m_setup.regions.isEmpty();
-    BandContext context{record,     measure, pictures,  regions ? Distance() : m_setup.marginLeft,
-                        Distance(), {},      Distance()};
+    BandContext context{record,     measure, pictures,   regions ? Distance() : m_setup.marginLeft,
+                        Distance(), {},      Distance(), {}};
     // Each element places at most one item: the band's items take their room at once,
     // and no more, since the pages of a preview are kept until it closes.
     context.items.reserve(m_band.elements().size());
-    QList<Distance> growths; // of each item's element, for the regions
+    LaidOutBand band;
     for (const TQRPrintable *element : m_band.elements()) {
         if (!element->isEnabled())
             continue;
@@ -112,15 +124,44 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
         const Distance grownBefore = context.growth;
         context.growth = Distance();
         element->layout(context);
-        growths.resize(context.items.size(), context.growth);
+        band.growths.resize(context.items.size(), context.growth);
         context.growth = std::max(grownBefore, context.growth);
     }
-    if (regions) {
-        placeRegions(std::move(context.items), growths, sink);
+    band.items = std::move(context.items);
+    band.growth = context.growth;
+    band.later = std::move(context.later);
+    return band;
+}
+
+void PageLayouter::queueBand(LaidOutBand &&band, const PageSink &sink)
+{
+    if (band.later.isEmpty() && m_waiting.empty()) {
+        placeBand(std::move(band), sink);
+        return;
+    }
+    m_waiting.push_back(std::move(band));
+    while (qsizetype(m_waiting.size()) > bandsAhead())
+        placeFirstWaiting(sink);
+}
+
+void PageLayouter::placeFirstWaiting(const PageSink &sink)
+{
+    LaidOutBand band = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    for (const LaterItem &later : std::as_const(band.later))
+        band.items[later.index] = later.finish();
+    band.later.clear();
+    placeBand(std::move(band), sink);
+}
+
+void PageLayouter::placeBand(LaidOutBand &&band, const PageSink &sink)
+{
+    if (!m_setup.regions.isEmpty()) {
+        placeRegions(std::move(band.items), band.growths, sink);
         return;
     }
 
-    const Distance bandHeight = m_band.height() + context.growth;
+    const Distance bandHeight = m_band.height() + band.growth;
     const Distance bottomLimit = m_setup.pageHeight() - m_setup.marginBottom;
     const Distance room = (bottomLimit - m_position).roundedTo(PositionStep);
     if (!m_pageStarted || room < bandHeight.roundedTo(PositionStep)) {
@@ -139,9 +180,9 @@ void PageLayouter::placeBand(const TDataSet *record, QHash<const void *, QImage>
         RectMm{m_setup.marginLeft, m_position, m_band.width(), bandHeight}.translated(m_setup.shiftX, m_setup.shiftY);
     const Distance dx = m_setup.shiftX;
     const Distance dy = m_position + m_setup.shiftY;
-    for (PlacedItem &item : context.items)
+    for (PlacedItem &item : band.items)
         moveItem(item, dx, dy);
-    placed.items = std::move(context.items);
+    placed.items = std::move(band.items);
     m_page.bands.append(std::move(placed));
     m_position = (m_position + bandHeight).roundedTo(PositionStep);
 }

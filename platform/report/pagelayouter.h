@@ -1,9 +1,11 @@
 #pragma once
 
+#include "bandcontext.h"
 #include "pagemodel.h"
 #include "pagesetup.h"
 
 #include <QPointer>
+#include <deque>
 #include <functional>
 
 class TDataSet;
@@ -18,6 +20,11 @@ class TQRBand;
 // margin is less than its height rounded the same way, growth included, so a band
 // never runs off the paper; the first band of a page is placed whatever its height.
 // The event loop runs before each band so windows stay responsive.
+//
+// Items that an element finishes later (BandContext::later: photos prepared on other
+// threads) let the layout go on with the bands after theirs: such a band waits, with
+// every band after it, until a window of bands is laid out ahead of it, then is finished
+// and placed; the pages and their order are the same as without waiting.
 //
 // With page regions (PageSetup::regions) each record's band gives a page of its own for
 // every printed region instead, holding one band: the region with its elements, placed
@@ -45,7 +52,20 @@ public:
     bool run(const PageSink &sink);
 
 private:
-    void placeBand(const TDataSet *record, QHash<const void *, QImage> &pictures, const PageSink &sink);
+    // One printing of the band laid out, not yet placed on a page.
+    struct LaidOutBand {
+        QList<PlacedItem> items;
+        QList<Distance> growths; // of each item's element, for the regions
+        Distance growth;
+        QList<LaterItem> later;
+    };
+
+    LaidOutBand layOutBand(const TDataSet *record, QHash<const void *, QImage> &pictures) const;
+    // Places the band at once when nothing waits, else queues it behind the waiting ones.
+    void queueBand(LaidOutBand &&band, const PageSink &sink);
+    // Finishes the first waiting band and places it.
+    void placeFirstWaiting(const PageSink &sink);
+    void placeBand(LaidOutBand &&band, const PageSink &sink);
     // Moves the position of the first page down past the places before the first one.
     void skipUsedPlaces(Distance bandHeight);
     // The laid-out items of one printing of the band, each with the growth its element
@@ -59,5 +79,6 @@ private:
     int m_firstPlace = 1;
     ReportPage m_page;
     bool m_pageStarted = false;
+    std::deque<LaidOutBand> m_waiting;
     Distance m_position;
 };

@@ -4,13 +4,18 @@
 #include "base/exception.h"
 #include "base/winpath.h"
 #include "data/tdataset.h"
+#include "graphics/camerapicture.h"
 #include "graphics/picturelimits.h"
 #include "graphics/tpicture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QThreadPool>
 #include <cmath>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -81,6 +86,64 @@ QImage readMetafile(const QString &fileName, const QSize &target)
     }
 }
 
+bool isMetafile(const QString &fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    return extension == QLatin1String("wmf") || extension == QLatin1String("emf");
+}
+
+// The picture cut for the box, and the same as the JPEG a PDF writer may take as it is.
+struct PreparedPhoto {
+    QImage image;
+    QByteArray jpeg;
+};
+
+PreparedPhoto prepare(const QString &fileName, const QSize &target)
+{
+    PreparedPhoto photo;
+    photo.image = PhotoElement::cutToFill(fileName, target);
+    if (!photo.image.isNull()) {
+        try {
+            photo.jpeg = CameraPicture::toJpeg(photo.image);
+        } catch (const Exception &) {
+            // The picture is still drawn; the writer compresses it itself.
+        }
+    }
+    return photo;
+}
+
+// The photo prepared on Qt's thread pool while the layout goes on. Metafiles are played
+// on the calling thread: their players share one code page converter.
+std::shared_future<PreparedPhoto> prepareAhead(const QString &fileName, const QSize &target)
+{
+    auto promise = std::make_shared<std::promise<PreparedPhoto>>();
+    std::shared_future<PreparedPhoto> photo = promise->get_future().share();
+    const auto work = [promise, fileName, target] {
+        try {
+            promise->set_value(prepare(fileName, target));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    };
+    if (isMetafile(fileName))
+        work();
+    else
+        QThreadPool::globalInstance()->start(work);
+    return photo;
+}
+
+PlacedShape whiteBox(const QString &name, const RectMm &box)
+{
+    PlacedShape white;
+    white.name = name;
+    white.kind = PlacedShape::Rectangle;
+    white.box = box;
+    white.pen = Qt::transparent;
+    white.penWidth = Distance();
+    white.fill = Qt::white;
+    return white;
+}
+
 } // namespace
 
 QImage PhotoElement::cutToFill(const QString &fileName, const QSize &target)
@@ -103,33 +166,35 @@ QImage PhotoElement::cutToFill(const QString &fileName, const QSize &target)
 void PhotoElement::layout(BandContext &context) const
 {
     const RectMm box = placedBox(context);
-    QImage image;
-    if (context.record) {
-        const QString text = context.record->fieldText(m_dataField);
-        const QString name = m_nameRule ? m_nameRule(text) : text;
-        if (!name.isEmpty()) {
-            const QSize target(std::max(1, int(std::ceil(box.width.toPixels(MaxDpi)))),
-                               std::max(1, int(std::ceil(box.height.toPixels(MaxDpi)))));
-            image = cutToFill(name, target);
-        }
-        if (image.isNull())
-            ++m_missing;
-    }
-    if (image.isNull()) {
-        PlacedShape white;
-        white.name = objectName();
-        white.kind = PlacedShape::Rectangle;
-        white.box = box;
-        white.pen = Qt::transparent;
-        white.penWidth = Distance();
-        white.fill = Qt::white;
-        context.items.append(white);
+    if (!context.record) {
+        context.items.append(whiteBox(objectName(), box));
         return;
     }
-    PlacedImage placed;
-    placed.name = objectName();
-    placed.box = box;
-    placed.imageRect = box;
-    placed.image = std::move(image);
-    context.items.append(std::move(placed));
+    const QString text = context.record->fieldText(m_dataField);
+    const QString name = m_nameRule ? m_nameRule(text) : text;
+    if (name.isEmpty()) {
+        ++m_missing;
+        context.items.append(whiteBox(objectName(), box));
+        return;
+    }
+    const QSize target(std::max(1, int(std::ceil(box.width.toPixels(MaxDpi)))),
+                       std::max(1, int(std::ceil(box.height.toPixels(MaxDpi)))));
+    // Named from the folder of now: the picture is read on another thread.
+    const QString fileName = QDir::current().absoluteFilePath(toNativeSeparators(name));
+    // The box stays white until the picture is there; counted when it is not.
+    context.later.append({context.items.size(), [this, box, photo = prepareAhead(fileName, target)]() -> PlacedItem {
+                              const PreparedPhoto &ready = photo.get();
+                              if (ready.image.isNull()) {
+                                  ++m_missing;
+                                  return whiteBox(objectName(), box);
+                              }
+                              PlacedImage placed;
+                              placed.name = objectName();
+                              placed.box = box;
+                              placed.imageRect = box;
+                              placed.image = ready.image;
+                              placed.jpeg = ready.jpeg;
+                              return placed;
+                          }});
+    context.items.append(whiteBox(objectName(), box));
 }

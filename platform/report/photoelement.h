@@ -13,6 +13,9 @@
 // upright by the orientation its camera wrote into it, and held at no more than
 // MaxDpi of the box. A record whose picture is not named, not there or not a picture
 // prints the box white, and is counted; the run goes on.
+//
+// The pictures are read, cut and compressed as JPEG (PlacedImage::jpeg) on Qt's thread
+// pool while the layout goes on with the records after theirs (BandContext::later).
 class PhotoElement : public TQRPrintable {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
-// A picture dropped from the file manager onto the photo box becomes the current
-// student's photo once the question naming the student is answered yes.
+// A picture dropped from the file manager onto a student's row of the grid, or onto the
+// photo box (the current student), becomes that student's photo once the question naming
+// the student is answered yes. The drags go to the main window as the window system hands
+// them over, and reach the control under the pointer as they would on a desktop.
 #include "boxcloser.h"
 #include "runningprogram.h"
 
@@ -7,6 +9,7 @@
 #include "main.h"
 #include "samples.h"
 
+#include "controls/dbgrid.h"
 #include "controls/timage.h"
 #include "db/ttable.h"
 
@@ -16,6 +19,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -30,8 +34,9 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A drag of 'files' entering 'target' at 'at' and dropped there; whether the drag was
-// accepted on entering.
+// A drag of 'files' entering the window of 'target' at the point 'at' of 'target', moved
+// there and dropped, as the window system delivers it to the window; whether the drag was
+// accepted there.
 bool dragAndDrop(QWidget *target, const QPoint &at, const QStringList &files)
 {
     QMimeData data;
@@ -39,13 +44,28 @@ bool dragAndDrop(QWidget *target, const QPoint &at, const QStringList &files)
     for (const QString &file : files)
         urls << QUrl::fromLocalFile(file);
     data.setUrls(urls);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
+    QWindow *window = target->window()->windowHandle();
+    if (!window)
         return false;
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
+    const QPoint inWindow = target->mapTo(target->window(), at);
+    QDragEnterEvent enter(inWindow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(inWindow, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+        return false;
+    }
+    QDropEvent drop(QPointF(inWindow), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
     return true;
+}
+
+// The middle of the first cell of a row of the grid, in its viewport.
+QPoint rowPoint(TDBGrid *grid, int row)
+{
+    return grid->visualRect(grid->model()->index(row, 0)).center();
 }
 
 } // namespace
@@ -57,30 +77,42 @@ private slots:
     void dropped();
     void refused_data();
     void refused();
+    void refusedOutsideTheRows();
 };
 
 void TstPhotoDrop::dropped_data()
 {
     QTest::addColumn<int>("current"); // the row of the student in view
+    QTest::addColumn<int>("onRow");   // the row dropped on; -1: the photo box
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<QString>("photo"); // the file that is the new photo; empty: none
 
-    QTest::newRow("Bruno, who had no photo")
-        << 1 << "Yes"
+    QTest::newRow("photo box: Bruno, who had no photo")
+        << 1 << -1 << "Yes"
         << "Make the picture IMG_0007.JPG the photo of Bruno?" << QStringList{"ana", "102", "carla"} << "102.jpg";
-    QTest::newRow("Ana, whose photo is kept")
-        << 0 << "Yes"
+    QTest::newRow("photo box: Ana, whose photo is kept")
+        << 0 << -1 << "Yes"
         << "Make the picture IMG_0007.JPG the photo of Ana?" << QStringList{"ana", "", "carla"} << "ana.jpg";
-    QTest::newRow("answered no") << 2 << "No"
-                                 << "Make the picture IMG_0007.JPG the photo of Carla?"
-                                 << QStringList{"ana", "", "carla"} << QString();
+    QTest::newRow("photo box: answered no")
+        << 2 << -1 << "No"
+        << "Make the picture IMG_0007.JPG the photo of Carla?" << QStringList{"ana", "", "carla"} << QString();
+    QTest::newRow("Bruno's row, Carla in view")
+        << 2 << 1 << "Yes"
+        << "Make the picture IMG_0007.JPG the photo of Bruno?" << QStringList{"ana", "102", "carla"} << "102.jpg";
+    QTest::newRow("Ana's row, whose photo is kept")
+        << 1 << 0 << "Yes"
+        << "Make the picture IMG_0007.JPG the photo of Ana?" << QStringList{"ana", "", "carla"} << "ana.jpg";
+    QTest::newRow("Carla's row, answered no")
+        << 0 << 2 << "No"
+        << "Make the picture IMG_0007.JPG the photo of Carla?" << QStringList{"ana", "", "carla"} << QString();
 }
 
 void TstPhotoDrop::dropped()
 {
     QFETCH(int, current);
+    QFETCH(int, onRow);
     QFETCH(QString, answer);
     QFETCH(QString, question);
     QFETCH(QStringList, ids);
@@ -99,8 +131,13 @@ void TstPhotoDrop::dropped()
     boxes.setAnswer(answer);
 
     w->TblEstudiantes->moveTo(current);
-    QVERIFY(dragAndDrop(w->Image1, w->Image1->rect().center(), {picture}));
+    if (onRow < 0)
+        QVERIFY(dragAndDrop(w->Image1, w->Image1->rect().center(), {picture}));
+    else
+        QVERIFY(dragAndDrop(w->DBGrid1->viewport(), rowPoint(w->DBGrid1, onRow), {picture}));
     QTRY_COMPARE(boxes.texts(), QStringList{question});
+    // The student dropped on is the one in view.
+    QCOMPARE(w->TblEstudiantes->recNo(), onRow < 0 ? current : onRow);
     QCOMPARE(program.fieldOnDisk(QStringLiteral("IdFoto")), ids);
     if (photo.isEmpty()) {
         QCOMPARE(bytesOf(photos + "ana.jpg"), anaBefore);
@@ -142,7 +179,27 @@ void TstPhotoDrop::refused()
     BoxCloser boxes;
     TFrmMain *w = program.main();
     QVERIFY(!dragAndDrop(w->Image1, QPoint(5, 5), files));
+    QVERIFY(!dragAndDrop(w->DBGrid1->viewport(), rowPoint(w->DBGrid1, 1), files));
     QVERIFY(boxes.texts().isEmpty());
+}
+
+// A picture is taken on a student's row only: not on the grid below its last row, nor
+// anywhere else in the window.
+void TstPhotoDrop::refusedOutsideTheRows()
+{
+    RunningProgram program(classOfThree());
+    const QString picture = program.folder().root() + QStringLiteral("/IMG_0001.JPG");
+    QVERIFY(
+        Samples::writeFile(picture, CameraJpeg::encode(QImage(QSize(40, 40), QImage::Format_RGB32), 1, QDateTime())));
+    BoxCloser boxes;
+    TFrmMain *w = program.main();
+    QWidget *viewport = w->DBGrid1->viewport();
+    const QPoint belowTheRows(rowPoint(w->DBGrid1, 0).x(), rowPoint(w->DBGrid1, 2).y() + 3 * w->DBGrid1->rowHeight(2));
+    QVERIFY(viewport->rect().contains(belowTheRows));
+    QVERIFY(!dragAndDrop(viewport, belowTheRows, {picture}));
+    QVERIFY(!dragAndDrop(w, QPoint(2, 2), {picture}));
+    QVERIFY(boxes.texts().isEmpty());
+    QCOMPARE(program.fieldOnDisk(QStringLiteral("IdFoto")), (QStringList{"ana", "", "carla"}));
 }
 
 QTEST_MAIN(TstPhotoDrop)

@@ -6,6 +6,7 @@
 #include "picturefolder.h"
 
 #include "base/exception.h"
+#include "cameraheic.h"
 #include "camerajpeg.h"
 #include "db/tfield.h"
 #include "db/ttable.h"
@@ -58,6 +59,7 @@ private slots:
     void newPhotoId_data();
     void newPhotoId();
     void orderOfTaking();
+    void phonePictureInOrderOfTaking();
     void planChanges_data();
     void planChanges();
     void saveAndUndo();
@@ -204,6 +206,24 @@ void TstPhotoImporter::orderOfTaking()
     for (const FolderPicture &picture : PictureFolder::inOrderOfTaking(m_pictures))
         names << QFileInfo(picture.path).fileName();
     QCOMPARE(names, (QStringList{"IMG_0003.JPG", "IMG_0002.png", "IMG_0001.jpg"}));
+}
+
+// A phone's HEIC file goes where the time of taking in its Exif block puts it, among the
+// camera's JPEG files, whatever its name and its file's time (today's).
+void TstPhotoImporter::phonePictureInOrderOfTaking()
+{
+    const QDateTime taken(QDate(2026, 5, 4), QTime(9, 2, 30));
+    const QImage scene = CameraJpeg::markedScene(64, 48, Qt::yellow, Qt::red);
+    if (!CameraHeic::write(m_pictures + QStringLiteral("/IMG_0000.HEIC"), scene,
+                           QByteArray("Exif\0\0", 6) + CameraJpeg::exifTiff(CameraJpeg::upright, taken)))
+        QSKIP("libheif has no HEVC encoder here to make the phone picture");
+    addPicture(QStringLiteral("IMG_0003.JPG"), Qt::green, 1);
+    addPicture(QStringLiteral("IMG_0001.jpg"), Qt::blue, 3);
+
+    QStringList names;
+    for (const FolderPicture &picture : PictureFolder::inOrderOfTaking(m_pictures))
+        names << QFileInfo(picture.path).fileName();
+    QCOMPARE(names, (QStringList{"IMG_0003.JPG", "IMG_0000.HEIC", "IMG_0001.jpg"}));
 }
 
 void TstPhotoImporter::planChanges_data()

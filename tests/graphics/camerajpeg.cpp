@@ -59,6 +59,19 @@ private:
 
 QByteArray exifSegment(int orientation, const QDateTime &taken, bool bigEndian)
 {
+    const QByteArray body = QByteArray("Exif\0\0", 6) + CameraJpeg::exifTiff(orientation, taken, bigEndian);
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = body.size() + 2;
+    segment.append(char(length >> 8)).append(char(length));
+    return segment + body;
+}
+
+} // namespace
+
+namespace CameraJpeg {
+
+QByteArray exifTiff(int orientation, const QDateTime &taken, bool bigEndian)
+{
     TiffWriter t(bigEndian);
     t.bytes().append(bigEndian ? QByteArray("MM\0*", 4) : QByteArray("II*\0", 4));
     t.u32(8);
@@ -77,16 +90,8 @@ QByteArray exifSegment(int orientation, const QDateTime &taken, bool bigEndian)
     t.u32(0);
     if (taken.isValid())
         t.bytes().append(text);
-    const QByteArray body = QByteArray("Exif\0\0", 6) + t.bytes();
-    QByteArray segment("\xFF\xE1", 2);
-    const int length = body.size() + 2;
-    segment.append(char(length >> 8)).append(char(length));
-    return segment + body;
+    return t.bytes();
 }
-
-} // namespace
-
-namespace CameraJpeg {
 
 QImage sensorImage(const QImage &scene, int orientation)
 {

@@ -18,6 +18,10 @@ constexpr int turnedLeft = 8;
 // 'scene', as it is seen upright, stored as a camera held with 'orientation' stores it.
 QImage sensorImage(const QImage &scene, int orientation);
 
+// The TIFF structure of an Exif block with 'orientation' and, when valid, 'taken' as
+// DateTimeOriginal.
+QByteArray exifTiff(int orientation, const QDateTime &taken, bool bigEndian = false);
+
 // A JPEG of 'sensor' carrying 'orientation' and, when valid, 'taken' as DateTimeOriginal.
 // Little- or big-endian Exif, as cameras of either kind write it.
 QByteArray encode(const QImage &sensor, int orientation, const QDateTime &taken, bool bigEndian = false);

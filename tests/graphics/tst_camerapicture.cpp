@@ -5,6 +5,7 @@
 #include "graphics/portraitframe.h"
 
 #include "base/exception.h"
+#include "cameraheic.h"
 #include "camerajpeg.h"
 #include "samples.h"
 
@@ -14,9 +15,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cstring>
-#include <libheif/heif.h>
 
 namespace {
 
@@ -36,35 +34,6 @@ bool isBaseline(const QByteArray &jpeg)
     return false;
 }
 
-// A HEIC file as a phone held on its side writes it: the picture as the sensor saw it,
-// and the orientation that turns it upright. Empty when libheif cannot encode HEVC here.
-bool writePhoneHeic(const QString &path, const QImage &sensor)
-{
-    if (!heif_have_encoder_for_format(heif_compression_HEVC))
-        return false;
-    heif_context *context = heif_context_alloc();
-    heif_image *image = nullptr;
-    heif_image_create(sensor.width(), sensor.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, sensor.width(), sensor.height(), 8);
-    int stride = 0;
-    uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    const QImage rgb = sensor.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width() * 3));
-    heif_encoder *encoder = nullptr;
-    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 90);
-    heif_encoding_options *options = heif_encoding_options_alloc();
-    options->image_orientation = heif_orientation_rotate_90_cw;
-    const bool encoded = heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok &&
-                         heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
-    heif_encoding_options_free(options);
-    heif_encoder_release(encoder);
-    heif_image_release(image);
-    heif_context_free(context);
-    return encoded;
-}
-
 } // namespace
 
 class TstCameraPicture : public QObject {
@@ -72,6 +41,8 @@ class TstCameraPicture : public QObject {
 private slots:
     void timeOfTaking_data();
     void timeOfTaking();
+    void phoneTimeOfTaking_data();
+    void phoneTimeOfTaking();
     void readUpright_data();
     void readUpright();
     void unreadable_data();
@@ -118,6 +89,50 @@ void TstCameraPicture::timeOfTaking()
     QFETCH(QByteArray, head);
     QFETCH(QDateTime, expected);
     QCOMPARE(ExifDateTime::taken(head), expected);
+}
+
+void TstCameraPicture::phoneTimeOfTaking_data()
+{
+    QTest::addColumn<QByteArray>("exif"); // the Exif block handed to libheif; empty: none
+    QTest::addColumn<bool>("farOffset");  // the block's offset to its TIFF header damaged
+    QTest::addColumn<QDateTime>("expected");
+
+    const QByteArray header("Exif\0\0", 6);
+    const QByteArray tiff = CameraJpeg::exifTiff(CameraJpeg::upright, someTime);
+    QTest::newRow("Exif header, then the TIFF") << header + tiff << false << someTime;
+    QTest::newRow("the TIFF at once, big-endian")
+        << CameraJpeg::exifTiff(CameraJpeg::turnedRight, someTime, true) << false << someTime;
+    QTest::newRow("Exif without the time")
+        << header + CameraJpeg::exifTiff(CameraJpeg::upright, QDateTime()) << false << QDateTime();
+    QTest::newRow("no Exif block") << QByteArray() << false << QDateTime();
+    QTest::newRow("offset past the block") << header + tiff << true << QDateTime();
+}
+
+// The time in a HEIC file's Exif block, read by the reader of JPEG's Exif, past the
+// offset that the block starts with.
+void TstCameraPicture::phoneTimeOfTaking()
+{
+    QFETCH(QByteArray, exif);
+    QFETCH(bool, farOffset);
+    QFETCH(QDateTime, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IMG_0001.HEIC"));
+    const QImage scene = CameraJpeg::markedScene(64, 48, Qt::white, Qt::red);
+    if (!CameraHeic::write(path, scene, exif))
+        QSKIP("libheif has no HEVC encoder here to make the phone picture");
+    if (farOffset) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype block = bytes.indexOf(QByteArray("\0\0\0\x06"
+                                                         "Exif\0\0",
+                                                         10));
+        QVERIFY(block > 0);
+        bytes.replace(block, 4, QByteArray("\0\0\xFF\xF0", 4));
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    QCOMPARE(ExifDateTime::takenFromFile(path), expected);
 }
 
 void TstCameraPicture::readUpright_data()
@@ -288,7 +303,7 @@ void TstCameraPicture::phonePicture()
     const QImage scene = CameraJpeg::markedScene(300, 400, Qt::white, Qt::red);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("IMG_0001.HEIC"));
-    if (!writePhoneHeic(path, CameraJpeg::sensorImage(scene, CameraJpeg::turnedRight)))
+    if (!CameraHeic::write(path, CameraJpeg::sensorImage(scene, CameraJpeg::turnedRight)))
         QSKIP("libheif has no HEVC encoder here to make the phone picture");
     QVERIFY(CameraPicture::isReadable(path));
     QSize full;

@@ -6,7 +6,10 @@
 #include "cardpaper.h"
 #include "controls/tqrpreview.h"
 #include "previewfixture.h"
+#include "report/barcodeelement.h"
 #include "report/pageoverflow.h"
+#include "report/photoelement.h"
+#include "report/tqrshape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -226,6 +229,45 @@ int navyPixels(const QString &pdf)
     return n;
 }
 
+// The first page of a job's document rendered at 'dpi', as a printer's raster would be.
+QImage firstPage(const QString &document, int dpi, const QTemporaryDir &dir)
+{
+    const QString prefix = dir.filePath(QStringLiteral("job%1").arg(dpi));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-png"), document, prefix});
+    const QStringList pages =
+        QDir(dir.path()).entryList({QStringLiteral("job%1*.png").arg(dpi)}, QDir::Files, QDir::Name);
+    return pages.isEmpty() ? QImage() : QImage(dir.filePath(pages.first()));
+}
+
+// The mean colour of a square of 'side' millimetres centred 'x', 'y' millimetres from
+// the page's top-left corner.
+QColor meanColour(const QImage &page, double x, double y, double side, int dpi)
+{
+    const auto px = [dpi](double mm) { return qRound(mm * dpi / 25.4); };
+    const QRect area(px(x - side / 2), px(y - side / 2), px(side), px(side));
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int py = area.top(); py <= area.bottom(); ++py) {
+        for (int pxl = area.left(); pxl <= area.right(); ++pxl) {
+            const QRgb c = page.pixel(pxl, py);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+            ++n;
+        }
+    }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+// What zbarimg reads in a PNG file, sorted.
+QStringList decodedCodes(const QString &png)
+{
+    QStringList lines = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png}).split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
 QStringList students(int from, int to)
 {
     QStringList names;
@@ -379,6 +421,7 @@ private slots:
     void unprintableMarginsOfThePrinter();
     void cr80CardsThenTheLetterSheet_data();
     void cr80CardsThenTheLetterSheet();
+    void photosAndCodesOnTheJob();
     void nothingWithoutPrinter();
 
 private:
@@ -905,6 +948,64 @@ void TestCupsPrint::cr80CardsThenTheLetterSheet()
     QCOMPARE(sheet.option(QStringLiteral("media")), QStringLiteral("Letter"));
     QCOMPARE(sheet.option(QStringLiteral("sides")), QStringLiteral("one-sided"));
     QVERIFY(!sheet.options().contains(QStringLiteral("landscape")));
+}
+
+// With the photo and the QR code switched on, the job that reaches the printer holds in
+// each card's frame its own student's photo (a red photo makes a red frame), a white
+// frame for a student whose photo is missing, and on each card a QR code that a reader
+// decodes to that card's document, at a printer's 300 dpi and at a phone photo's 190.
+// Only the document's pages are looked at, not how the program made them.
+void TestCupsPrint::photosAndCodesOnTheJob()
+{
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    for (const char *tool : {"pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
+    PreviewFixture f;
+    f.setUp(3);
+    QList<FakeDataSet::Row> rows = FakeDataSet::students(3);
+    const QStringList photos{QStringLiteral("rojo"), QStringLiteral("verde"), QStringLiteral("falta")};
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].insert(QStringLiteral("IdFoto"), photos.at(i));
+    f.data.setRows(rows);
+    f.writeJpeg(QStringLiteral("rojo.jpg"), QSize(480, 640), Qt::red);
+    f.writeJpeg(QStringLiteral("verde.jpg"), QSize(480, 640), Qt::green);
+    auto *photo = f.report.element<PhotoElement>(QStringLiteral("QRFoto"));
+    QVERIFY(photo);
+    photo->setEnabled(true);
+    photo->setNameRule([&f](const QString &id) { return f.dir.filePath(id + QStringLiteral(".jpg")); });
+    f.report.element<TQRShape>(QStringLiteral("QRShape1"))->setBrushColor(Qt::transparent);
+    f.report.element<BarcodeElement>(QStringLiteral("QRCodigoQR"))->setEnabled(true);
+
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+    const QSet<int> known = jobIds();
+    pressPrint(window);
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+    const Job job = waitForJob(known);
+    QVERIFY2(!job.document.isEmpty(), "no job completed on the test queue");
+    QCOMPARE(job.attrs.value(QStringLiteral("content-type")), QStringLiteral("application/pdf"));
+    QCOMPARE(pdfPages(job.document), 1);
+
+    QTemporaryDir dir;
+    for (const int dpi : {300, 190}) {
+        const QImage page = firstPage(job.document, dpi, dir);
+        QVERIFY2(!page.isNull(), qPrintable(QStringLiteral("the job's page at %1 dpi").arg(dpi)));
+        // The middle of each card's frame: 7 + 71.97 + 9.92 mm across, 10 + 11.64 + 11.64 down.
+        const QColor expected[] = {Qt::red, Qt::green, Qt::white};
+        for (int card = 0; card < 3; ++card) {
+            const QColor got = meanColour(page, 88.89, 33.28 + 51.6 * card, 6, dpi);
+            QVERIFY2(std::abs(got.red() - expected[card].red()) < 40 &&
+                         std::abs(got.green() - expected[card].green()) < 40 &&
+                         std::abs(got.blue() - expected[card].blue()) < 40,
+                     qPrintable(QStringLiteral("card %1 at %2 dpi: %3").arg(card + 1).arg(dpi).arg(got.name())));
+        }
+        const QString png = dir.filePath(QStringLiteral("page%1.png").arg(dpi));
+        QVERIFY(page.save(png));
+        QCOMPARE(decodedCodes(png), (QStringList{QStringLiteral("QR-Code:1001"), QStringLiteral("QR-Code:1002"),
+                                                 QStringLiteral("QR-Code:1003")}));
+    }
 }
 
 void TestCupsPrint::nothingWithoutPrinter()

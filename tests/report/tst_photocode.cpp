@@ -2,6 +2,7 @@
 // the white frame and the count of cards without a photo, and codes that a reader
 // decodes back from the drawn page at a printer's resolution and at a phone photo's.
 #include "fakedataset.h"
+#include "report/bandcontext.h"
 #include "report/barcodeelement.h"
 #include "report/pagerenderer.h"
 #include "report/photoelement.h"
@@ -60,6 +61,60 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return file.fileName();
 }
 
+// Whether the JPEG's frame is baseline (SOF0) rather than progressive or extended.
+bool isBaseline(const QByteArray &jpeg)
+{
+    for (qsizetype at = 2; at + 4 <= jpeg.size();) {
+        const quint8 marker = quint8(jpeg[at + 1]);
+        if (marker == 0xC0)
+            return true;
+        if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return false;
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return false;
+}
+
+// Eight colours far apart, so that a photo's two halves tell which of 64 it is.
+const QColor Palette[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::white, Qt::black};
+
+QImage numberedPhoto(int number)
+{
+    QImage image(85, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 85, 50, Palette[number % 8]);
+    painter.fillRect(0, 50, 85, 50, Palette[number / 8 % 8]);
+    return image;
+}
+
+// A band of one photo element over the field "foto", whose text is a file of 'dir'.
+PhotoElement *addPhoto(TQuickRep &report, const QTemporaryDir &dir)
+{
+    report.band()->setHeight(Distance::mm(30));
+    report.band()->setWidth(Distance::mm(30));
+    auto *photo = new PhotoElement;
+    photo->setObjectName(QStringLiteral("Foto"));
+    photo->setBox({Distance::mm(2), Distance::mm(2), Distance::mm(19.84), Distance::mm(23.28)});
+    photo->setDataField(QStringLiteral("foto"));
+    photo->setNameRule([&dir](const QString &text) { return text.isEmpty() ? QString() : dir.filePath(text); });
+    report.band()->addElement(photo);
+    return photo;
+}
+
+// Throws at the printing of the record whose "foto" names that file.
+class FailingElement : public TQRPrintable {
+public:
+    explicit FailingElement(QString at) : m_at(std::move(at)) {}
+    void layout(BandContext &context) const override
+    {
+        if (context.record && context.record->fieldText(QStringLiteral("foto")) == m_at)
+            throw EReportError(QStringLiteral("failed at %1").arg(m_at));
+    }
+
+private:
+    QString m_at;
+};
+
 bool near(QRgb pixel, QColor colour)
 {
     return std::abs(qRed(pixel) - colour.red()) < 40 && std::abs(qGreen(pixel) - colour.green()) < 40 &&
@@ -100,6 +155,8 @@ private slots:
     void photoCutToFill_data();
     void photoCutToFill();
     void photoPerRecordAndMissingCounted();
+    void photosPreparedAheadInCardOrder();
+    void failureWhilePhotosAreAhead();
     void codeDecodesBack_data();
     void codeDecodesBack();
     void codeOfNothingPrintsNothing();
@@ -196,6 +253,11 @@ void TstPhotoCode::photoPerRecordAndMissingCounted()
         // No more than 300 dpi of the box: 19.84 x 23.28 mm.
         QCOMPARE(first->image.size(), QSize(235, 275));
         QVERIFY(near(first->image.pixel(100, 100), Qt::red));
+        // The same pixels as a baseline JPEG, for a writer that embeds it as it is.
+        QVERIFY(isBaseline(first->jpeg));
+        const QImage embedded = QImage::fromData(first->jpeg, "JPEG");
+        QCOMPARE(embedded.size(), first->image.size());
+        QVERIFY(near(embedded.pixel(100, 100), Qt::red));
         QVERIFY(bands.at(3)->item<PlacedImage>(QStringLiteral("Foto")));
         for (int i : {1, 2, 4, 5}) {
             QVERIFY2(!bands.at(i)->item<PlacedImage>(QStringLiteral("Foto")), qPrintable(ids.at(i)));
@@ -206,6 +268,79 @@ void TstPhotoCode::photoPerRecordAndMissingCounted()
         // Counted anew for every run.
         QCOMPARE(photo->missingInRun(), 4);
     }
+}
+
+// Photos are prepared on other threads while the layout goes on: every card still gets
+// its own photo in its own place, the cards without one are counted once each, and a
+// layout stopped on the way hands over the cards laid out until then, all finished.
+void TstPhotoCode::photosPreparedAheadInCardOrder()
+{
+    QTemporaryDir dir;
+    constexpr int Cards = 64;
+    QList<FakeDataSet::Row> rows;
+    for (int i = 0; i < Cards; ++i) {
+        const QString name = QStringLiteral("%1.jpg").arg(i);
+        // Every tenth card's photo is not there.
+        if (i % 10 != 3)
+            writeFile(dir, name, jpeg(numberedPhoto(i)));
+        rows.append({{QStringLiteral("foto"), name}});
+    }
+    FakeDataSet data(rows);
+    TQuickRep report;
+    PhotoElement *photo = addPhoto(report, dir);
+    report.setDataSet(&data);
+
+    for (const int stopAt : {Cards + 1, 45}) {
+        QList<PlacedBand> bands;
+        const bool complete = report.layoutPages([&](ReportPage &&page) { bands.append(page.bands); },
+                                                 [&](int records) { return records < stopAt; });
+        const int laidOut = std::min(stopAt, Cards);
+        QCOMPARE(complete, stopAt > Cards);
+        QCOMPARE(bands.size(), laidOut);
+        for (int i = 0; i < laidOut; ++i) {
+            const PlacedImage *placed = bands.at(i).item<PlacedImage>(QStringLiteral("Foto"));
+            if (i % 10 == 3) {
+                QVERIFY2(!placed, qPrintable(QString::number(i)));
+                QVERIFY(bands.at(i).item<PlacedShape>(QStringLiteral("Foto")));
+                continue;
+            }
+            QVERIFY2(placed, qPrintable(QString::number(i)));
+            const QImage &image = placed->image;
+            QVERIFY2(near(image.pixel(image.width() / 2, image.height() / 4), Palette[i % 8]) &&
+                         near(image.pixel(image.width() / 2, image.height() * 3 / 4), Palette[i / 8 % 8]),
+                     qPrintable(QStringLiteral("card %1 shows another photo").arg(i)));
+            QVERIFY(!placed->jpeg.isEmpty());
+        }
+        QCOMPARE(photo->missingInRun(), (laidOut + 6) / 10);
+    }
+}
+
+// A failure of the layout while photos are being prepared for the cards after it leaves
+// the layout as any failure does; the next run lays every card out.
+void TstPhotoCode::failureWhilePhotosAreAhead()
+{
+    QTemporaryDir dir;
+    QList<FakeDataSet::Row> rows;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("%1.jpg").arg(i);
+        writeFile(dir, name, jpeg(numberedPhoto(i)));
+        rows.append({{QStringLiteral("foto"), name}});
+    }
+    FakeDataSet data(rows);
+    TQuickRep report;
+    addPhoto(report, dir);
+    auto *failing = new FailingElement(QStringLiteral("30.jpg"));
+    report.band()->addElement(failing);
+    report.setDataSet(&data);
+
+    int pages = 0;
+    QVERIFY_THROWS_EXCEPTION(EReportError, report.layoutPages([&](ReportPage &&) { ++pages; }));
+    failing->setEnabled(false);
+    const auto laidOut = report.layoutPages();
+    int bands = 0;
+    for (const ReportPage &page : laidOut->pages)
+        bands += int(page.bands.size());
+    QCOMPARE(bands, 40);
 }
 
 void TstPhotoCode::codeDecodesBack_data()
