@@ -3,6 +3,7 @@
 #include "distance.h"
 #include "rectmm.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -51,6 +52,8 @@ struct PlacedImage {
     RectMm box;
     RectMm imageRect;
     QImage image;
+    // A baseline JPEG of exactly image's pixels, or empty: a PDF embeds it as it is.
+    QByteArray jpeg;
 };
 
 // A code of bars or squares (a barcode, a QR code): its box painted with the
