@@ -12,6 +12,7 @@
 #include "report/photoelement.h"
 #include "report/reportfile.h"
 
+#include <QBuffer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -238,6 +239,8 @@ private slots:
     void sameAsQtsWriter();
     void repeatedPartWrittenOnce();
     void changedPartDrawnByTheCard();
+    void pictureKeptAsGiven_data();
+    void pictureKeptAsGiven();
 };
 
 void TestPdfWriter::initTestCase()
@@ -398,6 +401,51 @@ void TestPdfWriter::changedPartDrawnByTheCard()
     const QString text = plainText(pdf);
     QCOMPARE(text.count(QStringLiteral("Oriente")), 7);
     QCOMPARE(text.count(QStringLiteral("Occidente")), 3);
+}
+
+void TestPdfWriter::pictureKeptAsGiven_data()
+{
+    QTest::addColumn<bool>("withJpeg");
+    QTest::newRow("a picture that comes as JPEG") << true;
+    QTest::newRow("a picture of pixels only") << false;
+}
+
+// A picture that comes with its JPEG is embedded as those very bytes, not decoded or
+// encoded again; one without is written losslessly. Either way it shows its pixels.
+void TestPdfWriter::pictureKeptAsGiven()
+{
+    QFETCH(bool, withJpeg);
+    QTemporaryDir dir;
+    QImage image(120, 90, QImage::Format_RGB888);
+    image.fill(QColor(200, 30, 40));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "JPEG", 90));
+    PlacedImage picture;
+    picture.name = QStringLiteral("QRFoto");
+    picture.box = picture.imageRect = {Distance::mm(20), Distance::mm(20), Distance::mm(40), Distance::mm(30)};
+    picture.image = image;
+    if (withJpeg)
+        picture.jpeg = jpeg;
+    PageModel model;
+    model.pageWidth = Distance::mm(100);
+    model.pageHeight = Distance::mm(80);
+    model.pages.append(ReportPage{{PlacedBand{QStringLiteral("band"), {}, {picture}}}, QString()});
+    const QString pdf = dir.filePath(QStringLiteral("picture.pdf"));
+    writePdf(model, pdf);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.contains(jpeg), withJpeg);
+    QCOMPARE(bytes.contains("/DCTDecode"), withJpeg);
+    const QStringList pages = renderPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    const QImage page(pages.first());
+    const QColor middle = page.pixelColor(int(Distance::mm(40).toPixels(Dpi)), int(Distance::mm(35).toPixels(Dpi)));
+    QVERIFY2(std::abs(middle.red() - 200) <= 6 && std::abs(middle.green() - 30) <= 6 &&
+                 std::abs(middle.blue() - 40) <= 6,
+             qPrintable(middle.name()));
 }
 
 QTEST_MAIN(TestPdfWriter)

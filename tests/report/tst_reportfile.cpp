@@ -169,11 +169,11 @@ void TestReportFile::picturesStoredOnce()
         for (int x = 0; x < big.width(); ++x)
             big.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
     const QString one = dir.filePath(QStringLiteral("one.qrp"));
-    model.pages[0].bands[0].items[2] = PlacedImage{QStringLiteral("Crest"), {}, {}, big};
+    model.pages[0].bands[0].items[2] = PlacedImage{QStringLiteral("Crest"), {}, {}, big, {}};
     ReportFile::save(model, one);
     for (ReportPage &page : model.pages)
         for (PlacedBand &band : page.bands)
-            band.items[2] = PlacedImage{QStringLiteral("Crest"), {}, {}, big};
+            band.items[2] = PlacedImage{QStringLiteral("Crest"), {}, {}, big, {}};
     const QString six = dir.filePath(QStringLiteral("six.qrp"));
     ReportFile::save(model, six);
     // Six placements of one picture cost hardly more than one.
