@@ -8,9 +8,10 @@
 
 namespace {
 
+// Three or six decimals.
 void appendNumber(QByteArray &out, double value, int decimals)
 {
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+    if (std::abs(value) < (decimals > 3 ? 5e-7 : 5e-4))
         value = 0;
     char buffer[48];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);

@@ -9,7 +9,7 @@
 namespace {
 
 // Output is handed to the device in pieces of about this size.
-constexpr qsizetype FlushSize = 1 << 20;
+constexpr qsizetype FlushSize = 1 << 18;
 // Streams shorter than this stay plain: their deflate header and a reader's inflate
 // cost more than the bytes saved.
 constexpr qsizetype SmallStream = 256;
