@@ -11,13 +11,13 @@
 set -euo pipefail
 
 run_packages=(
-  libqt6widgets6 libqt6printsupport6 libqt6gui6 libjpeg62-turbo libuemf0 libheif1 libzint2.11 qt6-translations-l10n
+  libqt6widgets6 libqt6printsupport6 libqt6gui6 libjpeg62-turbo libuemf0 libheif1 libzint2.11 libharfbuzz-subset0 libdeflate0 qt6-translations-l10n
   fonts-liberation2 fonts-wine
 )
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
-  pxlib-dev libjpeg62-turbo-dev libuemf-dev libcups2-dev libheif-dev libzint-dev
+  pxlib-dev libjpeg62-turbo-dev libuemf-dev libcups2-dev libheif-dev libzint-dev libharfbuzz-dev libdeflate-dev
   dpkg-dev file
 )
 test_packages=(

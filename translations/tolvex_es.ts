@@ -1221,6 +1221,10 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>No se puede crear el archivo %1</translation>
     </message>
     <message>
+        <source>The font %1 has no TrueType outlines to embed in a PDF</source>
+        <translation>La fuente %1 no tiene contornos TrueType que se puedan incluir en un PDF</translation>
+    </message>
+    <message>
         <source>Cannot write file %1</source>
         <translation>No se puede escribir el archivo %1</translation>
     </message>

@@ -1,10 +1,11 @@
 #include "pagerenderer.h"
 
+#include "textshaper.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace {
 
@@ -160,21 +161,6 @@ const QList<QGlyphRun> &PageRenderer::shapedLine(QPainter &painter, const QFont 
     if (m_lines.size() >= KeptLines)
         m_lines.clear();
 
-    QTextLayout layout(line, font, const_cast<QPaintDevice *>(device));
-    layout.setCacheEnabled(true);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    layout.endLayout();
-    QList<QGlyphRun> runs = layout.glyphRuns();
-    const double ascent = textLine.isValid() ? textLine.ascent() : 0.0;
-    for (QGlyphRun &run : runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF &p : positions)
-            p.ry() -= ascent;
-        run.setPositions(positions);
-    }
+    QList<QGlyphRun> runs = TextShaper::shape(font, line, const_cast<QPaintDevice *>(device));
     return *m_lines.insert(key, std::move(runs));
 }

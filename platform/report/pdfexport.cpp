@@ -4,13 +4,10 @@
 #include "base/filedescriptor.h"
 #include "exporttarget.h"
 #include "pagemodel.h"
-#include "pageoutput.h"
-#include "pagerenderer.h"
+#include "pdfdocumentwriter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -30,14 +27,11 @@ void syncFolder(const QString &fileName)
 
 } // namespace
 
-// Declared in destruction order: the painter ends before the writer goes, and the
-// writer before the file it writes to.
+// Declared in destruction order: the writer goes before the file it writes to.
 struct PdfStream::Output {
     explicit Output(const QString &fileName) : file(fileName) {}
     QSaveFile file;
-    std::unique_ptr<QPdfWriter> writer;
-    QPainter painter;
-    PageRenderer renderer;
+    std::unique_ptr<PdfDocumentWriter> writer;
 };
 
 PdfStream::PdfStream(const QString &fileName, Distance pageWidth, Distance pageHeight, const QString &title)
@@ -48,40 +42,29 @@ PdfStream::PdfStream(const QString &fileName, Distance pageWidth, Distance pageH
     m_out->file.setDirectWriteFallback(false);
     if (!m_out->file.open(QIODevice::WriteOnly))
         throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
-    m_out->writer = std::make_unique<QPdfWriter>(&m_out->file);
-    QPdfWriter &writer = *m_out->writer;
-    writer.setResolution(1200);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("tolvex"));
-    writer.setPageLayout(pageLayoutOf(pageWidth, pageHeight));
-    if (!m_out->painter.begin(&writer))
-        throw EReportError(QCoreApplication::translate("TQuickRep", "Cannot create file %1").arg(fileName));
+    m_out->writer = std::make_unique<PdfDocumentWriter>(m_out->file, pageWidth, pageHeight, title);
 }
 
 PdfStream::~PdfStream() = default;
 
-// The writes of the PDF go through Qt's file device, which keeps only a text for a
-// failure: errno is cleared before each step and read after it, so that a full disk is
-// named as such in the program's language.
+// The writer keeps the errno of a failed write to Qt's file device, which keeps only a
+// text for it, so that a full disk is named as such in the program's language.
 void PdfStream::addPage(const ReportPage &page)
 {
-    errno = 0;
-    if (m_pages > 0 && !m_out->writer->newPage())
-        throw writeFailure(errno);
-    m_out->renderer.draw(m_out->painter, page);
+    m_out->writer->addPage(page);
     ++m_pages;
-    if (m_out->file.error() != QFileDevice::NoError)
-        throw writeFailure(errno);
+    if (m_out->writer->failure() != 0 || m_out->file.error() != QFileDevice::NoError)
+        throw writeFailure(m_out->writer->failure());
 }
 
 void PdfStream::commit()
 {
     QSaveFile &file = m_out->file;
+    m_out->writer->finish();
     errno = 0;
-    const bool ended = m_out->painter.end();
-    const bool flushed = ended && file.flush() && ::fsync(file.handle()) == 0;
+    const bool flushed = m_out->writer->failure() == 0 && file.flush() && ::fsync(file.handle()) == 0;
     if (!flushed || file.error() != QFileDevice::NoError) {
-        const EReportError failure = writeFailure(errno);
+        const EReportError failure = writeFailure(m_out->writer->failure() != 0 ? m_out->writer->failure() : errno);
         file.cancelWriting();
         throw failure;
     }

@@ -43,7 +43,7 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for package in fonts-liberation2 fonts-wine libc6 libqt6core6 libqt6gui6 libqt6widgets6 \
-               libqt6printsupport6 libjpeg62-turbo libuemf0 libheif1 libzint2.11; do
+               libqt6printsupport6 libjpeg62-turbo libuemf0 libheif1 libzint2.11 libharfbuzz-subset0 libdeflate0; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
