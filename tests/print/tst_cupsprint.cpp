@@ -527,6 +527,7 @@ private slots:
     void theJobIsTheExport_data();
     void theJobIsTheExport();
     void cancelWhileWritingSendsNothing();
+    void aQueueThatRefusesJobsIsTold();
     void nothingWithoutPrinter();
 
 private:
@@ -1225,6 +1226,40 @@ void TestCupsPrint::cancelWhileWritingSendsNothing()
     QCOMPARE(run(QStringLiteral("lpstat"),
                  {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), testServer().queue}),
              before);
+    QCOMPARE(jobIds(), known);
+}
+
+// A queue that takes no jobs: the operator is told the printer could not be used, nothing
+// is reported as printed and no file is left.
+void TestCupsPrint::aQueueThatRefusesJobsIsTold()
+{
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+    const QString refuse = QStandardPaths::findExecutable(QStringLiteral("cupsreject"), {QStringLiteral("/usr/sbin")});
+    const QString accept = QStandardPaths::findExecutable(QStringLiteral("cupsaccept"), {QStringLiteral("/usr/sbin")});
+    if (refuse.isEmpty() || accept.isEmpty())
+        QSKIP("cupsreject and cupsaccept (cups-client) are needed to make the queue refuse jobs");
+    PreviewFixture f;
+    f.setUp(2);
+    f.previewer.printer()->setPrinterName(testServer().queue);
+    QTemporaryDir temporary;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    QVERIFY(QProcess::execute(refuse, {QStringLiteral("-h"), server, testServer().queue}) == 0);
+    const auto restore = qScopeGuard([&] {
+        QProcess::execute(accept, {QStringLiteral("-h"), server, testServer().queue});
+        if (previousTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
+
+    const QSet<int> known = jobIds();
+    // The failure goes to the guard, as from the Print button.
+    QVERIFY(!ExceptionGuard::guard([&] { f.previewer.print(); }));
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot print on the printer %1").arg(testServer().queue)});
+    QVERIFY(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QCOMPARE(jobIds(), known);
 }
 
