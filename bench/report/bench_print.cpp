@@ -57,19 +57,20 @@ int sheetSize()
     return qEnvironmentVariableIsSet("TOLVEX_BENCH_QUICK") ? 100 : 1000;
 }
 
-// Waits for the next document the queue's backend writes, and takes it away; its bytes,
-// or -1 when none came.
-qint64 takeJobDocument()
+QStringList jobDocuments()
 {
-    const QDir out(server().output);
+    return QDir(server().output).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+}
+
+// Waits for a document that the queue's backend writes and that is not among 'known';
+// its bytes, or -1 when none came.
+qint64 newJobBytes(const QStringList &known)
+{
     const QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired()) {
-        const QStringList documents = out.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
-        if (!documents.isEmpty()) {
-            const qint64 bytes = QFileInfo(out.filePath(documents.first())).size();
-            for (const QString &name : out.entryList({QStringLiteral("job-*")}, QDir::Files))
-                QFile::remove(out.filePath(name));
-            return bytes;
+        for (const QString &name : jobDocuments()) {
+            if (!known.contains(name))
+                return QFileInfo(QDir(server().output).filePath(name)).size();
         }
         QThread::msleep(20);
     }
@@ -124,6 +125,7 @@ void BM_PrintCardSheet(benchmark::State &state)
     QElapsedTimer timer;
     qint64 total = 0, baseline = 0, bytes = 0, baselineBytes = 0;
     for (auto _ : state) {
+        QStringList known = jobDocuments();
         timer.start();
         if (!f.previewer.print()) {
             state.SkipWithError("the cards were not printed");
@@ -131,11 +133,12 @@ void BM_PrintCardSheet(benchmark::State &state)
         }
         total += timer.nsecsElapsed();
         state.PauseTiming();
-        bytes += takeJobDocument();
+        bytes += newJobBytes(known);
+        known = jobDocuments();
         timer.start();
         printThroughQPrinter(f);
         baseline += timer.nsecsElapsed();
-        baselineBytes += takeJobDocument();
+        baselineBytes += newJobBytes(known);
         state.ResumeTiming();
     }
     const double runs = double(state.iterations());
