@@ -876,10 +876,6 @@ se escribe en un archivo PDF sin mostrar ninguna ventana.</translation>
         <translation>No se puede imprimir en la impresora %1</translation>
     </message>
     <message>
-        <source>The printer %1 stopped at page %2</source>
-        <translation>La impresora %1 se detuvo en la página %2</translation>
-    </message>
-    <message>
         <source>The printer %1 did not take the pages</source>
         <translation>La impresora %1 no recibió las páginas</translation>
     </message>

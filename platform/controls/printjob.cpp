@@ -5,6 +5,7 @@
 #include "report/pageoutput.h"
 #include "report/pagesetup.h"
 
+#include <QPageRanges>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -125,6 +126,54 @@ void askForTwoSides(QPrinter &printer)
             return;
         }
     }
+}
+
+QList<int> pagesChosen(const QPrinter &printer, int pageCount)
+{
+    QList<int> pages;
+    const QPageRanges ranges = printer.pageRanges();
+    const bool ranged = printer.printRange() == QPrinter::PageRange && !ranges.isEmpty();
+    for (int page = 1; page <= pageCount; ++page) {
+        if (!ranged || ranges.contains(page))
+            pages << page;
+    }
+    return pages;
+}
+
+CupsJob::Options jobOptions(const QPrinter &printer)
+{
+    CupsJob::Options options;
+    const auto ask = [&options](const QByteArray &name, const QByteArray &value) {
+        options.append(std::pair(name, value));
+    };
+    const QPageLayout layout = printer.pageLayout();
+    ask("media", layout.pageSize().key().toUtf8());
+    const int copies = std::max(1, printer.copyCount());
+    if (copies > 1) {
+        ask("copies", QByteArray::number(copies));
+        ask("Collate", printer.collateCopies() ? "True" : "False");
+    }
+    const bool landscape = layout.orientation() == QPageLayout::Landscape;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        ask("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        ask("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        ask("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        ask("sides", "two-sided-short-edge");
+        break;
+    }
+    if (landscape)
+        ask("landscape", QByteArray());
+    const QStringList chosen = cupsOptions(printer);
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        ask(chosen.at(i).toUtf8(), chosen.at(i + 1).toUtf8());
+    return options;
 }
 
 PageSides unprintableMargins(const QPrinter &printer)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "cupsjob.h"
 #include "report/distance.h"
 #include "report/pageoverflow.h"
+
+#include <QList>
 
 class QPrinter;
 struct PageSetup;
@@ -30,5 +33,16 @@ void askForTwoSides(QPrinter &printer);
 
 // The margins the printer cannot print on, for the paper it has now; none for a file.
 PageSides unprintableMargins(const QPrinter &printer);
+
+// The pages, counted from 1, of the 'pageCount' pages that the printer set-up chose:
+// every page, or those of its page range that there are. The job's document holds
+// these pages alone, so a queue that takes a document as it comes prints them too.
+QList<int> pagesChosen(const QPrinter &printer, int pageCount);
+
+// What a job on the printer's queue asks for, as the printer set-up left it: the paper
+// by the printer's name of it, the copies (collated or not), the sides, landscape for
+// turned pages, then the set-up's own options (the driver's choices and the colour
+// that askForColourMode put there), which come last and so decide.
+CupsJob::Options jobOptions(const QPrinter &printer);
 
 } // namespace PrintJob

@@ -1,9 +1,13 @@
 #include "reportpreviewer.h"
 
 #include "base/exception.h"
+#include "cupsjob.h"
 #include "data/tdataset.h"
+#include "greypages.h"
 #include "printjob.h"
+#include "report/pagemodel.h"
 #include "report/pageoutput.h"
+#include "report/pdfexport.h"
 #include "report/tquickrep.h"
 #include "tqrpreview.h"
 
@@ -11,12 +15,14 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 // The progress window is repainted at most once a frame while the cards are laid out.
@@ -169,51 +175,68 @@ bool ReportPreviewer::printPages(const PageModel &pages, QProgressDialog &progre
     if (pages.pagesPerRecord > 1)
         PrintJob::askForTwoSides(*target);
 
-    int first = 1;
-    int last = int(pages.pages.size());
-    if (target->printRange() == QPrinter::PageRange && target->fromPage() > 0) {
-        first = std::max(first, target->fromPage());
-        last = std::min(last, std::max(target->toPage(), target->fromPage()));
-    }
-    if (first > last)
+    const QList<int> chosen = PrintJob::pagesChosen(*target, int(pages.pages.size()));
+    if (chosen.isEmpty())
         return false;
 
     const QLocale locale;
     // Pages of records on pages of their own (cards) are counted as records.
     const int perRecord = pages.pagesPerRecord;
-    const auto showPage = [&](int page) {
+    const int count = int(chosen.size());
+    const auto showPage = [&](int done) {
         if (perRecord > 0)
-            progress.setLabelText(tr("Printing card %1 of %2")
-                                      .arg(locale.toString((page - first) / perRecord + 1),
-                                           locale.toString((last - first) / perRecord + 1)));
-        else
             progress.setLabelText(
-                tr("Printing page %1 of %2").arg(locale.toString(page - first + 1), locale.toString(last - first + 1)));
-        progress.setValue(page - first);
+                tr("Printing card %1 of %2")
+                    .arg(locale.toString(done / perRecord + 1), locale.toString((count - 1) / perRecord + 1)));
+        else
+            progress.setLabelText(tr("Printing page %1 of %2").arg(locale.toString(done + 1), locale.toString(count)));
+        progress.setValue(done);
     };
-    progress.setRange(0, last - first + 1);
-    showPage(first);
-
-    QPainter painter;
-    if (!painter.begin(target))
-        throw EReportError(tr("Cannot print on the printer %1").arg(target->printerName()));
-    const PageRun run = renderPages(*target, painter, pages, first, last, [&](int page) {
-        showPage(page);
+    progress.setRange(0, count);
+    const auto keepGoing = [&] {
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
-    });
-    if (run.stopped) {
-        target->abort();
-        painter.end();
-        return false;
+    };
+
+    // A file chosen as the printer's output gets the document itself; a queue gets it
+    // from a file in a folder of this job's own, gone with the job.
+    const bool toFile = !target->outputFileName().isEmpty();
+    std::optional<QTemporaryDir> folder;
+    if (!toFile) {
+        folder.emplace();
+        if (!folder->isValid())
+            throw EReportError(tr("Cannot print on the printer %1").arg(target->printerName()));
     }
-    if (run.refusedPage) {
-        painter.end();
-        throw EReportError(tr("The printer %1 stopped at page %2").arg(target->printerName()).arg(run.refusedPage));
+    const QString document = toFile ? target->outputFileName() : folder->filePath(QStringLiteral("job.pdf"));
+    {
+        // The pages in grey when the printer prints grey, so that a queue that takes the
+        // document as it comes prints grey too.
+        const bool grey = target->colorMode() == QPrinter::GrayScale;
+        GreyPages greyPages;
+        PdfStream pdf(document, pages.pageWidth, pages.pageHeight, pages.title);
+        for (int i = 0; i < count; ++i) {
+            showPage(i);
+            if (!keepGoing())
+                return false;
+            const ReportPage &page = pages.pages.at(chosen.at(i) - 1);
+            pdf.addPage(grey ? greyPages.grey(page) : page);
+        }
+        pdf.commit();
     }
-    progress.setValue(last - first + 1);
-    if (!painter.end())
-        throw EReportError(tr("The printer %1 did not take the pages").arg(target->printerName()));
+    if (!toFile) {
+        CupsJob job(target->printerName(), pages.title, PrintJob::jobOptions(*target));
+        switch (job.send(document, keepGoing)) {
+        case CupsJob::Outcome::Sent:
+            break;
+        case CupsJob::Outcome::Cancelled:
+            return false;
+        case CupsJob::Outcome::Refused:
+            throw EReportError(tr("Cannot print on the printer %1").arg(target->printerName()));
+        case CupsJob::Outcome::NotTaken:
+            throw EReportError(tr("The printer %1 did not take the pages").arg(target->printerName()));
+        }
+    }
+    progress.setValue(count);
     return true;
 }
 

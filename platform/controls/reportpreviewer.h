@@ -44,9 +44,13 @@ public:
     // pages printed; Cancel in either ends the job with nothing sent to the printer.
     bool print(QWidget *progressParent = nullptr);
     // Prints these pages on the report's printer, the pages its set-up asks for, with a
-    // progress window. Without any printer installed (and no file chosen as output)
-    // nothing happens. Throws EReportError when the printer cannot be used. Both return
-    // whether the pages went to the printer (not when cancelled or without a printer).
+    // progress window: they are written as the export writes them (PdfStream), into the
+    // file chosen as the printer's output, or into a file of the job's own that goes to
+    // the printer's queue with the set-up's copies, paper, colour and sides (CupsJob) and
+    // is removed after. Without any printer installed (and no file chosen as output)
+    // nothing happens. Throws EReportError when the printer cannot be used or the file
+    // cannot be written. Both return whether the pages went to the printer (not when
+    // cancelled, which leaves no job and no file, or without a printer).
     bool printPages(const PageModel &pages, QWidget *progressParent = nullptr);
 
     QPrinter *printer();

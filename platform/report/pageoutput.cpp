@@ -1,10 +1,6 @@
 #include "pageoutput.h"
 
 #include "pagemodel.h"
-#include "pagerenderer.h"
-
-#include <QPagedPaintDevice>
-#include <QPainter>
 
 QPageLayout pageLayoutOf(const PageModel &pages)
 {
@@ -20,23 +16,4 @@ QPageLayout pageLayoutOf(Distance pageWidth, Distance pageHeight)
                          QPageSize::FuzzyMatch);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
                        QPageLayout::Millimeter);
-}
-
-PageRun renderPages(QPagedPaintDevice &device, QPainter &painter, const PageModel &pages, int first, int last,
-                    const std::function<bool(int page)> &beforePage)
-{
-    PageRun run;
-    PageRenderer renderer;
-    for (int page = first; page <= last; ++page) {
-        if (beforePage && !beforePage(page)) {
-            run.stopped = true;
-            break;
-        }
-        if (page > first && !device.newPage()) {
-            run.refusedPage = page;
-            break;
-        }
-        renderer.draw(painter, pages.pages.at(page - 1));
-    }
-    return run;
 }
