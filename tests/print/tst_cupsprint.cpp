@@ -272,275 +272,276 @@ QStringList decodedCodes(const QString &png)
     QStringList lines = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png}).split(u'\n', Qt::SkipEmptyParts);
     lines.sort();
     return lines;
-    // Every page of the PDF rendered at 50 dpi, in order; empty when it cannot be read.
-    QList<QImage> renderedPages(const QString &pdf)
-    {
-        QTemporaryDir dir;
-        const QString prefix = dir.filePath(QStringLiteral("page"));
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), pdf, prefix});
-        QList<QImage> pages;
-        const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-        for (const QString &file : files)
-            pages << QImage(dir.filePath(file)).convertToFormat(QImage::Format_RGB32);
-        return pages;
-    }
+}
 
-    // How the page printed differs from the page exported: empty when the same. 'grey':
-    // the printed page must be grey, each pixel the export's shade of grey but for
-    // rounding at the edges of what is drawn.
-    QString pageDifference(const QImage &printed, const QImage &exported, bool grey)
+// Every page of the PDF rendered at 50 dpi, in order; empty when it cannot be read.
+QList<QImage> renderedPages(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), pdf, prefix});
+    QList<QImage> pages;
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        pages << QImage(dir.filePath(file)).convertToFormat(QImage::Format_RGB32);
+    return pages;
+}
+
+// How the page printed differs from the page exported: empty when the same. 'grey':
+// the printed page must be grey, each pixel the export's shade of grey but for
+// rounding at the edges of what is drawn.
+QString pageDifference(const QImage &printed, const QImage &exported, bool grey)
+{
+    if (printed.size() != exported.size())
+        return QStringLiteral("the page is %1 x %2 px, the export's %3 x %4 px")
+            .arg(printed.width())
+            .arg(printed.height())
+            .arg(exported.width())
+            .arg(exported.height());
+    for (int y = 0; y < printed.height(); ++y) {
+        for (int x = 0; x < printed.width(); ++x) {
+            const QRgb p = printed.pixel(x, y), e = exported.pixel(x, y);
+            const bool same =
+                grey ? qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && std::abs(qRed(p) - qGray(e)) <= 8 : p == e;
+            if (!same)
+                return QStringLiteral("pixel %1,%2 is #%3, exported #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(p & 0xffffff, 6, 16, QLatin1Char('0'))
+                    .arg(e & 0xffffff, 6, 16, QLatin1Char('0'));
+        }
+    }
+    return QString();
+}
+
+// The pages printed against the pages exported of those numbers (from 1): empty when
+// every page is the same.
+QString documentDifference(const QString &printed, const QString &exported, const QList<int> &pages, bool grey)
+{
+    const QList<QImage> printedPages = renderedPages(printed);
+    const QList<QImage> exportedPages = renderedPages(exported);
+    if (printedPages.size() != pages.size())
+        return QStringLiteral("%1 pages printed, %2 expected").arg(printedPages.size()).arg(pages.size());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (pages.at(i) > exportedPages.size())
+            return QStringLiteral("the export has no page %1").arg(pages.at(i));
+        const QString difference = pageDifference(printedPages.at(i), exportedPages.at(pages.at(i) - 1), grey);
+        if (!difference.isEmpty())
+            return QStringLiteral("page %1 printed (%2 exported): %3").arg(i + 1).arg(pages.at(i)).arg(difference);
+    }
+    return QString();
+}
+
+QStringList students(int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << QStringLiteral("Estudiante %1").arg(i);
+    return names;
+}
+
+TQRPreview *openPreview(ReportPreviewer &report)
+{
+    report.preview();
+    return qobject_cast<TQRPreview *>(report.previewWindow());
+}
+
+// Ctrl+P in the preview, back in it after whatever dialog was open before.
+void pressPrint(TQRPreview *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+}
+
+QToolButton *tool(QWidget *window, const QString &name)
+{
+    return window ? window->findChild<QToolButton *>(name) : nullptr;
+}
+
+// Closes and counts every dialog that shows itself while it watches: a message box or a
+// progress window where none belongs would otherwise block or go unnoticed.
+class DialogWatcher : public QObject {
+public:
+    DialogWatcher()
     {
-        if (printed.size() != exported.size())
-            return QStringLiteral("the page is %1 x %2 px, the export's %3 x %4 px")
-                .arg(printed.width())
-                .arg(printed.height())
-                .arg(exported.width())
-                .arg(exported.height());
-        for (int y = 0; y < printed.height(); ++y) {
-            for (int x = 0; x < printed.width(); ++x) {
-                const QRgb p = printed.pixel(x, y), e = exported.pixel(x, y);
-                const bool same =
-                    grey ? qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && std::abs(qRed(p) - qGray(e)) <= 8 : p == e;
-                if (!same)
-                    return QStringLiteral("pixel %1,%2 is #%3, exported #%4")
-                        .arg(x)
-                        .arg(y)
-                        .arg(p & 0xffffff, 6, 16, QLatin1Char('0'))
-                        .arg(e & 0xffffff, 6, 16, QLatin1Char('0'));
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QDialog *>(w);
+                if (dialog && dialog->isVisible()) {
+                    shown << QStringLiteral("%1 \"%2\"")
+                                 .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+                    dialog->reject();
+                }
             }
-        }
-        return QString();
+        });
+        m_timer.start(10);
     }
+    QStringList shown;
 
-    // The pages printed against the pages exported of those numbers (from 1): empty when
-    // every page is the same.
-    QString documentDifference(const QString &printed, const QString &exported, const QList<int> &pages, bool grey)
+private:
+    QTimer m_timer;
+};
+
+// The job options that ask for the paper and the colour, as one line to compare.
+QString paperAndColour(const Job &job)
+{
+    QStringList asked;
+    for (const char *name : {"media", "PageSize", "print-color-mode", "ColorModel"})
+        asked << QStringLiteral("%1=%2").arg(QLatin1String(name), job.option(QLatin1String(name)));
+    return asked.join(u' ');
+}
+
+// The printer set-up dialog, driven as an operator drives it: 'choose' runs on the print
+// dialog, then, when given, 'properties' on the Properties dialog opened from its button;
+// each step accepts its dialog unless it records a problem.
+class SetUpDriver : public QObject {
+public:
+    std::function<void(QPrintDialog *)> choose;
+    std::function<void(QDialog *)> properties;
+    QStringList problems;
+    bool accepted = false;
+
+    SetUpDriver()
     {
-        const QList<QImage> printedPages = renderedPages(printed);
-        const QList<QImage> exportedPages = renderedPages(exported);
-        if (printedPages.size() != pages.size())
-            return QStringLiteral("%1 pages printed, %2 expected").arg(printedPages.size()).arg(pages.size());
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (pages.at(i) > exportedPages.size())
-                return QStringLiteral("the export has no page %1").arg(pages.at(i));
-            const QString difference = pageDifference(printedPages.at(i), exportedPages.at(pages.at(i) - 1), grey);
-            if (!difference.isEmpty())
-                return QStringLiteral("page %1 printed (%2 exported): %3").arg(i + 1).arg(pages.at(i)).arg(difference);
-        }
-        return QString();
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        m_timer.start(10);
     }
 
-    QStringList students(int from, int to)
+private:
+    void step()
     {
-        QStringList names;
-        for (int i = from; i <= to; ++i)
-            names << QStringLiteral("Estudiante %1").arg(i);
-        return names;
-    }
-
-    TQRPreview *openPreview(ReportPreviewer & report)
-    {
-        report.preview();
-        return qobject_cast<TQRPreview *>(report.previewWindow());
-    }
-
-    // Ctrl+P in the preview, back in it after whatever dialog was open before.
-    void pressPrint(TQRPreview * window)
-    {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
-    }
-
-    QToolButton *tool(QWidget * window, const QString &name)
-    {
-        return window ? window->findChild<QToolButton *>(name) : nullptr;
-    }
-
-    // Closes and counts every dialog that shows itself while it watches: a message box or a
-    // progress window where none belongs would otherwise block or go unnoticed.
-    class DialogWatcher : public QObject {
-    public:
-        DialogWatcher()
-        {
-            connect(&m_timer, &QTimer::timeout, this, [this] {
+        QWidget *modal = QApplication::activeModalWidget();
+        // A message box of the set-up (a choice it refuses) is a problem, not a wait.
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            problems << QStringLiteral("the printer set-up said: %1 %2").arg(box->windowTitle(), box->text());
+            box->reject();
+            // The set-up stays open after such a box: it is closed as refused.
+            accepted = false;
+            QTimer::singleShot(0, this, [] {
                 for (QWidget *w : QApplication::topLevelWidgets()) {
-                    auto *dialog = qobject_cast<QDialog *>(w);
-                    if (dialog && dialog->isVisible()) {
-                        shown << QStringLiteral("%1 \"%2\"")
-                                     .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+                    if (auto *dialog = qobject_cast<QPrintDialog *>(w); dialog && dialog->isVisible())
                         dialog->reject();
-                    }
                 }
             });
-            m_timer.start(10);
+            return;
         }
-        QStringList shown;
-
-    private:
-        QTimer m_timer;
-    };
-
-    // The job options that ask for the paper and the colour, as one line to compare.
-    QString paperAndColour(const Job &job)
-    {
-        QStringList asked;
-        for (const char *name : {"media", "PageSize", "print-color-mode", "ColorModel"})
-            asked << QStringLiteral("%1=%2").arg(QLatin1String(name), job.option(QLatin1String(name)));
-        return asked.join(u' ');
-    }
-
-    // The printer set-up dialog, driven as an operator drives it: 'choose' runs on the print
-    // dialog, then, when given, 'properties' on the Properties dialog opened from its button;
-    // each step accepts its dialog unless it records a problem.
-    class SetUpDriver : public QObject {
-    public:
-        std::function<void(QPrintDialog *)> choose;
-        std::function<void(QDialog *)> properties;
-        QStringList problems;
-        bool accepted = false;
-
-        SetUpDriver()
-        {
-            connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
-            m_timer.start(10);
-        }
-
-    private:
-        void step()
-        {
-            QWidget *modal = QApplication::activeModalWidget();
-            // A message box of the set-up (a choice it refuses) is a problem, not a wait.
-            if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
-                problems << QStringLiteral("the printer set-up said: %1 %2").arg(box->windowTitle(), box->text());
-                box->reject();
-                // The set-up stays open after such a box: it is closed as refused.
-                accepted = false;
-                QTimer::singleShot(0, this, [] {
-                    for (QWidget *w : QApplication::topLevelWidgets()) {
-                        if (auto *dialog = qobject_cast<QPrintDialog *>(w); dialog && dialog->isVisible())
-                            dialog->reject();
-                    }
-                });
-                return;
-            }
-            if (m_finished)
-                return;
-            if (auto *dialog = qobject_cast<QPrintDialog *>(modal); dialog && dialog->isVisible()) {
-                if (!m_chosen) {
-                    m_chosen = true;
-                    if (choose)
-                        choose(dialog);
-                    if (properties) {
-                        auto *button = dialog->findChild<QPushButton *>(QStringLiteral("properties"));
-                        if (!button) {
-                            problems << QStringLiteral("the printer set-up has no Properties button");
-                            m_finished = true;
-                            dialog->reject();
-                            return;
-                        }
-                        // Clicked once this step is over: the Properties dialog runs its own loop.
-                        QTimer::singleShot(0, button, &QPushButton::click);
+        if (m_finished)
+            return;
+        if (auto *dialog = qobject_cast<QPrintDialog *>(modal); dialog && dialog->isVisible()) {
+            if (!m_chosen) {
+                m_chosen = true;
+                if (choose)
+                    choose(dialog);
+                if (properties) {
+                    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("properties"));
+                    if (!button) {
+                        problems << QStringLiteral("the printer set-up has no Properties button");
+                        m_finished = true;
+                        dialog->reject();
                         return;
                     }
+                    // Clicked once this step is over: the Properties dialog runs its own loop.
+                    QTimer::singleShot(0, button, &QPushButton::click);
+                    return;
                 }
-                if (!properties || m_propertiesDone) {
-                    m_finished = true;
-                    if (problems.isEmpty()) {
-                        accepted = true;
-                        // Accepted once this step is over, so that a box the set-up shows as it
-                        // is accepted is seen by the next step.
-                        QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
-                    } else {
-                        dialog->reject();
-                    }
+            }
+            if (!properties || m_propertiesDone) {
+                m_finished = true;
+                if (problems.isEmpty()) {
+                    accepted = true;
+                    // Accepted once this step is over, so that a box the set-up shows as it
+                    // is accepted is seen by the next step.
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+                } else {
+                    dialog->reject();
                 }
-                return;
             }
-            if (modal && m_chosen && properties && !m_propertiesDone && modal->inherits("QPrintPropertiesDialog")) {
-                m_propertiesDone = true;
-                properties(static_cast<QDialog *>(modal));
-            }
-        }
-
-        QTimer m_timer; // on until the driver goes: a box may come as the set-up is accepted
-        bool m_finished = false;
-        bool m_chosen = false;
-        bool m_propertiesDone = false;
-    };
-
-    void choosePrinter(QPrintDialog * dialog, const QString &queue, QStringList &problems)
-    {
-        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-        const int index = printers ? printers->findText(queue) : -1;
-        if (index < 0)
-            problems << QStringLiteral("the queue %1 is not offered in the printer set-up").arg(queue);
-        else
-            printers->setCurrentIndex(index);
-    }
-
-    // Grey chosen in the driver's options of the printer set-up's Properties (the Advanced
-    // tab, a box of choices each; the colour mode is the one that offers Grayscale).
-    void chooseGreyInTheDriverOptions(QDialog * properties, QStringList & problems)
-    {
-        QComboBox *colourMode = nullptr;
-        if (QWidget *advanced = properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage"))) {
-            for (QComboBox *box : advanced->findChildren<QComboBox *>()) {
-                if (box->findText(QStringLiteral("Grayscale")) >= 0)
-                    colourMode = box;
-            }
-        }
-        if (!colourMode) {
-            problems << QStringLiteral("the driver's options offer no Grayscale");
-            properties->reject();
             return;
         }
-        colourMode->setCurrentIndex(colourMode->findText(QStringLiteral("Grayscale")));
-        properties->accept();
-    }
-
-    // The choices of the printer set-up's Copies tab: the copies and their collation, and
-    // the pages from/to when 'from' is above 0.
-    struct CopiesChoice {
-        int copies = 1;
-        bool collate = false;
-        int from = 0, to = 0;
-    };
-
-    void chooseCopies(QPrintDialog * dialog, const CopiesChoice &choice, QStringList &problems)
-    {
-        auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
-        auto *collate = dialog->findChild<QCheckBox *>(QStringLiteral("collate"));
-        auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
-        auto *from = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
-        auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
-        if (!copies || !collate || !range || !from || !to) {
-            problems << QStringLiteral("the printer set-up lacks its copies, collation or pages");
-            return;
-        }
-        copies->setValue(choice.copies);
-        collate->setChecked(choice.collate);
-        if (choice.from > 0) {
-            range->click();
-            to->setValue(choice.to);
-            from->setValue(choice.from);
+        if (modal && m_chosen && properties && !m_propertiesDone && modal->inherits("QPrintPropertiesDialog")) {
+            m_propertiesDone = true;
+            properties(static_cast<QDialog *>(modal));
         }
     }
 
-    // The job's options that ask for copies, paper, colour and sides, as one line.
-    QString askedFor(const Job &job)
-    {
-        // A boolean option reaches the backend as its bare name, or its name after "no".
-        const QStringList options = job.options();
-        const QString collate = options.contains(QLatin1String("Collate"))     ? QStringLiteral("True")
-                                : options.contains(QLatin1String("noCollate")) ? QStringLiteral("False")
-                                                                               : job.option(QStringLiteral("Collate"));
-        QStringList asked{QStringLiteral("copies=%1").arg(job.copies()), QStringLiteral("Collate=") + collate};
-        for (const char *name : {"media", "PageSize", "print-color-mode", "ColorModel", "sides", "Duplex"})
-            asked << QStringLiteral("%1=%2").arg(QLatin1String(name), job.option(QLatin1String(name)));
-        return asked.join(u' ');
+    QTimer m_timer; // on until the driver goes: a box may come as the set-up is accepted
+    bool m_finished = false;
+    bool m_chosen = false;
+    bool m_propertiesDone = false;
+};
+
+void choosePrinter(QPrintDialog *dialog, const QString &queue, QStringList &problems)
+{
+    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+    const int index = printers ? printers->findText(queue) : -1;
+    if (index < 0)
+        problems << QStringLiteral("the queue %1 is not offered in the printer set-up").arg(queue);
+    else
+        printers->setCurrentIndex(index);
+}
+
+// Grey chosen in the driver's options of the printer set-up's Properties (the Advanced
+// tab, a box of choices each; the colour mode is the one that offers Grayscale).
+void chooseGreyInTheDriverOptions(QDialog *properties, QStringList &problems)
+{
+    QComboBox *colourMode = nullptr;
+    if (QWidget *advanced = properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage"))) {
+        for (QComboBox *box : advanced->findChildren<QComboBox *>()) {
+            if (box->findText(QStringLiteral("Grayscale")) >= 0)
+                colourMode = box;
+        }
     }
+    if (!colourMode) {
+        problems << QStringLiteral("the driver's options offer no Grayscale");
+        properties->reject();
+        return;
+    }
+    colourMode->setCurrentIndex(colourMode->findText(QStringLiteral("Grayscale")));
+    properties->accept();
+}
+
+// The choices of the printer set-up's Copies tab: the copies and their collation, and
+// the pages from/to when 'from' is above 0.
+struct CopiesChoice {
+    int copies = 1;
+    bool collate = false;
+    int from = 0, to = 0;
+};
+
+void chooseCopies(QPrintDialog *dialog, const CopiesChoice &choice, QStringList &problems)
+{
+    auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+    auto *collate = dialog->findChild<QCheckBox *>(QStringLiteral("collate"));
+    auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
+    auto *from = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
+    auto *to = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+    if (!copies || !collate || !range || !from || !to) {
+        problems << QStringLiteral("the printer set-up lacks its copies, collation or pages");
+        return;
+    }
+    copies->setValue(choice.copies);
+    collate->setChecked(choice.collate);
+    if (choice.from > 0) {
+        range->click();
+        to->setValue(choice.to);
+        from->setValue(choice.from);
+    }
+}
+
+// The job's options that ask for copies, paper, colour and sides, as one line.
+QString askedFor(const Job &job)
+{
+    // A boolean option reaches the backend as its bare name, or its name after "no".
+    const QStringList options = job.options();
+    const QString collate = options.contains(QLatin1String("Collate"))     ? QStringLiteral("True")
+                            : options.contains(QLatin1String("noCollate")) ? QStringLiteral("False")
+                                                                           : job.option(QStringLiteral("Collate"));
+    QStringList asked{QStringLiteral("copies=%1").arg(job.copies()), QStringLiteral("Collate=") + collate};
+    for (const char *name : {"media", "PageSize", "print-color-mode", "ColorModel", "sides", "Duplex"})
+        asked << QStringLiteral("%1=%2").arg(QLatin1String(name), job.option(QLatin1String(name)));
+    return asked.join(u' ');
+}
 
 } // namespace
 
@@ -1137,271 +1138,270 @@ void TestCupsPrint::photosAndCodesOnTheJob()
         QCOMPARE(decodedCodes(png), (QStringList{QStringLiteral("QR-Code:1001"), QStringLiteral("QR-Code:1002"),
                                                  QStringLiteral("QR-Code:1003")}));
     }
-    void TestCupsPrint::theJobIsTheExport_data()
-    {
-        QTest::addColumn<QString>("destination"); // raw, a4 (the A4 driver queue), cr80 (card printer), file
-        QTest::addColumn<bool>("cards");          // CR80 cards, both sides, three students; else the sheet of 15
-        QTest::addColumn<int>("copies");
-        QTest::addColumn<bool>("collate");
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to");
-        QTest::addColumn<bool>("grey");
-        QTest::addColumn<QList<int>>("pages"); // the export's pages that the job holds
-        QTest::addColumn<QString>("asked");
+}
 
-        const auto raw = [](const QString &copies, const QString &colour) -> QString {
-            return copies + QStringLiteral(" media=Letter PageSize=(none) print-color-mode=") + colour +
-                   QStringLiteral(" ColorModel=(none) sides=one-sided Duplex=(none)");
-        };
-        const auto a4 = [](const QString &colour, const QString &model) -> QString {
-            return QStringLiteral("copies=1 Collate=(none) media=Letter PageSize=Letter print-color-mode=") + colour +
-                   QStringLiteral(" ColorModel=") + model + QStringLiteral(" sides=one-sided Duplex=(none)");
-        };
-        const QString single = QStringLiteral("copies=1 Collate=(none)");
-        QTest::newRow("raw queue, every page") << "raw" << false << 1 << false << 0 << 0 << false << QList<int>{1, 2, 3}
-                                               << raw(single, QStringLiteral("color"));
-        QTest::newRow("raw queue, three collated copies of page 2")
-            << "raw" << false << 3 << true << 2 << 2 << false << QList<int>{2}
-            << raw(QStringLiteral("copies=3 Collate=True"), QStringLiteral("color"));
-        QTest::newRow("raw queue, every page twice, not collated")
-            << "raw" << false << 2 << false << 0 << 0 << false << QList<int>{1, 2, 3}
-            << raw(QStringLiteral("copies=2 Collate=False"), QStringLiteral("color"));
-        QTest::newRow("raw queue, grey") << "raw" << false << 1 << false << 0 << 0 << true << QList<int>{1, 2, 3}
-                                         << raw(single, QStringLiteral("monochrome"));
-        QTest::newRow("A4 driver queue, pages 2 to 9")
-            << "a4" << false << 1 << false << 2 << 9 << false << QList<int>{2, 3}
-            << a4(QStringLiteral("color"), QStringLiteral("RGB"));
-        QTest::newRow("A4 driver queue, grey in its driver options")
-            << "a4" << false << 1 << false << 0 << 0 << true << QList<int>{1, 2, 3}
-            << a4(QStringLiteral("monochrome"), QStringLiteral("Gray"));
-        QTest::newRow("card printer, cards 2 and 3 twice, both sides")
-            << "cr80" << true << 2 << true << 3 << 6 << false << QList<int>{3, 4, 5, 6}
-            << QStringLiteral("copies=2 Collate=True media=CR80 PageSize=CR80 print-color-mode=color "
-                              "ColorModel=(none) sides=two-sided-short-edge Duplex=DuplexTumble");
-        QTest::newRow("print to a file, pages 2 to 3")
-            << "file" << false << 1 << false << 2 << 3 << false << QList<int>{2, 3} << QString();
+void TestCupsPrint::theJobIsTheExport_data()
+{
+    QTest::addColumn<QString>("destination"); // raw, a4 (the A4 driver queue), cr80 (card printer), file
+    QTest::addColumn<bool>("cards");          // CR80 cards, both sides, three students; else the sheet of 15
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<QList<int>>("pages"); // the export's pages that the job holds
+    QTest::addColumn<QString>("asked");
+
+    const auto raw = [](const QString &copies, const QString &colour) -> QString {
+        return copies + QStringLiteral(" media=Letter PageSize=(none) print-color-mode=") + colour +
+               QStringLiteral(" ColorModel=(none) sides=one-sided Duplex=(none)");
+    };
+    const auto a4 = [](const QString &colour, const QString &model) -> QString {
+        return QStringLiteral("copies=1 Collate=(none) media=Letter PageSize=Letter print-color-mode=") + colour +
+               QStringLiteral(" ColorModel=") + model + QStringLiteral(" sides=one-sided Duplex=(none)");
+    };
+    const QString single = QStringLiteral("copies=1 Collate=(none)");
+    QTest::newRow("raw queue, every page") << "raw" << false << 1 << false << 0 << 0 << false << QList<int>{1, 2, 3}
+                                           << raw(single, QStringLiteral("color"));
+    QTest::newRow("raw queue, three collated copies of page 2")
+        << "raw" << false << 3 << true << 2 << 2 << false << QList<int>{2}
+        << raw(QStringLiteral("copies=3 Collate=True"), QStringLiteral("color"));
+    QTest::newRow("raw queue, every page twice, not collated")
+        << "raw" << false << 2 << false << 0 << 0 << false << QList<int>{1, 2, 3}
+        << raw(QStringLiteral("copies=2 Collate=False"), QStringLiteral("color"));
+    QTest::newRow("raw queue, grey") << "raw" << false << 1 << false << 0 << 0 << true << QList<int>{1, 2, 3}
+                                     << raw(single, QStringLiteral("monochrome"));
+    QTest::newRow("A4 driver queue, pages 2 to 9") << "a4" << false << 1 << false << 2 << 9 << false << QList<int>{2, 3}
+                                                   << a4(QStringLiteral("color"), QStringLiteral("RGB"));
+    QTest::newRow("A4 driver queue, grey in its driver options")
+        << "a4" << false << 1 << false << 0 << 0 << true << QList<int>{1, 2, 3}
+        << a4(QStringLiteral("monochrome"), QStringLiteral("Gray"));
+    QTest::newRow("card printer, cards 2 and 3 twice, both sides")
+        << "cr80" << true << 2 << true << 3 << 6 << false << QList<int>{3, 4, 5, 6}
+        << QStringLiteral("copies=2 Collate=True media=CR80 PageSize=CR80 print-color-mode=color "
+                          "ColorModel=(none) sides=two-sided-short-edge Duplex=DuplexTumble");
+    QTest::newRow("print to a file, pages 2 to 3")
+        << "file" << false << 1 << false << 2 << 3 << false << QList<int>{2, 3} << QString();
+}
+
+// What the printer set-up chose reaches the job, whose document is the export of the
+// same class: page for page the same picture (in grey where grey was chosen).
+void TestCupsPrint::theJobIsTheExport()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, cards);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, grey);
+    QFETCH(QList<int>, pages);
+    QFETCH(QString, asked);
+    if (!testServer().ready() || testServer().cr80Queue.isEmpty())
+        QSKIP(qPrintable(testServer().skipReason()));
+    const QString queue = destination == QLatin1String("a4")     ? testServer().a4Queue
+                          : destination == QLatin1String("cr80") ? testServer().cr80Queue
+                                                                 : testServer().queue;
+    const bool toFile = destination == QLatin1String("file");
+
+    PreviewFixture f;
+    f.setUp(cards ? 3 : 15);
+    f.previewer.setChoices({{QStringLiteral("Hoja carta (5 carnés)"), f.report.pageSetup()},
+                            {QStringLiteral("Tarjeta CR80 (85,6 × 54 mm)"), CardPaper::cr80()}},
+                           {{QStringLiteral("Ambas caras"), {CardPaper::frontRegion(), CardPaper::backRegion()}},
+                            {QStringLiteral("Solo el frente"), {CardPaper::frontRegion()}}});
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+    if (cards) {
+        auto *paper = window->findChild<QComboBox *>(QStringLiteral("Paper"));
+        QVERIFY(paper);
+        QTest::keyClick(paper, Qt::Key_Down);
+        QCOMPARE(window->pageCount(), 6);
     }
 
-    // What the printer set-up chose reaches the job, whose document is the export of the
-    // same class: page for page the same picture (in grey where grey was chosen).
-    void TestCupsPrint::theJobIsTheExport()
-    {
-        QFETCH(QString, destination);
-        QFETCH(bool, cards);
-        QFETCH(int, copies);
-        QFETCH(bool, collate);
-        QFETCH(int, from);
-        QFETCH(int, to);
-        QFETCH(bool, grey);
-        QFETCH(QList<int>, pages);
-        QFETCH(QString, asked);
-        if (!testServer().ready() || testServer().cr80Queue.isEmpty())
-            QSKIP(qPrintable(testServer().skipReason()));
-        const QString queue = destination == QLatin1String("a4")     ? testServer().a4Queue
-                              : destination == QLatin1String("cr80") ? testServer().cr80Queue
-                                                                     : testServer().queue;
-        const bool toFile = destination == QLatin1String("file");
-
-        PreviewFixture f;
-        f.setUp(cards ? 3 : 15);
-        f.previewer.setChoices({{QStringLiteral("Hoja carta (5 carnés)"), f.report.pageSetup()},
-                                {QStringLiteral("Tarjeta CR80 (85,6 × 54 mm)"), CardPaper::cr80()}},
-                               {{QStringLiteral("Ambas caras"), {CardPaper::frontRegion(), CardPaper::backRegion()}},
-                                {QStringLiteral("Solo el frente"), {CardPaper::frontRegion()}}});
-        TQRPreview *window = openPreview(f.previewer);
-        QVERIFY(window);
-        if (cards) {
-            auto *paper = window->findChild<QComboBox *>(QStringLiteral("Paper"));
-            QVERIFY(paper);
-            QTest::keyClick(paper, Qt::Key_Down);
-            QCOMPARE(window->pageCount(), 6);
-        }
-
-        const QString printedFile = f.dir.filePath(QStringLiteral("impreso.pdf"));
-        SetUpDriver driver;
-        driver.choose = [&](QPrintDialog *dialog) {
-            if (toFile) {
-                auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-                auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-                if (!printers || !fileName) {
-                    driver.problems << QStringLiteral("the printer set-up offers no file to print to");
-                    return;
-                }
-                printers->setCurrentIndex(printers->count() - 1);
-                fileName->setText(printedFile);
-            } else {
-                choosePrinter(dialog, queue, driver.problems);
-            }
-            chooseCopies(dialog, {copies, collate, from, to}, driver.problems);
-        };
-        if (grey && destination == QLatin1String("a4"))
-            driver.properties = [&](QDialog *properties) { chooseGreyInTheDriverOptions(properties, driver.problems); };
-        QTest::mouseClick(tool(window, QStringLiteral("Printer set-up")), Qt::LeftButton);
-        QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
-        QVERIFY(driver.accepted);
-        // A queue without a driver file has no colour choice in the set-up: grey is the
-        // printer's colour mode, as another program's set-up may leave it.
-        if (grey && destination == QLatin1String("raw"))
-            f.previewer.printer()->setColorMode(QPrinter::GrayScale);
-
-        const QSet<int> known = jobIds();
-        pressPrint(window);
-        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
-        QString printed = printedFile;
-        if (!toFile) {
-            const Job job = waitForJob(known);
-            QVERIFY2(!job.document.isEmpty(), "no job completed on the test queue");
-            QCOMPARE(job.attrs.value(QStringLiteral("queue")), queue);
-            QCOMPARE(job.attrs.value(QStringLiteral("content-type")), QStringLiteral("application/pdf"));
-            QCOMPARE(askedFor(job), asked);
-            // The document holds the pages chosen: the queue is not asked to pick again.
-            QCOMPARE(job.option(QStringLiteral("page-ranges")), QStringLiteral("(none)"));
-            printed = job.document;
-        } else {
-            QVERIFY(QFile::exists(printedFile));
-        }
-
-        const QString exported = f.dir.filePath(QStringLiteral("exportado.pdf"));
-        f.report.exportPdf(exported);
-        const QString difference = documentDifference(printed, exported, pages, grey);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        if (toFile)
-            QCOMPARE(jobIds(), known);
-    }
-
-    // Cancel while the pages are written: no job reaches the queue and the job's folder
-    // is gone.
-    void TestCupsPrint::cancelWhileWritingSendsNothing()
-    {
-        if (!testServer().ready())
-            QSKIP(qPrintable(testServer().skipReason()));
-        PreviewFixture f;
-        f.setUp(100);
-        f.previewer.printer()->setPrinterName(testServer().queue);
-        // The folder for temporary files from now on holds only what the print makes.
-        QTemporaryDir temporary;
-        const QByteArray previousTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
-        const auto restoreTemp = qScopeGuard([&] {
-            if (previousTemp.isEmpty())
-                qunsetenv("TMPDIR");
-            else
-                qputenv("TMPDIR", previousTemp);
-        });
-
-        // Cancel as the third page is written, the first two in the job's file already.
-        QString labelAtCancel;
-        QStringList filesAtCancel;
-        QTimer canceller;
-        connect(&canceller, &QTimer::timeout, this, [&] {
-            QProgressDialog *progress = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *shown = qobject_cast<QProgressDialog *>(w); shown && shown->isVisible())
-                    progress = shown;
-            }
-            if (!progress || !progress->labelText().startsWith(QLatin1String("Printing page 3 ")))
+    const QString printedFile = f.dir.filePath(QStringLiteral("impreso.pdf"));
+    SetUpDriver driver;
+    driver.choose = [&](QPrintDialog *dialog) {
+        if (toFile) {
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (!printers || !fileName) {
+                driver.problems << QStringLiteral("the printer set-up offers no file to print to");
                 return;
-            canceller.stop();
-            labelAtCancel = progress->labelText();
-            QDirIterator entries(temporary.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                 QDirIterator::Subdirectories);
-            while (entries.hasNext())
-                filesAtCancel << entries.next();
-            progress->cancel();
-        });
-        canceller.start(0);
-        const QSet<int> known = jobIds();
-        const QString before = run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                              QStringLiteral("-o"), testServer().queue});
-        QVERIFY(!f.previewer.print());
-        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
-        QCOMPARE(labelAtCancel, QStringLiteral("Printing page 3 of 20"));
-        // The job's folder was there (its file, written unnamed until complete, not yet), and
-        // is gone.
-        QCOMPARE(filesAtCancel.size(), 1);
-        QVERIFY2(QFileInfo(filesAtCancel.first()).fileName().startsWith(QLatin1String("tst_cupsprint-")),
-                 qPrintable(filesAtCancel.first()));
-        QVERIFY(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-        QCOMPARE(run(QStringLiteral("lpstat"),
-                     {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), testServer().queue}),
-                 before);
+            }
+            printers->setCurrentIndex(printers->count() - 1);
+            fileName->setText(printedFile);
+        } else {
+            choosePrinter(dialog, queue, driver.problems);
+        }
+        chooseCopies(dialog, {copies, collate, from, to}, driver.problems);
+    };
+    if (grey && destination == QLatin1String("a4"))
+        driver.properties = [&](QDialog *properties) { chooseGreyInTheDriverOptions(properties, driver.problems); };
+    QTest::mouseClick(tool(window, QStringLiteral("Printer set-up")), Qt::LeftButton);
+    QVERIFY2(driver.problems.isEmpty(), qPrintable(driver.problems.join(u'\n')));
+    QVERIFY(driver.accepted);
+    // A queue without a driver file has no colour choice in the set-up: grey is the
+    // printer's colour mode, as another program's set-up may leave it.
+    if (grey && destination == QLatin1String("raw"))
+        f.previewer.printer()->setColorMode(QPrinter::GrayScale);
+
+    const QSet<int> known = jobIds();
+    pressPrint(window);
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+    QString printed = printedFile;
+    if (!toFile) {
+        const Job job = waitForJob(known);
+        QVERIFY2(!job.document.isEmpty(), "no job completed on the test queue");
+        QCOMPARE(job.attrs.value(QStringLiteral("queue")), queue);
+        QCOMPARE(job.attrs.value(QStringLiteral("content-type")), QStringLiteral("application/pdf"));
+        QCOMPARE(askedFor(job), asked);
+        // The document holds the pages chosen: the queue is not asked to pick again.
+        QCOMPARE(job.option(QStringLiteral("page-ranges")), QStringLiteral("(none)"));
+        printed = job.document;
+    } else {
+        QVERIFY(QFile::exists(printedFile));
+    }
+
+    const QString exported = f.dir.filePath(QStringLiteral("exportado.pdf"));
+    f.report.exportPdf(exported);
+    const QString difference = documentDifference(printed, exported, pages, grey);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    if (toFile)
         QCOMPARE(jobIds(), known);
-    }
+}
 
-    // A queue that takes no jobs: the operator is told the printer could not be used, nothing
-    // is reported as printed and no file is left.
-    void TestCupsPrint::aQueueThatRefusesJobsIsTold()
-    {
-        if (!testServer().ready())
-            QSKIP(qPrintable(testServer().skipReason()));
-        const QString server = qEnvironmentVariable("CUPS_SERVER");
-        const QString refuse =
-            QStandardPaths::findExecutable(QStringLiteral("cupsreject"), {QStringLiteral("/usr/sbin")});
-        const QString accept =
-            QStandardPaths::findExecutable(QStringLiteral("cupsaccept"), {QStringLiteral("/usr/sbin")});
-        if (refuse.isEmpty() || accept.isEmpty())
-            QSKIP("cupsreject and cupsaccept (cups-client) are needed to make the queue refuse jobs");
-        PreviewFixture f;
-        f.setUp(2);
-        f.previewer.printer()->setPrinterName(testServer().queue);
-        QTemporaryDir temporary;
-        const QByteArray previousTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
-        QVERIFY(QProcess::execute(refuse, {QStringLiteral("-h"), server, testServer().queue}) == 0);
-        const auto restore = qScopeGuard([&] {
-            QProcess::execute(accept, {QStringLiteral("-h"), server, testServer().queue});
-            if (previousTemp.isEmpty())
-                qunsetenv("TMPDIR");
-            else
-                qputenv("TMPDIR", previousTemp);
-        });
+// Cancel while the pages are written: no job reaches the queue and the job's folder
+// is gone.
+void TestCupsPrint::cancelWhileWritingSendsNothing()
+{
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    PreviewFixture f;
+    f.setUp(100);
+    f.previewer.printer()->setPrinterName(testServer().queue);
+    // The folder for temporary files from now on holds only what the print makes.
+    QTemporaryDir temporary;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto restoreTemp = qScopeGuard([&] {
+        if (previousTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
 
-        const QSet<int> known = jobIds();
-        // The failure goes to the guard, as from the Print button.
-        QVERIFY(!ExceptionGuard::guard([&] { f.previewer.print(); }));
-        QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot print on the printer %1").arg(testServer().queue)});
-        QVERIFY(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-        QCOMPARE(jobIds(), known);
-    }
+    // Cancel as the third page is written, the first two in the job's file already.
+    QString labelAtCancel;
+    QStringList filesAtCancel;
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        QProgressDialog *progress = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *shown = qobject_cast<QProgressDialog *>(w); shown && shown->isVisible())
+                progress = shown;
+        }
+        if (!progress || !progress->labelText().startsWith(QLatin1String("Printing page 3 ")))
+            return;
+        canceller.stop();
+        labelAtCancel = progress->labelText();
+        QDirIterator entries(temporary.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            filesAtCancel << entries.next();
+        progress->cancel();
+    });
+    canceller.start(0);
+    const QSet<int> known = jobIds();
+    const QString before = run(QStringLiteral("lpstat"),
+                               {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), testServer().queue});
+    QVERIFY(!f.previewer.print());
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+    QCOMPARE(labelAtCancel, QStringLiteral("Printing page 3 of 20"));
+    // The job's folder was there (its file, written unnamed until complete, not yet), and
+    // is gone.
+    QCOMPARE(filesAtCancel.size(), 1);
+    QVERIFY2(QFileInfo(filesAtCancel.first()).fileName().startsWith(QLatin1String("tst_cupsprint-")),
+             qPrintable(filesAtCancel.first()));
+    QVERIFY(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QCOMPARE(run(QStringLiteral("lpstat"),
+                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), testServer().queue}),
+             before);
+    QCOMPARE(jobIds(), known);
+}
 
-    void TestCupsPrint::nothingWithoutPrinter()
-    {
-        if (!QPrinterInfo::availablePrinters().isEmpty())
-            QSKIP("this run has printers; the case runs with CUPS_SERVER naming no server");
-        PreviewFixture f;
-        f.setUp(3);
-        TQRPreview *window = openPreview(f.previewer);
-        QVERIFY(window);
-        const int layouts = f.hooks.calls.value(QStringLiteral("QRLabel7Print"));
-        const int position = f.data.position();
-        const auto pages = window->pages();
-        QVERIFY(pages);
+// A queue that takes no jobs: the operator is told the printer could not be used, nothing
+// is reported as printed and no file is left.
+void TestCupsPrint::aQueueThatRefusesJobsIsTold()
+{
+    if (!testServer().ready())
+        QSKIP(qPrintable(testServer().skipReason()));
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+    const QString refuse = QStandardPaths::findExecutable(QStringLiteral("cupsreject"), {QStringLiteral("/usr/sbin")});
+    const QString accept = QStandardPaths::findExecutable(QStringLiteral("cupsaccept"), {QStringLiteral("/usr/sbin")});
+    if (refuse.isEmpty() || accept.isEmpty())
+        QSKIP("cupsreject and cupsaccept (cups-client) are needed to make the queue refuse jobs");
+    PreviewFixture f;
+    f.setUp(2);
+    f.previewer.printer()->setPrinterName(testServer().queue);
+    QTemporaryDir temporary;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    QVERIFY(QProcess::execute(refuse, {QStringLiteral("-h"), server, testServer().queue}) == 0);
+    const auto restore = qScopeGuard([&] {
+        QProcess::execute(accept, {QStringLiteral("-h"), server, testServer().queue});
+        if (previousTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
 
-        DialogWatcher watcher;
-        QTest::mouseClick(tool(window, QStringLiteral("Print")), Qt::LeftButton);
-        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
-        f.previewer.print();
-        f.previewer.printPages(*pages);
-        // Whatever was queued meanwhile runs, so that a window shown late is seen too.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+    const QSet<int> known = jobIds();
+    // The failure goes to the guard, as from the Print button.
+    QVERIFY(!ExceptionGuard::guard([&] { f.previewer.print(); }));
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot print on the printer %1").arg(testServer().queue)});
+    QVERIFY(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QCOMPARE(jobIds(), known);
+}
 
-        QVERIFY2(watcher.shown.isEmpty(), qPrintable(watcher.shown.join(u'\n')));
-        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
-        // Nothing was laid out again: the hooks did not run and the view did not move.
-        QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), layouts);
-        QCOMPARE(f.data.position(), position);
-        QVERIFY(f.previewer.printer()->outputFileName().isEmpty());
-        QVERIFY(f.previewer.previewOpen());
-    }
+void TestCupsPrint::nothingWithoutPrinter()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this run has printers; the case runs with CUPS_SERVER naming no server");
+    PreviewFixture f;
+    f.setUp(3);
+    TQRPreview *window = openPreview(f.previewer);
+    QVERIFY(window);
+    const int layouts = f.hooks.calls.value(QStringLiteral("QRLabel7Print"));
+    const int position = f.data.position();
+    const auto pages = window->pages();
+    QVERIFY(pages);
 
-    int main(int argc, char **argv)
-    {
-        useTestServer();
-        QApplication app(argc, argv);
-        TestCupsPrint test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    }
+    DialogWatcher watcher;
+    QTest::mouseClick(tool(window, QStringLiteral("Print")), Qt::LeftButton);
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    f.previewer.print();
+    f.previewer.printPages(*pages);
+    // Whatever was queued meanwhile runs, so that a window shown late is seen too.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    QVERIFY2(watcher.shown.isEmpty(), qPrintable(watcher.shown.join(u'\n')));
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(u'\n')));
+    // Nothing was laid out again: the hooks did not run and the view did not move.
+    QCOMPARE(f.hooks.calls.value(QStringLiteral("QRLabel7Print")), layouts);
+    QCOMPARE(f.data.position(), position);
+    QVERIFY(f.previewer.printer()->outputFileName().isEmpty());
+    QVERIFY(f.previewer.previewOpen());
+}
+
+int main(int argc, char **argv)
+{
+    useTestServer();
+    QApplication app(argc, argv);
+    TestCupsPrint test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_cupsprint.moc"
