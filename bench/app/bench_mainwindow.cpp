@@ -29,7 +29,7 @@
 // written, and synced, once.
 //
 // BM_NumberingVsBareWrite: "Numerar" clicked in a school of 20,000 students (2,000 with
-// TOLVEX_BENCH_QUICK), each with a photo file of its own of 100 KB, against the least that
+// TOLVEX_BENCH_QUICK) with the generator's photos, against the least that
 // numbering must do to the disk: one pwrite of each record's bytes at its place in the
 // table file and one fsync after each (baseline, run right before on the same pristine
 // table, untimed). "vs_bare_write" is the ratio of the wall times (target at most 1.3),
@@ -619,7 +619,7 @@ std::pair<Timing, QString> writeEachRecordBare()
 
 void BM_NumberingVsBareWrite(benchmark::State &state, int students)
 {
-    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    const QString folder = schoolFolder(state, students, 0);
     if (folder.isEmpty())
         return;
     const PristineTable pristine(folder);
