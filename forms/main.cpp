@@ -418,9 +418,12 @@ void TFrmMain::applyFilter(QObject *)
         DBGrid1->clearMarks();
     CurGrado = gradeNumber;
     CurGrupo = group;
+    // A filtered view takes the new condition at once; the switch is needed only the
+    // first time, and turning it on again would read and narrow the register twice.
     TblEstudiantes->setFilter(allOf(
         {fieldEqualsNumber(QStringLiteral("IGrado"), CurGrado), fieldEqualsText(QStringLiteral("IGrupo"), CurGrupo)}));
-    TblEstudiantes->setFiltered(true);
+    if (!TblEstudiantes->filtered())
+        TblEstudiantes->setFiltered(true);
     m_importPhotosAction->setEnabled(true);
 }
 

@@ -11,6 +11,13 @@
 // cannot be trusted, so each filter change reads the file again, as every keystroke did
 // before); "vs_just_written" is the ratio of the two.
 //
+// BM_GradeKeystroke: as BM_GroupKeystroke/settled, with the keys typed into the grade
+// box: with 5 A in view, "1" makes the grade 51 (no student: the grid empties and the
+// photo box clears) and BackSpace brings 5 A back, by turns, each key a frame (20 ms,
+// untimed) after the paint of the one before, as a person types: a box that changed
+// less than a frame ago holds its next picture for a frame. "ms_per_key" and "vs_20ms"
+// as above, for both kinds of key together; "backspace_ms" for BackSpace alone.
+//
 // BM_Numbering against BM_NumberingEngineOnly: "Numerar" clicked in a school of 10,000
 // students (1,000 with TOLVEX_BENCH_QUICK), each with a photo file of its own of 100 KB,
 // so that the photo box loads a real file four times per record. The baseline makes the
@@ -20,6 +27,14 @@
 // processor times (each write waits for the disk, whose speed varies with the load of the
 // machine). Every run starts from the table as generated, so that each record is really
 // written, and synced, once.
+//
+// BM_NumberingVsBareWrite: "Numerar" clicked in a school of 20,000 students (2,000 with
+// TOLVEX_BENCH_QUICK) with the generator's photos, against the least that
+// numbering must do to the disk: one pwrite of each record's bytes at its place in the
+// table file and one fsync after each (baseline, run right before on the same pristine
+// table, untimed). "vs_bare_write" is the ratio of the wall times (target at most 1.3),
+// "bare_ms_per_record" and "ms_per_record" the two times per record, "fsync_ms" the time
+// the click spends inside fsync per record.
 //
 // BM_NumberingCameraNames: "Numerar" in a school of 20,000 students (1,000 with
 // TOLVEX_BENCH_QUICK) whose photo files are named by a camera ("1001.JPG" for the
@@ -44,6 +59,7 @@
 // is the time from the click until the first page shows (target under 300 ms).
 
 #include "db/paradox/paradoxstore.h"
+#include "db/paradox/tablesnapshot.h"
 #include "main.h"
 #include "programforms.h"
 #include "tapplication.h"
@@ -69,6 +85,7 @@
 #include <QMap>
 #include <QPair>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -338,6 +355,64 @@ void BM_GroupKeystroke(benchmark::State &state, int students, bool settled)
         state.counters["vs_just_written"] = msPerKey / g_justWrittenMsPerKey;
 }
 
+void BM_GradeKeystroke(benchmark::State &state, int students)
+{
+    const QString folder = schoolFolder(state, students, 0);
+    if (folder.isEmpty())
+        return;
+    if (!dateFile(tableOf(folder), anHour)) {
+        state.SkipWithError("cannot set the date of the student table");
+        return;
+    }
+    lastFailure().clear();
+    OpenForms forms(folder);
+    TFrmMain *w = forms.main();
+    if (!forms.active()) {
+        state.SkipWithError("the main window did not become active");
+        return;
+    }
+    typeClass(w, "5", "A");
+    w->EdIGrado->setFocus();
+    w->EdIGrado->end(false);
+    PaintCounter gridPaints(w->DBGrid1->viewport());
+    PaintCounter photoPaints(w->Image1);
+
+    double totalSeconds = 0;
+    double backSpaceSeconds = 0;
+    int keys = 0;
+    for (auto _ : state) {
+        const bool backSpace = keys % 2 == 1;
+        state.PauseTiming();
+        QTest::qWait(20);
+        state.ResumeTiming();
+        gridPaints.count = 0;
+        photoPaints.count = 0;
+        const auto start = Clock::now();
+        if (backSpace)
+            QTest::keyClick(w->EdIGrado, Qt::Key_Backspace);
+        else
+            QTest::keyClick(w->EdIGrado, '1');
+        const bool painted = processUntilPainted({&gridPaints, &photoPaints});
+        const double seconds = secondsSince(start);
+        const qint32 expected = backSpace ? 5 : 51;
+        if (!painted || !lastFailure().isEmpty() || w->CurGrado != expected) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("grade %1 was not shown and painted: %2").arg(expected).arg(lastFailure())));
+            return;
+        }
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
+        if (backSpace)
+            backSpaceSeconds += seconds;
+        ++keys;
+    }
+    state.counters["students"] = students;
+    const double msPerKey = keys > 0 ? totalSeconds * 1000 / keys : 0;
+    state.counters["ms_per_key"] = msPerKey;
+    state.counters["vs_20ms"] = msPerKey / keystrokeBudgetMs;
+    state.counters["backspace_ms"] = keys > 1 ? backSpaceSeconds * 1000 / (keys / 2) : 0;
+}
+
 Timing perRecord(const Timing &total, qint64 records)
 {
     return {total.seconds / double(records), total.cpuSeconds / double(records)};
@@ -519,6 +594,76 @@ void BM_Numbering(benchmark::State &state, int students)
     state.counters["cpu_ms_per_record"] = mine.cpuSeconds * 1000;
     state.counters["vs_engine"] = mine.seconds / engine.seconds;
     state.counters["vs_engine_cpu"] = engine.cpuSeconds > 0 ? mine.cpuSeconds / engine.cpuSeconds : 0;
+}
+
+// The baseline of BM_NumberingVsBareWrite: each record of the table in the current
+// directory written back where it lies, as it is, with one pwrite and one fsync per
+// record; the time taken, or an error.
+std::pair<Timing, QString> writeEachRecordBare()
+{
+    const int fd = ::open("Estudiantes.DB", O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, QStringLiteral("cannot open the student table")};
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    const TableSnapshot snapshot = TableSnapshot::read(fd, QStringLiteral("Estudiantes.DB"));
+    const size_t recordSize = size_t(snapshot.header.recordSize());
+    const Stopwatch stopwatch;
+    for (int row = 0; row < snapshot.rowCount(); ++row) {
+        if (::pwrite(fd, snapshot.record(row), recordSize, off_t(snapshot.offsets[size_t(row)])) !=
+                ssize_t(recordSize) ||
+            fsync(fd) != 0)
+            return {{}, QStringLiteral("cannot write the student table")};
+    }
+    return {stopwatch.elapsed(), {}};
+}
+
+void BM_NumberingVsBareWrite(benchmark::State &state, int students)
+{
+    const QString folder = schoolFolder(state, students, 0);
+    if (folder.isEmpty())
+        return;
+    const PristineTable pristine(folder);
+    const WorkingDirectory directory(folder);
+    Timing total;
+    Timing bareTotal;
+    double fsyncTotal = 0;
+    try {
+        for (auto _ : state) {
+            if (!pristine.restore()) {
+                state.SkipWithError("cannot restore the student table");
+                return;
+            }
+            const auto [bare, bareFailure] = writeEachRecordBare();
+            if (!pristine.restore()) {
+                state.SkipWithError("cannot restore the student table");
+                return;
+            }
+            g_fsyncSeconds = 0;
+            const auto [taken, failure] = numberThroughForms(folder);
+            fsyncTotal += g_fsyncSeconds;
+            if (!bareFailure.isEmpty() || !failure.isEmpty()) {
+                state.SkipWithError(qPrintable(bareFailure + failure));
+                return;
+            }
+            if (lastCardNumber() != QString::number(students)) {
+                state.SkipWithError("the last record did not get the last number");
+                return;
+            }
+            state.SetIterationTime(taken.seconds);
+            total += taken;
+            bareTotal += bare;
+        }
+    } catch (const Exception &failure) {
+        state.SkipWithError(qPrintable(failure.message()));
+        return;
+    }
+    const qint64 records = qint64(state.iterations()) * students;
+    state.counters["students"] = students;
+    state.counters["ms_per_record"] = total.seconds * 1000 / double(records);
+    state.counters["bare_ms_per_record"] = bareTotal.seconds * 1000 / double(records);
+    state.counters["fsync_ms"] = fsyncTotal * 1000 / double(records);
+    state.counters["vs_bare_write"] = total.seconds / bareTotal.seconds;
+    state.counters["vs_bare_write_cpu"] = bareTotal.cpuSeconds > 0 ? total.cpuSeconds / bareTotal.cpuSeconds : 0;
 }
 
 // A copy of the tables' folder of 'folder' (its school one level up) whose photo files
@@ -753,6 +898,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_GroupKeystroke/settled", BM_GroupKeystroke, keystrokeStudents, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GradeKeystroke", BM_GradeKeystroke, keystrokeStudents)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_NumberingEngineOnly", BM_NumberingEngineOnly, numberingStudents)
         ->UseManualTime()
         ->Iterations(numberingRuns)
@@ -760,6 +908,10 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_Numbering", BM_Numbering, numberingStudents)
         ->UseManualTime()
         ->Iterations(numberingRuns)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_NumberingVsBareWrite", BM_NumberingVsBareWrite, quickRun() ? 2000 : 20000)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_NumberingCameraNames", BM_NumberingCameraNames, quickRun() ? 1000 : 20000)
         ->UseManualTime()

@@ -2,13 +2,15 @@
 // school's tables' folder and waits for it to exit, which it does once its main window has
 // been shown. Baseline: bare_window, a Qt Widgets program that shows one empty window the
 // same way; each iteration also runs it, untimed, and the counter "vs_bare" is the ratio
-// of the two total times. Schools: the sixty-student sample and a large one (100,000
-// students, 10,000 with TOLVEX_BENCH_QUICK), both written once by make-sample-school.
+// of the two total times. Schools: the sixty-student sample, one of 10,000 students and
+// one of 100,000 (left out with TOLVEX_BENCH_QUICK), each written once by
+// make-sample-school.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QList>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -142,10 +144,12 @@ void BM_TolvexStartup(benchmark::State &state, int students)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int largeStudents = qEnvironmentVariableIsSet("TOLVEX_BENCH_QUICK") ? 10000 : 100000;
+    QList<int> schools{sampleStudents, 10000};
+    if (!qEnvironmentVariableIsSet("TOLVEX_BENCH_QUICK"))
+        schools.append(100000);
 
     benchmark::RegisterBenchmark("BM_BareWindow", BM_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
-    for (const int students : {sampleStudents, largeStudents}) {
+    for (const int students : schools) {
         benchmark::RegisterBenchmark(("BM_TolvexStartup/" + std::to_string(students)).c_str(), BM_TolvexStartup,
                                      students)
             ->UseManualTime()

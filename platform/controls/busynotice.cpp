@@ -38,10 +38,13 @@ void BusyNotice::show(const QString &text)
     if (!m_label)
         return;
     m_label->setText(text);
-    place();
-    m_label->show();
-    m_label->raise();
-    m_label->repaint();
+    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= RepaintIntervalMs) {
+        m_sinceRepaint.start();
+        place();
+        m_label->show();
+        m_label->raise();
+        m_label->repaint();
+    }
     if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < EventIntervalMs)
         return;
     m_sinceEvents.start();

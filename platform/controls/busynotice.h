@@ -10,7 +10,8 @@ class QWidget;
 
 // Shows, for as long as it lives, that long work runs in a window that takes no input
 // meanwhile: a wait cursor, and a line of text over the bottom of the window that
-// show() repaints at once. Between the steps of the work show() also handles, at most
+// show() repaints at once, at most once a frame (the screen shows no more; a text set
+// within the frame is painted with the next). Between the steps of the work show() also handles, at most
 // once an interval, the events waiting that are not input (paints, the desktop's
 // checks that the window still answers); input waits until the work is over.
 // The 'followers', controls that change at every step (a grid following the walk),
@@ -19,6 +20,7 @@ class QWidget;
 class BusyNotice {
 public:
     static constexpr int EventIntervalMs = 100;
+    static constexpr int RepaintIntervalMs = 16;
 
     explicit BusyNotice(QWidget *window, const QList<QWidget *> &followers = {});
     ~BusyNotice();
@@ -34,4 +36,5 @@ private:
     QPointer<QLabel> m_label;
     QList<QPointer<QWidget>> m_followers;
     QElapsedTimer m_sinceEvents;
+    QElapsedTimer m_sinceRepaint;
 };

@@ -64,7 +64,12 @@ void TImage::setEmptyDescription(const QString &description)
 void TImage::pictureChanged()
 {
     setAccessibleDescription(m_picture.isEmpty() ? m_emptyDescription : m_picture.fileName());
-    m_repaint.start();
+    const bool followsAnother = m_repaint.isActive() || (m_sinceChange.isValid() && m_sinceChange.elapsed() < FrameMs);
+    m_sinceChange.start();
+    if (followsAnother)
+        m_repaint.start();
+    else
+        update();
 }
 
 QSize TImage::sizeHint() const

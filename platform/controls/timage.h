@@ -2,6 +2,7 @@
 
 #include "graphics/tpicture.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QTimer>
 
@@ -9,9 +10,10 @@
 // with stretch on, stretched to fill the whole box without keeping its proportions.
 // A failure while decoding the picture for painting is reported through the exception
 // reporter once the painting is over (once for each load, as the picture raises it
-// once) and the box stays usable. A new picture is painted once it has been held for a
-// frame: pictures that follow each other faster (a walk through the table) are never
-// decoded.
+// once) and the box stays usable. A new picture after a frame without one (a keystroke,
+// a click) is painted at once; one that follows another within a frame (a walk through
+// the table) is painted only once it has been held for a frame, so that such a walk
+// decodes at most its first picture.
 class TImage : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
@@ -49,4 +51,5 @@ private:
     bool m_stretch = false;
     QString m_emptyDescription = QStringLiteral("no picture");
     QTimer m_repaint;
+    QElapsedTimer m_sinceChange; // since the last new picture
 };

@@ -6,19 +6,85 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <dlfcn.h>
 #include <libheif/heif.h>
 #include <memory>
 
 namespace {
 
+// libheif is loaded when a phone's picture is first read, not at start-up: with the
+// codecs it brings (HEVC, AV1) it is the largest library of the program, and most runs
+// never meet a HEIC file. The header gives the functions' types; the soname is that of
+// the libheif 1 series, which the package depends on.
+constexpr const char *LibraryName = "libheif.so.1";
+
+struct Heif {
+    decltype(&heif_have_decoder_for_format) haveDecoderForFormat = nullptr;
+    decltype(&heif_context_alloc) contextAlloc = nullptr;
+    decltype(&heif_context_free) contextFree = nullptr;
+    decltype(&heif_context_read_from_file) readFromFile = nullptr;
+    decltype(&heif_context_get_primary_image_handle) primaryImageHandle = nullptr;
+    decltype(&heif_image_handle_release) handleRelease = nullptr;
+    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
+    decltype(&heif_decode_image) decodeImage = nullptr;
+    decltype(&heif_image_release) imageRelease = nullptr;
+    decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
+    decltype(&heif_image_get_width) imageWidth = nullptr;
+    decltype(&heif_image_get_height) imageHeight = nullptr;
+    decltype(&heif_check_filetype) checkFiletype = nullptr;
+    decltype(&heif_image_handle_get_list_of_metadata_block_IDs) metadataBlockIds = nullptr;
+    decltype(&heif_image_handle_get_metadata_size) metadataSize = nullptr;
+    decltype(&heif_image_handle_get_metadata) metadata = nullptr;
+    bool loaded = false;
+};
+
+template<typename Function>
+bool resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The library's functions, loaded once; 'loaded' is false when the library or one of
+// them is missing.
+const Heif &heif()
+{
+    static const Heif functions = [] {
+        Heif h;
+        void *library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return h;
+        h.loaded = resolve(library, "heif_have_decoder_for_format", h.haveDecoderForFormat) &&
+                   resolve(library, "heif_context_alloc", h.contextAlloc) &&
+                   resolve(library, "heif_context_free", h.contextFree) &&
+                   resolve(library, "heif_context_read_from_file", h.readFromFile) &&
+                   resolve(library, "heif_context_get_primary_image_handle", h.primaryImageHandle) &&
+                   resolve(library, "heif_image_handle_release", h.handleRelease) &&
+                   resolve(library, "heif_image_handle_get_width", h.handleWidth) &&
+                   resolve(library, "heif_image_handle_get_height", h.handleHeight) &&
+                   resolve(library, "heif_decode_image", h.decodeImage) &&
+                   resolve(library, "heif_image_release", h.imageRelease) &&
+                   resolve(library, "heif_image_get_plane_readonly", h.planeReadonly) &&
+                   resolve(library, "heif_image_get_width", h.imageWidth) &&
+                   resolve(library, "heif_image_get_height", h.imageHeight) &&
+                   resolve(library, "heif_check_filetype", h.checkFiletype) &&
+                   resolve(library, "heif_image_handle_get_list_of_metadata_block_IDs", h.metadataBlockIds) &&
+                   resolve(library, "heif_image_handle_get_metadata_size", h.metadataSize) &&
+                   resolve(library, "heif_image_handle_get_metadata", h.metadata);
+        return h;
+    }();
+    return functions;
+}
+
 struct ContextFree {
-    void operator()(heif_context *c) const { heif_context_free(c); }
+    void operator()(heif_context *c) const { heif().contextFree(c); }
 };
 struct HandleRelease {
-    void operator()(const heif_image_handle *h) const { heif_image_handle_release(h); }
+    void operator()(const heif_image_handle *h) const { heif().handleRelease(h); }
 };
 struct ImageRelease {
-    void operator()(const heif_image *i) const { heif_image_release(i); }
+    void operator()(const heif_image *i) const { heif().imageRelease(i); }
 };
 
 void check(const heif_error &error)
@@ -50,51 +116,58 @@ namespace HeifReader {
 
 bool available()
 {
-    return heif_have_decoder_for_format(heif_compression_HEVC) != 0;
+    return heif().loaded && heif().haveDecoderForFormat(heif_compression_HEVC) != 0;
 }
 
 bool isHeif(const QByteArray &head)
 {
-    return heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size())) ==
-           heif_filetype_yes_supported;
+    const Heif &h = heif();
+    return h.loaded && h.checkFiletype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size())) ==
+                           heif_filetype_yes_supported;
 }
 
 QByteArray exifTiff(const QString &path)
 {
-    const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
-    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
+    const Heif &h = heif();
+    if (!h.loaded)
+        return {};
+    const std::unique_ptr<heif_context, ContextFree> context(h.contextAlloc());
+    if (h.readFromFile(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
         return {};
     heif_image_handle *rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+    if (h.primaryImageHandle(context.get(), &rawHandle).code != heif_error_Ok)
         return {};
     const std::unique_ptr<const heif_image_handle, HandleRelease> handle(rawHandle);
     heif_item_id id = 0;
-    if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) != 1)
+    if (h.metadataBlockIds(handle.get(), "Exif", &id, 1) != 1)
         return {};
-    const size_t size = heif_image_handle_get_metadata_size(handle.get(), id);
+    const size_t size = h.metadataSize(handle.get(), id);
     if (size == 0 || size > MaxExifBytes)
         return {};
     QByteArray block(qsizetype(size), Qt::Uninitialized);
-    if (heif_image_handle_get_metadata(handle.get(), id, block.data()).code != heif_error_Ok)
+    if (h.metadata(handle.get(), id, block.data()).code != heif_error_Ok)
         return {};
     return tiffOfExifBlock(block);
 }
 
 QImage readUpright(const QString &path)
 {
-    const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
-    check(heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr));
+    const Heif &h = heif();
+    if (!h.loaded)
+        throw EInvalidGraphic(QStringLiteral("%1 cannot be loaded").arg(QLatin1String(LibraryName)));
+    const std::unique_ptr<heif_context, ContextFree> context(h.contextAlloc());
+    check(h.readFromFile(context.get(), QFile::encodeName(path).constData(), nullptr));
     heif_image_handle *rawHandle = nullptr;
-    check(heif_context_get_primary_image_handle(context.get(), &rawHandle));
+    check(h.primaryImageHandle(context.get(), &rawHandle));
     const std::unique_ptr<const heif_image_handle, HandleRelease> handle(rawHandle);
-    checkPictureSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    checkPictureSize(h.handleWidth(handle.get()), h.handleHeight(handle.get()));
     heif_image *rawImage = nullptr;
-    check(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr));
+    check(h.decodeImage(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr));
     const std::unique_ptr<const heif_image, ImageRelease> image(rawImage);
     int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const uint8_t *pixels = h.planeReadonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = h.imageWidth(image.get(), heif_channel_interleaved);
+    const int height = h.imageHeight(image.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0)
         throw EInvalidGraphic(QCoreApplication::translate("TPicture", "no picture in the file"));
     return QImage(pixels, width, height, stride, QImage::Format_RGB888).copy();

@@ -16,11 +16,13 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -150,13 +152,34 @@ private:
 };
 
 // The family is installed, or stands for one that is (Arial drawn as its metric twin).
-bool fontKnown(const QString &family)
+bool fontInstalled(const QString &family)
 {
     if (QFontDatabase::hasFamily(family))
         return true;
     const QStringList substitutes = QFont::substitutes(family);
     return std::any_of(substitutes.cbegin(), substitutes.cend(),
                        [](const QString &s) { return QFontDatabase::hasFamily(s); });
+}
+
+// fontInstalled(), asked of the font database once for each family found while it
+// holds the same fonts: every element of a card names one of a few families, and each
+// question goes through fontconfig's substitutions. A family not found is asked again
+// (a substitution may have been set since).
+bool fontKnown(const QString &family)
+{
+    static QSet<QString> known;
+    static const bool forgetsOnChange = [] {
+        if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, [] { known.clear(); });
+        return true;
+    }();
+    Q_UNUSED(forgetsOnChange);
+    if (known.contains(family))
+        return true;
+    if (!fontInstalled(family))
+        return false;
+    known.insert(family);
+    return true;
 }
 
 // Where in the text a parse error is, as line and column (in characters).

@@ -49,7 +49,12 @@ void TstBusyNotice::followersPaintOnceAnInterval()
             notice.show(QStringLiteral("Numbering %1 of many").arg(++steps));
         }
         walked = walk.elapsed();
-        QVERIFY2(labelPaints.paints >= steps, qPrintable(QString::number(labelPaints.paints)));
+        // The count at once at the first step, then once a frame at most (and with the
+        // events of each interval).
+        QVERIFY(labelPaints.paints >= 1);
+        const qint64 labelAllowed = walked / BusyNotice::RepaintIntervalMs + walked / BusyNotice::EventIntervalMs + 2;
+        QVERIFY2(labelPaints.paints <= labelAllowed,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(labelPaints.paints).arg(walked)));
         QCOMPARE(label->text(), QStringLiteral("Numbering %1 of many").arg(steps));
     }
     if (following) {
@@ -63,8 +68,9 @@ void TstBusyNotice::followersPaintOnceAnInterval()
         control->update();
         QTRY_VERIFY(controlPaints.paints > before);
     } else {
-        // Painted along with the text at every step.
-        QVERIFY2(controlPaints.paints >= steps / 2, qPrintable(QString::number(controlPaints.paints)));
+        // Painted along with the text, which repaints once a frame.
+        QVERIFY2(controlPaints.paints >= walked / (2 * BusyNotice::RepaintIntervalMs),
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(controlPaints.paints).arg(walked)));
     }
 }
 

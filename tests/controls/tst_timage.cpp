@@ -23,6 +23,7 @@ private slots:
     void failedLoadKeepsPictureShown();
     void clearShowsNothing();
     void picturesFasterThanAFrameAreNotPainted();
+    void pictureAfterAQuietFrameIsPaintedAtOnce();
     void accessibleAsGraphic();
 
 private:
@@ -163,6 +164,32 @@ void TstTImage::picturesFasterThanAFrameAreNotPainted()
     QVERIFY2(counter.paints < changes / 4, qPrintable(QString::number(counter.paints)));
     // The last one, held, is painted.
     QTRY_VERIFY(counter.paints > 0);
+    QVERIFY(Samples::near(grab(box).pixel(25, 25), Qt::blue, 0));
+}
+
+void TstTImage::pictureAfterAQuietFrameIsPaintedAtOnce()
+{
+    QVERIFY(Samples::writeFile(path(QStringLiteral("r.bmp")),
+                               Samples::encode(Samples::halves(10, 10, Qt::red, Qt::red), "bmp")));
+    QVERIFY(Samples::writeFile(path(QStringLiteral("b.bmp")),
+                               Samples::encode(Samples::halves(10, 10, Qt::blue, Qt::blue), "bmp")));
+    TImage box;
+    box.resize(50, 50);
+    box.setStretch(true);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    PaintCounter counter(&box);
+
+    // A keystroke's one picture: painted with the events already waiting, no timer.
+    box.setPictureFromFile(path(QStringLiteral("r.bmp")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(counter.paints, 1);
+    // One right after it is held for its frame, then painted.
+    box.setPictureFromFile(path(QStringLiteral("b.bmp")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(counter.paints, 1);
+    QTRY_COMPARE(counter.paints, 2);
     QVERIFY(Samples::near(grab(box).pixel(25, 25), Qt::blue, 0));
 }
 

@@ -9,6 +9,7 @@
 #include "report/tquickrep.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,6 +57,7 @@ private slots:
     void refused_data();
     void refused();
     void refusedLayoutKeepsTheReport();
+    void fontFollowsTheFontDatabase();
     void missingFile();
     void oddFileRefused_data();
     void oddFileRefused();
@@ -236,6 +238,28 @@ void TestLayoutLoader::refusedLayoutKeepsTheReport()
     QVERIFY_THROWS_EXCEPTION(EReportError, report.loadLayout(write(dir, bad), &hooks));
     QCOMPARE(report.band()->elements().size(), 2);
     QVERIFY(report.element<TQRLabel>(QStringLiteral("Title"))->hasPrintHook());
+}
+
+// A family is looked up once while the fonts stay the same: one that was missing is
+// taken once its font is added, and refused again once that font is removed.
+void TestLayoutLoader::fontFollowsTheFontDatabase()
+{
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (!QFile::exists(tahoma))
+        QSKIP("Wine's tahoma.ttf is not installed (fonts-wine)");
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        QSKIP("this system has a Tahoma of its own");
+    QTemporaryDir dir;
+    Hooks hooks;
+    TQuickRep report;
+    const QString path = write(dir, QByteArray(ValidLayout).replace("Liberation Sans", "Tahoma"));
+    QVERIFY_THROWS_EXCEPTION(EReportError, report.loadLayout(path, &hooks));
+    const int id = QFontDatabase::addApplicationFont(tahoma);
+    QVERIFY(id >= 0);
+    report.loadLayout(path, &hooks);
+    report.loadLayout(path, &hooks);
+    QVERIFY(QFontDatabase::removeApplicationFont(id));
+    QVERIFY_THROWS_EXCEPTION(EReportError, report.loadLayout(path, &hooks));
 }
 
 void TestLayoutLoader::missingFile()

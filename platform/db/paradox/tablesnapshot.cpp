@@ -4,6 +4,7 @@
 #include "paradoxformat.h"
 #include "tablelock.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,18 @@ namespace {
 
 // Blocks read in one call while the chain runs through consecutive blocks.
 constexpr int BlocksPerRead = 64;
+
+// The records of a large register fill thousands of pages, each met with a fault as it
+// is first written: where the system gives huge pages on request, the part of the buffer
+// that they can hold takes them, and faults in hundreds of times less.
+void askForHugePages(char *data, qsizetype size)
+{
+    constexpr quintptr HugePage = 2 * 1024 * 1024;
+    const quintptr start = (quintptr(data) + HugePage - 1) & ~(HugePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(HugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
 
 [[noreturn]] void damaged(const QString &displayName, const QString &why)
 {
@@ -72,6 +85,7 @@ TableSnapshot TableSnapshot::read(int fd, const QString &displayName)
                     .arg(fileBlocks));
 
     s.records.reserve(qsizetype(h.numRecords()) * recordSize);
+    askForHugePages(s.records.data(), s.records.capacity());
     std::vector<bool> visited(size_t(fileBlocks) + 1, false);
     QByteArray chunk;
     qint64 chunkFirst = 0;
