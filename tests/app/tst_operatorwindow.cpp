@@ -1,6 +1,7 @@
 // The main window on a real X server under a window manager, driven by keys, the wheel
 // and the clipboard as an operator drives it.
 #include "boxcloser.h"
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "main.h"
@@ -410,7 +411,7 @@ int main(int argc, char **argv)
     char name[] = "tolvex";
     char *appArgv[] = {name, nullptr};
     TApplication app(appArgc, appArgv);
-    TstOperatorWindow test;
+    CatchingTest<TstOperatorWindow> test;
     return QTest::qExec(&test, argc, argv);
 }
 

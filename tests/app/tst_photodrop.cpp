@@ -1,6 +1,7 @@
 // A picture dropped from the file manager onto the photo box becomes the current
 // student's photo once the question naming the student is answered yes.
 #include "boxcloser.h"
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "camerajpeg.h"
@@ -145,5 +146,5 @@ void TstPhotoDrop::refused()
     QVERIFY(boxes.texts().isEmpty());
 }
 
-QTEST_MAIN(TstPhotoDrop)
+QTEST_MAIN(CatchingTest<TstPhotoDrop>)
 #include "tst_photodrop.moc"

@@ -1,4 +1,5 @@
 // The grid as assistive tools read it, through Qt's accessibility interfaces.
+#include "catchingtest.h"
 #include "gridwindow.h"
 
 #include "db/tfield.h"
@@ -376,5 +377,5 @@ void TstDBGridAccessible::noStaleCellsAfterModelChanges()
         QCOMPARE(grid->tableInterface()->cellAt(row, 0)->text(QAccessible::Name), w.cellText(row, 0));
 }
 
-QTEST_MAIN(TstDBGridAccessible)
+QTEST_MAIN(CatchingTest<TstDBGridAccessible>)
 #include "tst_dbgridaccessible.moc"

@@ -4,6 +4,7 @@
 // reaches a printer can be checked.
 #include "base/exceptionguard.h"
 #include "cardpaper.h"
+#include "catchingtest.h"
 #include "controls/tqrpreview.h"
 #include "previewfixture.h"
 #include "report/pageoverflow.h"
@@ -942,7 +943,7 @@ int main(int argc, char **argv)
 {
     useTestServer();
     QApplication app(argc, argv);
-    TestCupsPrint test;
+    CatchingTest<TestCupsPrint> test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
