@@ -14,6 +14,7 @@
 #include "base/strtoint.h"
 #include "base/winpath.h"
 #include "controls/busynotice.h"
+#include "controls/clientfit.h"
 #include "controls/dbgrid.h"
 #include "controls/formactivation.h"
 #include "controls/paintpacer.h"
@@ -35,6 +36,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -47,6 +49,8 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
 
 TFrmMain *FrmMain = nullptr;
 
@@ -105,6 +109,13 @@ TFrmMain::TFrmMain(QWidget *parent, Use use) : QWidget(parent), m_use(use)
     move(property("designedPos").toPoint());
     scaleToTextHeight();
     widenToTheirTexts(client);
+    // On a screen too small for the window at the scale of the day the grid gives up
+    // room, so that the print command and its choices stay in sight without scrolling.
+    auto *fit = new ClientFit(clientScroll, DBGrid1);
+    connect(fit, &ClientFit::fitted, this, [this] {
+        if (m_search)
+            placeSearchBox();
+    });
     Image1->setEmptyDescription(noPhotoText());
     // Ctrl+P presses "Imprimir", as in any desktop program; the caption stays as designed.
     BtnImprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -335,16 +346,34 @@ void TFrmMain::closeEvent(QCloseEvent *event)
 }
 
 // The designed place is kept where the window fits on the screen at the scale of the
-// day; otherwise the window is moved into the work area, once now and once more when
-// the window system has put its frame around it.
+// day; otherwise the window is moved into the work area, once now and again from its
+// first exposure until the window manager's frame (the title bar) is known: the window
+// system tells the frame's size only once the window manager has put it around the
+// window, and on a busy machine that may come after the exposure.
 void TFrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
     keepInWorkArea(this);
-    QMetaObject::invokeMethod(
-        this, [this] { keepInWorkArea(this); }, Qt::QueuedConnection);
+    windowHandle()->installEventFilter(this);
+}
+
+bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        auto *frameWatch = new QTimer(this);
+        QDeadlineTimer deadline(3000);
+        connect(frameWatch, &QTimer::timeout, this, [this, frameWatch, deadline] {
+            keepInWorkArea(this);
+            if (frameGeometry().size() != size() || deadline.hasExpired())
+                frameWatch->deleteLater();
+        });
+        keepInWorkArea(this);
+        frameWatch->start(50);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmMain::showClass(const QString &grade, const QString &group)

@@ -17,11 +17,11 @@ run_packages=(
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
-  pxlib-dev libjpeg62-turbo-dev libuemf-dev libcups2-dev libheif-dev libzint-dev libharfbuzz-dev libdeflate-dev
+  libjpeg62-turbo-dev libuemf-dev libcups2-dev libheif-dev libzint-dev libharfbuzz-dev libdeflate-dev
   dpkg-dev file
 )
 test_packages=(
-  qt6-base-private-dev qt6-qpa-plugins
+  qt6-base-private-dev qt6-qpa-plugins pxlib-dev
   libbenchmark-dev clang clang-format
   xvfb xauth xdotool imagemagick poppler-utils x11-utils zbar-tools
   openbox dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -6,7 +6,7 @@
 // disk (baseline: writing the whole table beside the old file, fsync and renaming it over,
 // as writes that move records were once made). Ratios are reported as counters.
 #include "db/paradox/paradoxstore.h"
-#include "db/paradox/pxlibtable.h"
+#include "pxlibtable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+#include "catchingtest.h"
 #include "tapplication.h"
 
 #include <QTest>
@@ -77,5 +78,5 @@ void TstApplication::fullStop()
     QCOMPARE(TApplication::withFullStop(message), shown);
 }
 
-QTEST_APPLESS_MAIN(TstApplication)
+QTEST_APPLESS_MAIN(CatchingTest<TstApplication>)
 #include "tst_application.moc"

@@ -1,4 +1,5 @@
 // The card sheet written from the command line, run as a user runs it.
+#include "catchingtest.h"
 #include "schoolfolder.h"
 #include "smalldisk.h"
 
@@ -680,5 +681,5 @@ void TstBatchExport::cr80Cards()
     }
 }
 
-QTEST_GUILESS_MAIN(TstBatchExport)
+QTEST_GUILESS_MAIN(CatchingTest<TstBatchExport>)
 #include "tst_batchexport.moc"

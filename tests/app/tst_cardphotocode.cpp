@@ -1,6 +1,7 @@
 // The student's photo in the card's frame and the code on the card, as the settings
 // file switches them on: the keys as read, the exported sheet as its pixels and a code
 // reader show it, and the saved report file showing the same.
+#include "catchingtest.h"
 #include "schoolfolder.h"
 
 #include "main.h"
@@ -290,5 +291,5 @@ void TstCardPhotoCode::exportTellsTheCardsWithoutAPhotoOnce()
     QVERIFY2(stderrText.contains(QStringLiteral("2 card")), qPrintable(stderrText));
 }
 
-QTEST_MAIN(TstCardPhotoCode)
+QTEST_MAIN(CatchingTest<TstCardPhotoCode>)
 #include "tst_cardphotocode.moc"

@@ -2,6 +2,7 @@
 // context menu and driven with keys and the mouse: a picture moved to another student
 // before "Guardar" is that student's photo, and "Deshacer la importación" puts back the
 // files and the register.
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "camerajpeg.h"
@@ -211,5 +212,5 @@ void TstClassPhotos::movedPictureAndUndo()
     QCOMPARE(idsUndone, (QStringList{"ana", "", "carla"}));
 }
 
-QTEST_MAIN(TstClassPhotos)
+QTEST_MAIN(CatchingTest<TstClassPhotos>)
 #include "tst_classphotos.moc"

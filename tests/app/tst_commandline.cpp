@@ -1,5 +1,6 @@
 // The command line: what each kind of start is asked for, and what the program says about
 // the rest, first as read, then as the built program answers it without a display.
+#include "catchingtest.h"
 #include "schoolfolder.h"
 
 #include "commandline.h"
@@ -377,5 +378,5 @@ void TstCommandLine::spanishDesktop()
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("a.pdf"))));
 }
 
-QTEST_GUILESS_MAIN(TstCommandLine)
+QTEST_GUILESS_MAIN(CatchingTest<TstCommandLine>)
 #include "tst_commandline.moc"

@@ -2,6 +2,7 @@
 // identifier in the main window's grid: the failure is shown, nothing crashes, the grid
 // stays on the table's current record and what the operator typed is kept.
 #include "boxcloser.h"
+#include "catchingtest.h"
 #include "runningprogram.h"
 #include "samples.h"
 
@@ -237,7 +238,7 @@ int main(int argc, char **argv)
     char name[] = "tolvex";
     char *appArgv[] = {name, nullptr};
     TApplication app(appArgc, appArgv);
-    TstEditPhotoError test;
+    CatchingTest<TstEditPhotoError> test;
     return QTest::qExec(&test, argc, argv);
 }
 

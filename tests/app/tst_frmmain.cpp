@@ -1,5 +1,6 @@
 // The main window driven as an operator drives it: typing, clicking, activations.
 #include "boxcloser.h"
+#include "catchingtest.h"
 #include "programforms.h"
 #include "runningprogram.h"
 
@@ -1175,7 +1176,7 @@ int main(int argc, char **argv)
     char name[] = "tolvex";
     char *appArgv[] = {name, nullptr};
     TApplication app(appArgc, appArgv);
-    TstFrmMain test;
+    CatchingTest<TstFrmMain> test;
     return QTest::qExec(&test, argc, argv);
 }
 

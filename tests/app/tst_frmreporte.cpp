@@ -1,5 +1,6 @@
 // The card report form as start-up creates it in a school folder: the texts it reads
 // from the settings file, as the laid-out card and the PDF file show them.
+#include "catchingtest.h"
 #include "schoolfolder.h"
 
 #include "main.h"
@@ -742,7 +743,7 @@ int main(int argc, char **argv)
     qunsetenv("XDG_DOCUMENTS_DIR");
     qunsetenv("XDG_CONFIG_HOME");
     QApplication app(argc, argv);
-    TstFrmReporte test;
+    CatchingTest<TstFrmReporte> test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_frmreporte.moc"

@@ -1,5 +1,6 @@
 // The program in the language of the desktop's locale: run once with a Spanish and once
 // with an English locale (LANG), with the application object that start-up creates.
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "helpwindow.h"
@@ -325,7 +326,7 @@ void TstLanguage::ctrlPPressesImprimir()
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
-    TstLanguage test;
+    CatchingTest<TstLanguage> test;
     return QTest::qExec(&test, argc, argv);
 }
 

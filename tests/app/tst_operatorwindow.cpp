@@ -1,6 +1,7 @@
 // The main window on a real X server under a window manager, driven by keys, the wheel
 // and the clipboard as an operator drives it.
 #include "boxcloser.h"
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "main.h"
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
@@ -111,20 +114,40 @@ void TstOperatorWindow::cleanup()
     m_program.reset();
 }
 
-// Run at scale 1 and at 1.5, where the window at its designed place runs off the screen.
+// Run on screens and at scales where the window at its designed place and size runs off
+// the screen (1366 × 768 at 150 %): the frame, title bar included, is inside the work
+// area, the print command and its choices are in sight without scrolling, and so is every
+// control where TOLVEX_EXPECT_WHOLE_CLIENT says the screen has the room.
 void TstOperatorWindow::windowInsideTheWorkArea()
 {
     const QRect area = w()->screen()->availableGeometry();
     const QPoint designed(90, 57);
-    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w()->frameGeometry()),
-                              qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                             .arg(w()->frameGeometry().x())
-                                             .arg(w()->frameGeometry().y())
-                                             .arg(w()->frameGeometry().width())
-                                             .arg(w()->frameGeometry().height())),
-                              kPatienceMs);
+    const auto frame = [this] {
+        const QRect f = w()->frameGeometry();
+        return QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w()->frameGeometry()), qPrintable(frame()), kPatienceMs);
     if (area.contains(QRect(designed, w()->frameGeometry().size())))
         QCOMPARE(w()->pos(), designed);
+    QWidget *sight = w()->clientScroll->viewport();
+    const auto inSight = [sight](const QWidget *control) {
+        return sight->rect().contains(QRect(control->mapTo(sight, QPoint(0, 0)), control->size()));
+    };
+    QWidget *client = w()->client;
+    const QList<QWidget *> printing = {w()->DBGrid1,          w()->BtnImprimir, w()->chBEscudo,
+                                       w()->chBAutomaticSize, w()->chBFrontal,  w()->chBPosterior};
+    const bool whole = qEnvironmentVariableIntValue("TOLVEX_EXPECT_WHOLE_CLIENT") == 1;
+    const QList<QWidget *> expected =
+        whole ? client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly) : printing;
+    for (const QWidget *control : expected) {
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            inSight(control), qPrintable(QStringLiteral("%1 out of sight in %2").arg(control->objectName(), frame())),
+            kPatienceMs);
+    }
+    if (whole) {
+        QVERIFY(!w()->clientScroll->verticalScrollBar()->isVisible());
+        QVERIFY(!w()->clientScroll->horizontalScrollBar()->isVisible());
+    }
 }
 
 void TstOperatorWindow::keysLeaveTheGrid_data()
@@ -410,7 +433,7 @@ int main(int argc, char **argv)
     char name[] = "tolvex";
     char *appArgv[] = {name, nullptr};
     TApplication app(appArgc, appArgv);
-    TstOperatorWindow test;
+    CatchingTest<TstOperatorWindow> test;
     return QTest::qExec(&test, argc, argv);
 }
 

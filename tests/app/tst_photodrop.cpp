@@ -3,6 +3,7 @@
 // the student is answered yes. The drags go to the main window as the window system hands
 // them over, and reach the control under the pointer as they would on a desktop.
 #include "boxcloser.h"
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "camerajpeg.h"
@@ -202,5 +203,5 @@ void TstPhotoDrop::refusedOutsideTheRows()
     QCOMPARE(program.fieldOnDisk(QStringLiteral("IdFoto")), (QStringList{"ana", "", "carla"}));
 }
 
-QTEST_MAIN(TstPhotoDrop)
+QTEST_MAIN(CatchingTest<TstPhotoDrop>)
 #include "tst_photodrop.moc"

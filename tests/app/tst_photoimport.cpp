@@ -1,9 +1,10 @@
 // The photo import from the command line, run as a user runs it, on a Paradox register
 // read back with pxlib.
+#include "catchingtest.h"
 #include "schoolfolder.h"
 
 #include "camerajpeg.h"
-#include "db/paradox/pxlibtable.h"
+#include "pxlibtable.h"
 #include "samples.h"
 
 #include <QDir>
@@ -246,5 +247,5 @@ void TstPhotoImport::mistakes()
     QCOMPARE(filesBelow(m_folder->tables()), before);
 }
 
-QTEST_GUILESS_MAIN(TstPhotoImport)
+QTEST_GUILESS_MAIN(CatchingTest<TstPhotoImport>)
 #include "tst_photoimport.moc"

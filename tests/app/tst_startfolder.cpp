@@ -1,6 +1,7 @@
 // A start from the desktop menu: which folder the program settles on, the folder chooser
 // as the operator works it, and the window run that enters and remembers the folder.
 #include "boxcloser.h"
+#include "catchingtest.h"
 #include "schoolfolder.h"
 
 #include "commandline.h"
@@ -329,7 +330,7 @@ void TstStartFolder::windowRun()
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
-    TstStartFolder test;
+    CatchingTest<TstStartFolder> test;
     return QTest::qExec(&test, argc, argv);
 }
 

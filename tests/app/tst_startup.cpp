@@ -1,5 +1,6 @@
 // Start-up in a prepared school folder, each case in a child process that runs the real
 // start-up sequence and reports the error boxes it met and whether the window was shown.
+#include "catchingtest.h"
 #include "oddfiles.h"
 #include "schoolfolder.h"
 #include "startupprobe.h"
@@ -212,7 +213,7 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return runChild(argv[2]);
     QApplication app(argc, argv);
-    TstStartup test;
+    CatchingTest<TstStartup> test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -2,6 +2,8 @@
 // translation has its Spanish, and each translation keeps its text's placeholders. The
 // sources are read by the toolkit's own lupdate into a copy of the file, so a text added to
 // the code without its Spanish, or changed after it was translated, shows as unfinished.
+#include "catchingtest.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -111,5 +113,5 @@ void TstTranslationFile::placeholdersKept()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
-QTEST_GUILESS_MAIN(TstTranslationFile)
+QTEST_GUILESS_MAIN(CatchingTest<TstTranslationFile>)
 #include "tst_translationfile.moc"

@@ -1,6 +1,7 @@
 // What assistive tools hear of the main window's grid while the cards are laid out or
 // numbered: the walk through the records is told as a few changes of the current row,
 // at the walk's pace, not as the events of every record passed.
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "main.h"
@@ -135,5 +136,5 @@ void TstWalkAnnouncements::walkIsToldAtItsPace()
     QCOMPARE(table->focusChild(), table->tableInterface()->cellAt(lastRow, current.column()));
 }
 
-QTEST_MAIN(TstWalkAnnouncements)
+QTEST_MAIN(CatchingTest<TstWalkAnnouncements>)
 #include "tst_walkannouncements.moc"

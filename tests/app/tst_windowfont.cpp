@@ -2,6 +2,7 @@
 // strikes is drawn as it is (an unscaled screen at 96, 120 or 144 dpi), a scalable sans
 // of the same height where none is (Qt scales the screen, or the dpi needs another size). CTest runs it at
 // several scales and names the family it expects in TOLVEX_EXPECT_WINDOW_FONT.
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "main.h"
@@ -83,7 +84,7 @@ void TstWindowFont::textsFitTheirControls()
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
-    TstWindowFont test;
+    CatchingTest<TstWindowFont> test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -1,5 +1,6 @@
 // On a real X server: the main window opens at its designed place, and every control is
 // on the screen where the form data puts it (the screen's pixels there are the control's).
+#include "catchingtest.h"
 #include "runningprogram.h"
 
 #include "main.h"
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     char name[] = "tolvex";
     char *appArgv[] = {name, nullptr};
     TApplication app(appArgc, appArgv);
-    TstXvfbWindow test;
+    CatchingTest<TstXvfbWindow> test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -2,6 +2,7 @@
 // name makes the reader wait or fill the memory.
 #include "base/boundedfile.h"
 #include "base/exception.h"
+#include "catchingtest.h"
 #include "oddfiles.h"
 
 #include <QtTest>
@@ -102,5 +103,5 @@ void TestBoundedFile::messageNamesTheShownName()
     QCOMPARE(failure, QStringLiteral("Cannot open file imagenes\\Photo.JPG"));
 }
 
-QTEST_GUILESS_MAIN(TestBoundedFile)
+QTEST_GUILESS_MAIN(CatchingTest<TestBoundedFile>)
 #include "tst_boundedfile.moc"

@@ -1,5 +1,6 @@
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "catchingtest.h"
 
 #include <QtTest>
 
@@ -82,5 +83,5 @@ void TestCodePage::unknownCodePageIsAnError()
     QVERIFY_THROWS_EXCEPTION(Exception, CodePage(99999));
 }
 
-QTEST_APPLESS_MAIN(TestCodePage)
+QTEST_APPLESS_MAIN(CatchingTest<TestCodePage>)
 #include "tst_codepage.moc"

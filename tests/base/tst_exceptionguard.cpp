@@ -2,6 +2,7 @@
 // reporter that a caller installs for a while.
 #include "base/exceptionguard.h"
 #include "base/scopedreporter.h"
+#include "catchingtest.h"
 
 #include <QTest>
 #include <functional>
@@ -64,5 +65,5 @@ void TstExceptionGuard::scopedReporterPutsBackThePrevious()
     QCOMPARE(outer, QStringList{QStringLiteral("after")});
 }
 
-QTEST_GUILESS_MAIN(TstExceptionGuard)
+QTEST_GUILESS_MAIN(CatchingTest<TstExceptionGuard>)
 #include "tst_exceptionguard.moc"

@@ -1,6 +1,7 @@
 // The owner of a file descriptor: closed when it goes, handed on whole by a move, given up
 // by release().
 #include "base/filedescriptor.h"
+#include "catchingtest.h"
 
 #include <QTest>
 
@@ -72,5 +73,5 @@ void TstFileDescriptor::releaseGivesItUp()
     ::close(raw);
 }
 
-QTEST_GUILESS_MAIN(TstFileDescriptor)
+QTEST_GUILESS_MAIN(CatchingTest<TstFileDescriptor>)
 #include "tst_filedescriptor.moc"

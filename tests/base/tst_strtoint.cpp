@@ -1,5 +1,6 @@
 #include "base/exception.h"
 #include "base/strtoint.h"
+#include "catchingtest.h"
 
 #include <QTest>
 
@@ -72,5 +73,5 @@ void TstStrToInt::refuses()
     }
 }
 
-QTEST_APPLESS_MAIN(TstStrToInt)
+QTEST_APPLESS_MAIN(CatchingTest<TstStrToInt>)
 #include "tst_strtoint.moc"

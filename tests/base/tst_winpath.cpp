@@ -1,4 +1,5 @@
 #include "base/winpath.h"
+#include "catchingtest.h"
 
 #include <QtTest>
 
@@ -138,5 +139,5 @@ void TestWinPath::followsChangesOfTheFolder()
     QCOMPARE(resolveWindowsPath("imagenes\\foto3.jpg"), expected);
 }
 
-QTEST_APPLESS_MAIN(TestWinPath)
+QTEST_APPLESS_MAIN(CatchingTest<TestWinPath>)
 #include "tst_winpath.moc"

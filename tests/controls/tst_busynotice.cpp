@@ -1,5 +1,6 @@
 // The notice of long work: its text painted at every step, the controls that follow the
 // work painted only when the notice lets the events through.
+#include "catchingtest.h"
 #include "controls/busynotice.h"
 #include "paintcounter.h"
 
@@ -74,5 +75,5 @@ void TstBusyNotice::followersPaintOnceAnInterval()
     }
 }
 
-QTEST_MAIN(TstBusyNotice)
+QTEST_MAIN(CatchingTest<TstBusyNotice>)
 #include "tst_busynotice.moc"

@@ -1,3 +1,4 @@
+#include "catchingtest.h"
 #include "gridwindow.h"
 
 #include "base/exceptionguard.h"
@@ -868,5 +869,5 @@ void TstDBGrid::contextMenuFromMouseAndKeys()
     QCOMPARE(seen, QStringList({"Primera", "Segunda"}));
 }
 
-QTEST_MAIN(TstDBGrid)
+QTEST_MAIN(CatchingTest<TstDBGrid>)
 #include "tst_dbgrid.moc"

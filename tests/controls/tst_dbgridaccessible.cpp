@@ -1,4 +1,5 @@
 // The grid as assistive tools read it, through Qt's accessibility interfaces.
+#include "catchingtest.h"
 #include "gridwindow.h"
 
 #include "db/tfield.h"
@@ -475,5 +476,5 @@ void TstDBGridAccessible::walkIsToldAtItsPace()
     QCOMPARE(announced(w.grid, QAccessible::SelectionRemove), childrenOfRow(1));
 }
 
-QTEST_MAIN(TstDBGridAccessible)
+QTEST_MAIN(CatchingTest<TstDBGridAccessible>)
 #include "tst_dbgridaccessible.moc"

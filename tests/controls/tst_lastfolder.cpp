@@ -1,6 +1,7 @@
 // Where the file dialogs start: the folder used last for the kind, in this run or kept in
 // the settings from an earlier one, the documents folder the first time, and never the
 // folder the program runs in (the shared tables' folder) nor a folder that is gone.
+#include "catchingtest.h"
 #include "controls/lastfolder.h"
 
 #include <QDir>
@@ -102,5 +103,5 @@ void TstLastFolder::startFolder()
         QCOMPARE(m_settings->value(QStringLiteral("folders/") + kind).toString(), m_elsewhere.path());
 }
 
-QTEST_GUILESS_MAIN(TstLastFolder)
+QTEST_GUILESS_MAIN(CatchingTest<TstLastFolder>)
 #include "tst_lastfolder.moc"

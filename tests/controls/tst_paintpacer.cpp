@@ -1,4 +1,5 @@
 // Widgets that repaint at most once an interval while long work runs the event loop.
+#include "catchingtest.h"
 #include "controls/paintpacer.h"
 #include "paintcounter.h"
 
@@ -58,5 +59,5 @@ void TstPaintPacer::widgetsRepaintFreelyAfterwards()
     QTRY_VERIFY(counter.paints > 0);
 }
 
-QTEST_MAIN(TstPaintPacer)
+QTEST_MAIN(CatchingTest<TstPaintPacer>)
 #include "tst_paintpacer.moc"

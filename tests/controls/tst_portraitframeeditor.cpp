@@ -1,5 +1,6 @@
 // The portrait frame over a picture, moved with the mouse and the arrow keys and zoomed
 // with the wheel and + and -, always of its shape and on the picture.
+#include "catchingtest.h"
 #include "controls/portraitframeeditor.h"
 #include "graphics/portraitframe.h"
 
@@ -105,5 +106,5 @@ void TstPortraitFrameEditor::input()
     QCOMPARE(changes.isEmpty(), action.isEmpty() || action == QLatin1String("wheel -1"));
 }
 
-QTEST_MAIN(TstPortraitFrameEditor)
+QTEST_MAIN(CatchingTest<TstPortraitFrameEditor>)
 #include "tst_portraitframeeditor.moc"

@@ -1,6 +1,7 @@
 // The preview window driven as the operator drives it: opening, paging, the tools,
 // report files, printing and closing.
 #include "base/exceptionguard.h"
+#include "catchingtest.h"
 #include "controls/tqrpreview.h"
 #include "previewfixture.h"
 #include "report/reportfile.h"
@@ -501,5 +502,5 @@ void TestReportPreview::cancelWhilePreparingPrintsNothing()
     QVERIFY(!visibleProgress());
 }
 
-QTEST_MAIN(TestReportPreview)
+QTEST_MAIN(CatchingTest<TestReportPreview>)
 #include "tst_reportpreview.moc"

@@ -1,3 +1,4 @@
+#include "catchingtest.h"
 #include "controls/timage.h"
 #include "paintcounter.h"
 
@@ -210,5 +211,5 @@ void TstTImage::accessibleAsGraphic()
     QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("sin foto"));
 }
 
-QTEST_MAIN(TstTImage)
+QTEST_MAIN(CatchingTest<TstTImage>)
 #include "tst_timage.moc"

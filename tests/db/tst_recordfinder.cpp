@@ -1,4 +1,5 @@
 // Finding a text in the records of a table's view and of the whole table.
+#include "catchingtest.h"
 #include "memorystore.h"
 
 #include "db/recordfinder.h"
@@ -111,5 +112,5 @@ void TstRecordFinder::seesARecordWrittenAfterTheFirstSearch()
     QCOMPARE(finder.findInView(QStringLiteral("gomez"), 0, 1), 3);
 }
 
-QTEST_GUILESS_MAIN(TstRecordFinder)
+QTEST_GUILESS_MAIN(CatchingTest<TstRecordFinder>)
 #include "tst_recordfinder.moc"

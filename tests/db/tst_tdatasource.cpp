@@ -1,6 +1,7 @@
 // A failure of a handler reached through the table's notifications: it never unwinds
 // through Qt's dispatch, and comes out of the cursor call that sent the notification,
 // with the handlers after the failing one not run.
+#include "catchingtest.h"
 #include "tablefixture.h"
 
 #include "base/exception.h"
@@ -161,5 +162,5 @@ void TstTDataSource::onlyTheFirstFailureIsRaised()
     QCOMPARE(table.recNo(), 1);
 }
 
-QTEST_GUILESS_MAIN(TstTDataSource)
+QTEST_GUILESS_MAIN(CatchingTest<TstTDataSource>)
 #include "tst_tdatasource.moc"

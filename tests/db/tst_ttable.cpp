@@ -1,3 +1,4 @@
+#include "catchingtest.h"
 #include "tablefixture.h"
 #include "testdata.h"
 
@@ -959,5 +960,5 @@ void TstTTable::editAsReadRefusesALaterChange()
     QCOMPARE(fresh->value(0, 4), QVariant(100));
 }
 
-QTEST_GUILESS_MAIN(TstTTable)
+QTEST_GUILESS_MAIN(CatchingTest<TstTTable>)
 #include "tst_ttable.moc"

@@ -1,5 +1,6 @@
 // The photo import of a class: names, the pairing and the operator's changes to it, the
 // files written and set aside, the register, the undoing, and a failed write.
+#include "catchingtest.h"
 #include "photoimporter.h"
 #include "photonames.h"
 #include "photoplan.h"
@@ -354,5 +355,5 @@ void TstPhotoImporter::failedWriteChangesNothing()
     QVERIFY(!PhotoImporter::canUndo());
 }
 
-QTEST_MAIN(TstPhotoImporter)
+QTEST_MAIN(CatchingTest<TstPhotoImporter>)
 #include "tst_photoimporter.moc"

@@ -1,5 +1,6 @@
 // Camera pictures made into identity photos: the Exif time of taking, the orientation,
 // the portrait frame, the size and the JPEG written.
+#include "catchingtest.h"
 #include "graphics/camerapicture.h"
 #include "graphics/exifdatetime.h"
 #include "graphics/portraitframe.h"
@@ -330,5 +331,5 @@ void TstCameraPicture::baselineJpeg()
     QVERIFY(jpeg.size() < Samples::encode(photo, "JPG", 99).size());
 }
 
-QTEST_GUILESS_MAIN(TstCameraPicture)
+QTEST_GUILESS_MAIN(CatchingTest<TstCameraPicture>)
 #include "tst_camerapicture.moc"

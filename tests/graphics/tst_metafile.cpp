@@ -1,3 +1,4 @@
+#include "catchingtest.h"
 #include "graphics/tpicture.h"
 
 #include "base/exception.h"
@@ -363,5 +364,5 @@ void TstMetafile::embeddedBitmapIsDrawn()
     QVERIFY(Samples::near(canvas.pixel(75, 50), Qt::green, 8));
 }
 
-QTEST_MAIN(TstMetafile)
+QTEST_MAIN(CatchingTest<TstMetafile>)
 #include "tst_metafile.moc"

@@ -1,3 +1,4 @@
+#include "catchingtest.h"
 #include "graphics/tpicture.h"
 
 #include "base/exception.h"
@@ -599,5 +600,5 @@ void TstTPicture::clearEmpties()
     QVERIFY(picture.image().isNull());
 }
 
-QTEST_MAIN(TstTPicture)
+QTEST_MAIN(CatchingTest<TstTPicture>)
 #include "tst_tpicture.moc"

@@ -1,4 +1,5 @@
 #include "base/exception.h"
+#include "catchingtest.h"
 #include "inifiles/tinifile.h"
 #include "oddfiles.h"
 
@@ -297,5 +298,5 @@ void TstTIniFile::fileIsReadAgainOnEveryCall()
     QCOMPARE(ini.readString(QStringLiteral("ACTION"), QStringLiteral("anio"), QString()), QStringLiteral("2013"));
 }
 
-QTEST_GUILESS_MAIN(TstTIniFile)
+QTEST_GUILESS_MAIN(CatchingTest<TstTIniFile>)
 #include "tst_tinifile.moc"

@@ -5,6 +5,7 @@
 // of the same class, the options against the choices of the printer set-up.
 #include "base/exceptionguard.h"
 #include "cardpaper.h"
+#include "catchingtest.h"
 #include "controls/tqrpreview.h"
 #include "previewfixture.h"
 #include "report/barcodeelement.h"
@@ -1399,7 +1400,7 @@ int main(int argc, char **argv)
 {
     useTestServer();
     QApplication app(argc, argv);
-    TestCupsPrint test;
+    CatchingTest<TestCupsPrint> test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

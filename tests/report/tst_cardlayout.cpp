@@ -2,6 +2,7 @@
 // and where it is, in millimetres.
 #include "base/exception.h"
 #include "cardfixture.h"
+#include "catchingtest.h"
 #include "report/textmeasure.h"
 #include "report/tqrband.h"
 #include "report/tqrlabel.h"
@@ -459,5 +460,5 @@ void TestCardLayout::layoutFailureLeavesTheCall()
     QVERIFY(!f.report.isLayingOut());
 }
 
-QTEST_MAIN(TestCardLayout)
+QTEST_MAIN(CatchingTest<TestCardLayout>)
 #include "tst_cardlayout.moc"

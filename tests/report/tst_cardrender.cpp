@@ -1,6 +1,7 @@
 // The card sheet as drawn: what only the pixels of a rendered page or the text of the
 // PDF file show.
 #include "cardfixture.h"
+#include "catchingtest.h"
 #include "report/pagerenderer.h"
 
 #include <QFile>
@@ -402,5 +403,5 @@ void TestCardRender::pdfToAFolderThatIsNotThere()
     QVERIFY_THROWS_EXCEPTION(EReportError, f.report.exportPdf(f.dir.filePath(QStringLiteral("no/such/cards.pdf"))));
 }
 
-QTEST_MAIN(TestCardRender)
+QTEST_MAIN(CatchingTest<TestCardRender>)
 #include "tst_cardrender.moc"

@@ -4,6 +4,7 @@
 // by the page model's boxes and by the pixels of the PDF files at 600 dpi.
 #include "cardfixture.h"
 #include "cardpaper.h"
+#include "catchingtest.h"
 #include "report/pageoverflow.h"
 #include "report/textmeasure.h"
 
@@ -458,5 +459,5 @@ void TestCr80Layout::pixelsOfEachSide()
                                 .arg(expected.height())));
 }
 
-QTEST_MAIN(TestCr80Layout)
+QTEST_MAIN(CatchingTest<TestCr80Layout>)
 #include "tst_cr80layout.moc"

@@ -1,5 +1,6 @@
 // Building a report from a layout file, and the layout files that are refused.
 #include "base/exception.h"
+#include "catchingtest.h"
 #include "fakedataset.h"
 #include "oddfiles.h"
 #include "report/tqrband.h"
@@ -306,5 +307,5 @@ void TestLayoutLoader::oddFileRefused()
     QCOMPARE(report.band()->elements().size(), 2);
 }
 
-QTEST_MAIN(TestLayoutLoader)
+QTEST_MAIN(CatchingTest<TestLayoutLoader>)
 #include "tst_layoutloader.moc"

@@ -1,5 +1,6 @@
 // How far what a page prints reaches past the paper's edges or a printer's margins, on
 // pages made by hand: one item each, at the edge the case is about.
+#include "catchingtest.h"
 #include "report/pagemodel.h"
 #include "report/pageoverflow.h"
 
@@ -124,5 +125,5 @@ void TstPageOverflow::widestOverEveryPage()
     QVERIFY(std::abs(got.bottom.mm() - (279 + 5 - PageHeight)) < 1e-9);
 }
 
-QTEST_GUILESS_MAIN(TstPageOverflow)
+QTEST_GUILESS_MAIN(CatchingTest<TstPageOverflow>)
 #include "tst_pageoverflow.moc"

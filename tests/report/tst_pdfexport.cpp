@@ -2,6 +2,7 @@
 // failure of the layout or of the disk leaves an existing file as it was and nothing
 // half-written beside it.
 #include "cardfixture.h"
+#include "catchingtest.h"
 #include "smalldisk.h"
 
 #include <QDir>
@@ -279,5 +280,5 @@ void TestPdfExport::protectedNamesInAnyCase()
         QStringList{QStringLiteral("Estudiantes.DB")});
 }
 
-QTEST_MAIN(TestPdfExport)
+QTEST_MAIN(CatchingTest<TestPdfExport>)
 #include "tst_pdfexport.moc"

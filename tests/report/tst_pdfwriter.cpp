@@ -6,6 +6,7 @@
 // to the glyphs used.
 #include "cardfixture.h"
 #include "cardpaper.h"
+#include "catchingtest.h"
 #include "qtpdfreference.h"
 #include "report/barcodeelement.h"
 #include "report/pdfexport.h"
@@ -448,5 +449,5 @@ void TestPdfWriter::pictureKeptAsGiven()
              qPrintable(middle.name()));
 }
 
-QTEST_MAIN(TestPdfWriter)
+QTEST_MAIN(CatchingTest<TestPdfWriter>)
 #include "tst_pdfwriter.moc"

@@ -1,6 +1,7 @@
 // The photo and the code elements of a band: what the photo element cuts from a file,
 // the white frame and the count of cards without a photo, and codes that a reader
 // decodes back from the drawn page at a printer's resolution and at a phone photo's.
+#include "catchingtest.h"
 #include "fakedataset.h"
 #include "report/bandcontext.h"
 #include "report/barcodeelement.h"
@@ -435,5 +436,5 @@ void TstPhotoCode::codeThatCannotBeMade()
     QVERIFY(!BarcodeElement::bars(BarcodeElement::QrCode, QStringLiteral("Ωμέγα"), QSizeF(18, 18)).isEmpty());
 }
 
-QTEST_MAIN(TstPhotoCode)
+QTEST_MAIN(CatchingTest<TstPhotoCode>)
 #include "tst_photocode.moc"

@@ -1,5 +1,6 @@
 // Saved report files: the pages come back exactly, and a damaged file is refused.
 #include "base/exception.h"
+#include "catchingtest.h"
 #include "oddfiles.h"
 #include "report/reportfile.h"
 #include "smalldisk.h"
@@ -398,5 +399,5 @@ void TestReportFile::saveNamesWhyItFails()
     QCOMPARE(left, disk ? QStringList() : QStringList{QStringLiteral("cards.qrp")});
 }
 
-QTEST_MAIN(TestReportFile)
+QTEST_MAIN(CatchingTest<TestReportFile>)
 #include "tst_reportfile.moc"

@@ -4,12 +4,13 @@
 // the table that leads elsewhere, is refused by name and never followed.
 #include "base/exception.h"
 #include "base/operatornotice.h"
+#include "catchingtest.h"
 #include "db/paradox/dbtrace.h"
 #include "db/paradox/journal.h"
 #include "db/paradox/paradoxstore.h"
-#include "db/paradox/pxlibtable.h"
 #include "db/paradox/tablecheck.h"
 #include "db/paradox/tablesnapshot.h"
+#include "pxlibtable.h"
 #include "testdata.h"
 
 #include <QtTest>
@@ -762,5 +763,5 @@ void TestParadoxJournal::checkAndRepair()
     QVERIFY(!QFile::exists(path + "-journal"));
 }
 
-QTEST_GUILESS_MAIN(TestParadoxJournal)
+QTEST_GUILESS_MAIN(CatchingTest<TestParadoxJournal>)
 #include "tst_paradoxjournal.moc"

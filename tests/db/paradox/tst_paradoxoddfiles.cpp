@@ -1,6 +1,7 @@
 // A table name, or its blob file's, that leads to something other than a regular file:
 // refused with a message naming it, and never a wait.
 #include "base/exception.h"
+#include "catchingtest.h"
 #include "data/recordstore.h"
 #include "db/paradox/paradoxstore.h"
 #include "oddfiles.h"
@@ -88,5 +89,5 @@ void TestParadoxOddFiles::oddBlobFileNamed()
     QCOMPARE(failure, message.arg(blobs));
 }
 
-QTEST_GUILESS_MAIN(TestParadoxOddFiles)
+QTEST_GUILESS_MAIN(CatchingTest<TestParadoxOddFiles>)
 #include "tst_paradoxoddfiles.moc"

@@ -1,9 +1,10 @@
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "catchingtest.h"
 #include "data/fieldtext.h"
 #include "db/paradox/paradoxstore.h"
-#include "db/paradox/pxlibtable.h"
 #include "db/paradox/tablesnapshot.h"
+#include "pxlibtable.h"
 #include "testdata.h"
 
 #include <QtTest>
@@ -1667,5 +1668,5 @@ void TestParadoxStore::refreshReadsOnlyWhatChanged()
     QCOMPARE(bytesRead > recordBytes, change == "touch" || change == "update");
 }
 
-QTEST_GUILESS_MAIN(TestParadoxStore)
+QTEST_GUILESS_MAIN(CatchingTest<TestParadoxStore>)
 #include "tst_paradoxstore.moc"
