@@ -39,7 +39,7 @@ QSize leastSize(const QWidget *control)
 } // namespace
 
 ClientFit::ClientFit(QScrollArea *area, QWidget *elastic)
-    : QObject(area), m_area(area), m_elastic(elastic), m_elasticPlace(elastic->geometry())
+    : QObject(area), m_area(area), m_viewport(area->viewport()), m_elastic(elastic), m_elasticPlace(elastic->geometry())
 {
     QWidget *client = area->widget();
     m_designedSize = client->minimumSize();
@@ -49,12 +49,14 @@ ClientFit::ClientFit(QScrollArea *area, QWidget *elastic)
         used |= control->geometry();
     }
     m_designedMargins = QSize(m_designedSize.width() - used.right() - 1, m_designedSize.height() - used.bottom() - 1);
-    area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool ClientFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    // Compared by address only: the filter also sees the viewport's last events while the
+    // scroll area is being destroyed, when the area can no longer be asked anything.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         fitTo(m_area->maximumViewportSize());
     return QObject::eventFilter(watched, event);
 }

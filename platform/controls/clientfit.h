@@ -40,6 +40,7 @@ private:
     bool follows(const Designed &control) const;
 
     QScrollArea *m_area;
+    QWidget *m_viewport;
     QWidget *m_elastic;
     QRect m_elasticPlace;
     QSize m_designedSize;
