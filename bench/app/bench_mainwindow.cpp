@@ -62,6 +62,7 @@
 #include "db/paradox/tablesnapshot.h"
 #include "main.h"
 #include "programforms.h"
+#include "sampleschool.h"
 #include "tapplication.h"
 
 #include "base/exception.h"
@@ -80,9 +81,7 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <QPair>
 #include <QProcess>
 #include <QScopeGuard>
@@ -164,51 +163,7 @@ QString &lastFailure()
     return failure;
 }
 
-// Sets the modification time of the file or folder 'path' 'age' seconds back from now.
-bool dateFile(const QString &path, time_t age)
-{
-    const time_t when = ::time(nullptr) - age;
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
 constexpr time_t anHour = 3600;
-
-// The tables' folder of a school, written on first use into a temporary folder that
-// lives as long as the benchmark program. When it cannot be written the benchmark is
-// skipped with the reason, and the result is empty.
-QString schoolFolder(benchmark::State &state, int students, int photoKb)
-{
-    static QTemporaryDir root;
-    static QMap<QPair<int, int>, QString> folders;
-    const QPair<int, int> key(students, photoKb);
-    if (folders.contains(key))
-        return folders.value(key);
-
-    const QString outDir = root.filePath(QStringLiteral("%1-%2kb").arg(students).arg(photoKb));
-    QStringList arguments{outDir, QStringLiteral("--students"), QString::number(students)};
-    if (photoKb > 0)
-        arguments << QStringLiteral("--photo-kb") << QString::number(photoKb);
-    QProcess generator;
-    generator.start(QStringLiteral(MAKE_SAMPLE_SCHOOL_APP), arguments);
-    if (!generator.waitForFinished(generatorTimeoutMs) || generator.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("make-sample-school failed: %1")
-                                           .arg(QString::fromLocal8Bit(generator.readAllStandardError()))));
-        return {};
-    }
-    const QString folder = QString::fromLocal8Bit(generator.readAllStandardOutput()).trimmed();
-    // A school's files as the office has them: unchanged for a while. (Files changed in
-    // the last seconds are read again at each look, since their dates cannot be trusted
-    // yet.)
-    QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        dateFile(files.next(), anHour);
-    // The photos just written would otherwise go to the disk during the first timed
-    // runs, and slow down every sync that those runs make.
-    ::sync();
-    folders.insert(key, folder);
-    return folder;
-}
 
 // The current directory set to a folder for as long as the object lives.
 class WorkingDirectory {
@@ -292,7 +247,7 @@ double g_justWrittenMsPerKey = 0;
 
 void BM_GroupKeystroke(benchmark::State &state, int students, bool settled)
 {
-    const QString folder = schoolFolder(state, students, 0);
+    const QString folder = sampleSchoolFolder(state, students, 0);
     if (folder.isEmpty())
         return;
     // An hour back, or now: a time within the last two seconds is not trusted.
@@ -357,7 +312,7 @@ void BM_GroupKeystroke(benchmark::State &state, int students, bool settled)
 
 void BM_GradeKeystroke(benchmark::State &state, int students)
 {
-    const QString folder = schoolFolder(state, students, 0);
+    const QString folder = sampleSchoolFolder(state, students, 0);
     if (folder.isEmpty())
         return;
     if (!dateFile(tableOf(folder), anHour)) {
@@ -485,7 +440,7 @@ QString lastCardNumber()
 
 void BM_NumberingEngineOnly(benchmark::State &state, int students)
 {
-    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    const QString folder = sampleSchoolFolder(state, students, numberingPhotoKb);
     if (folder.isEmpty())
         return;
     const PristineTable pristine(folder);
@@ -551,7 +506,7 @@ std::pair<Timing, QString> numberThroughForms(const QString &folder, Followers f
 
 void BM_Numbering(benchmark::State &state, int students)
 {
-    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    const QString folder = sampleSchoolFolder(state, students, numberingPhotoKb);
     if (folder.isEmpty())
         return;
     const PristineTable pristine(folder);
@@ -619,7 +574,7 @@ std::pair<Timing, QString> writeEachRecordBare()
 
 void BM_NumberingVsBareWrite(benchmark::State &state, int students)
 {
-    const QString folder = schoolFolder(state, students, 0);
+    const QString folder = sampleSchoolFolder(state, students, 0);
     if (folder.isEmpty())
         return;
     const PristineTable pristine(folder);
@@ -709,7 +664,7 @@ std::pair<Timing, QString> numberPristine(const QString &folder, int students, F
 
 void BM_NumberingCameraNames(benchmark::State &state, int students)
 {
-    const QString exact = schoolFolder(state, students, 0);
+    const QString exact = sampleSchoolFolder(state, students, 0);
     if (exact.isEmpty())
         return;
     const QString camera = cameraNamedCopy(state, exact);
@@ -742,7 +697,7 @@ void BM_NumberingCameraNames(benchmark::State &state, int students)
 
 void BM_NumberingCostSplit(benchmark::State &state, int students)
 {
-    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    const QString folder = sampleSchoolFolder(state, students, numberingPhotoKb);
     if (folder.isEmpty())
         return;
     const PristineTable pristine(folder);
@@ -839,7 +794,7 @@ PreviewRun previewThroughForms(TFrmMain *w)
 
 void BM_PreviewVsLayout(benchmark::State &state, int students)
 {
-    const QString folder = schoolFolder(state, students, numberingPhotoKb);
+    const QString folder = sampleSchoolFolder(state, students, numberingPhotoKb);
     if (folder.isEmpty())
         return;
     lastFailure().clear();

@@ -24,6 +24,7 @@
 
 #include "main.h"
 #include "programforms.h"
+#include "sampleschool.h"
 #include "searchbox.h"
 #include "tapplication.h"
 
@@ -35,23 +36,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <ctime>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int generatorTimeoutMs = 20 * 60 * 1000;
 constexpr int paintTimeoutMs = 5000;
 constexpr double keystrokeBudgetMs = 50;
 
@@ -62,42 +57,10 @@ bool quickRun()
 
 constexpr time_t anHour = 3600;
 
-// Sets the modification time of the file or folder 'path' 'age' seconds back from now.
-bool dateFile(const QString &path, time_t age)
-{
-    const time_t when = ::time(nullptr) - age;
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
 QString &lastFailure()
 {
     static QString failure;
     return failure;
-}
-
-// The tables' folder of the school, written on first use; empty (and the benchmark
-// skipped) when it cannot be written.
-QString schoolFolder(benchmark::State &state, int students)
-{
-    static QTemporaryDir root;
-    static QString folder;
-    if (!folder.isEmpty())
-        return folder;
-    QProcess generator;
-    generator.start(QStringLiteral(MAKE_SAMPLE_SCHOOL_APP),
-                    {root.filePath(QStringLiteral("school")), QStringLiteral("--students"), QString::number(students)});
-    if (!generator.waitForFinished(generatorTimeoutMs) || generator.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("make-sample-school failed: %1")
-                                           .arg(QString::fromLocal8Bit(generator.readAllStandardError()))));
-        return {};
-    }
-    folder = QString::fromLocal8Bit(generator.readAllStandardOutput()).trimmed();
-    // A school's files as the office has them: unchanged for a while.
-    QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        dateFile(files.next(), anHour);
-    return folder;
 }
 
 class OpenForms {
@@ -161,7 +124,7 @@ QString textOf(const TTable *table, int storeRow, const char *field)
 
 void BM_SearchKeystroke(benchmark::State &state, int students, Case what)
 {
-    const QString folder = schoolFolder(state, students);
+    const QString folder = sampleSchoolFolder(state, students);
     if (folder.isEmpty())
         return;
     lastFailure().clear();

@@ -19,6 +19,7 @@
 #include "main.h"
 #include "programforms.h"
 #include "reporte.h"
+#include "sampleschool.h"
 #include "tapplication.h"
 
 #include "base/exception.h"
@@ -35,9 +36,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -52,8 +51,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int generatorTimeoutMs = 10 * 60 * 1000;
 
 bool quickRun()
 {
@@ -74,25 +71,6 @@ QString &lastFailure()
 {
     static QString failure;
     return failure;
-}
-
-// The tables' folder of a school of 'students' students, written once.
-QString schoolFolder(benchmark::State &state, int students)
-{
-    static QTemporaryDir root;
-    static QString folder;
-    if (!folder.isEmpty())
-        return folder;
-    QProcess generator;
-    generator.start(QStringLiteral(MAKE_SAMPLE_SCHOOL_APP),
-                    {root.filePath(QStringLiteral("school")), QStringLiteral("--students"), QString::number(students)});
-    if (!generator.waitForFinished(generatorTimeoutMs) || generator.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("make-sample-school failed: %1")
-                                           .arg(QString::fromLocal8Bit(generator.readAllStandardError()))));
-        return {};
-    }
-    folder = QString::fromLocal8Bit(generator.readAllStandardOutput()).trimmed();
-    return folder;
 }
 
 QPlatformAccessibility *bridge()
@@ -269,7 +247,7 @@ void BM_PreviewWithBridge(benchmark::State &state, int students)
         state.SkipWithError(qPrintable(missing));
         return;
     }
-    const QString folder = schoolFolder(state, students);
+    const QString folder = sampleSchoolFolder(state, students);
     if (folder.isEmpty())
         return;
     ScreenReader reader;

@@ -231,4 +231,17 @@ bool near(QRgb actual, const QColor &expected, int tolerance)
            std::abs(qBlue(actual) - expected.blue()) <= tolerance;
 }
 
+bool isBaselineJpeg(const QByteArray &jpeg)
+{
+    for (qsizetype at = 2; at + 4 <= jpeg.size();) {
+        const quint8 marker = quint8(jpeg[at + 1]);
+        if (marker == 0xC0)
+            return true;
+        if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return false;
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return false;
+}
+
 } // namespace Samples

@@ -26,6 +26,9 @@ QByteArray emfLeftHalf(int mm, const QColor &color);
 
 bool writeFile(const QString &path, const QByteArray &bytes);
 
+// Whether the JPEG's frame is baseline (SOF0) rather than progressive or extended.
+bool isBaselineJpeg(const QByteArray &jpeg);
+
 // Whether two colours differ by at most 'tolerance' in each component.
 bool near(QRgb actual, const QColor &expected, int tolerance = 24);
 

@@ -21,20 +21,6 @@ namespace {
 
 const QDateTime someTime(QDate(2026, 3, 9), QTime(8, 41, 7));
 
-// Whether the JPEG's frame is baseline (SOF0) rather than progressive or extended.
-bool isBaseline(const QByteArray &jpeg)
-{
-    for (int at = 2; at + 4 <= jpeg.size();) {
-        const quint8 marker = quint8(jpeg[at + 1]);
-        if (marker == 0xC0)
-            return true;
-        if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return false;
-        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
-    }
-    return false;
-}
-
 } // namespace
 
 class TstCameraPicture : public QObject {
@@ -319,7 +305,7 @@ void TstCameraPicture::baselineJpeg()
 {
     const QImage photo = CameraJpeg::markedScene(600, 704, Qt::white, Qt::red);
     const QByteArray jpeg = CameraPicture::toJpeg(photo);
-    QVERIFY(isBaseline(jpeg));
+    QVERIFY(Samples::isBaselineJpeg(jpeg));
     QBuffer buffer;
     buffer.setData(jpeg);
     QImageReader reader(&buffer, "jpeg");

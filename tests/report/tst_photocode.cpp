@@ -8,6 +8,7 @@
 #include "report/pagerenderer.h"
 #include "report/photoelement.h"
 #include "report/tquickrep.h"
+#include "samples.h"
 
 #include "base/exception.h"
 
@@ -60,20 +61,6 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(file.fileName()));
     return file.fileName();
-}
-
-// Whether the JPEG's frame is baseline (SOF0) rather than progressive or extended.
-bool isBaseline(const QByteArray &jpeg)
-{
-    for (qsizetype at = 2; at + 4 <= jpeg.size();) {
-        const quint8 marker = quint8(jpeg[at + 1]);
-        if (marker == 0xC0)
-            return true;
-        if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return false;
-        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
-    }
-    return false;
 }
 
 // Eight colours far apart, so that a photo's two halves tell which of 64 it is.
@@ -255,7 +242,7 @@ void TstPhotoCode::photoPerRecordAndMissingCounted()
         QCOMPARE(first->image.size(), QSize(235, 275));
         QVERIFY(near(first->image.pixel(100, 100), Qt::red));
         // The same pixels as a baseline JPEG, for a writer that embeds it as it is.
-        QVERIFY(isBaseline(first->jpeg));
+        QVERIFY(Samples::isBaselineJpeg(first->jpeg));
         const QImage embedded = QImage::fromData(first->jpeg, "JPEG");
         QCOMPARE(embedded.size(), first->image.size());
         QVERIFY(near(embedded.pixel(100, 100), Qt::red));
