@@ -15,7 +15,7 @@ void keepInWorkArea(QWidget *window)
         return;
     const QRect area = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
-    if (area.contains(frame))
+    if (area.isEmpty() || window->size().isEmpty() || area.contains(frame))
         return;
     // What the frame adds around the client area, known once the window system has
     // framed the window. At a fractional scale the window system rounds the frame to
@@ -23,8 +23,15 @@ void keepInWorkArea(QWidget *window)
     const qreal ratio = screen->devicePixelRatio();
     const int spare = qFuzzyCompare(ratio, qreal(qRound(ratio))) ? 0 : 1;
     const QSize around = frame.size() - window->size() + QSize(spare, spare);
-    const QSize client(std::min(window->width(), area.width() - around.width()),
-                       std::min(window->height(), area.height() - around.height()));
+    // A frame that the window system has not settled yet may be told as no frame or as
+    // one wider than half the screen: the window keeps its size until the frame is sane,
+    // so that a passing value never shrinks it to nothing.
+    if (around.width() < 0 || around.height() < 0 || around.width() * 2 >= area.width() ||
+        around.height() * 2 >= area.height())
+        return;
+    const QSize client = QSize(std::min(window->width(), area.width() - around.width()),
+                               std::min(window->height(), area.height() - around.height()))
+                             .expandedTo(window->minimumSize());
     if (client != window->size())
         window->resize(client);
     const QSize outer = client + around;
