@@ -355,7 +355,9 @@ void TFrmMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    keepInWorkArea(this);
+    if (!m_designedPlace)
+        m_designedPlace = pos();
+    keepInWorkArea(this, *m_designedPlace);
     windowHandle()->installEventFilter(this);
 }
 
@@ -366,11 +368,11 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
         auto *frameWatch = new QTimer(this);
         QDeadlineTimer deadline(3000);
         connect(frameWatch, &QTimer::timeout, this, [this, frameWatch, deadline] {
-            keepInWorkArea(this);
+            keepInWorkArea(this, *m_designedPlace);
             if (frameGeometry().size() != size() || deadline.hasExpired())
                 frameWatch->deleteLater();
         });
-        keepInWorkArea(this);
+        keepInWorkArea(this, *m_designedPlace);
         frameWatch->start(50);
     }
     return QWidget::eventFilter(watched, event);

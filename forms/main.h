@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class TTable;
 class TDataSource;
@@ -93,6 +94,8 @@ private:
     void importClassPhotos();
 
     Use m_use;
+    // Where the window's frame was designed to be, taken at its first showing.
+    std::optional<QPoint> m_designedPlace;
     FormActivation *m_activation = nullptr;
     QAction *m_findAction = nullptr;
     SearchBox *m_search = nullptr;

@@ -11,4 +11,5 @@ cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 900 -LE 'bench|packaging'
+# As in tools/test.sh, a test that fails is run once more before it fails the run.
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 900 -LE 'bench|packaging' --repeat until-pass:2

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-void keepInWorkArea(QWidget *window)
+void keepInWorkArea(QWidget *window, const QPoint &place)
 {
     QScreen *screen = QGuiApplication::screenAt(window->frameGeometry().center());
     if (!screen)
@@ -15,8 +15,13 @@ void keepInWorkArea(QWidget *window)
         return;
     const QRect area = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
-    if (area.isEmpty() || window->size().isEmpty() || area.contains(frame))
+    if (area.isEmpty() || window->size().isEmpty())
         return;
+    if (area.contains(QRect(place, frame.size()))) {
+        if (window->pos() != place)
+            window->move(place);
+        return;
+    }
     // What the frame adds around the client area, known once the window system has
     // framed the window. At a fractional scale the window system rounds the frame to
     // whole screen pixels, which may take it one pixel further out: one is kept spare.
@@ -35,7 +40,9 @@ void keepInWorkArea(QWidget *window)
     if (client != window->size())
         window->resize(client);
     const QSize outer = client + around;
-    const int x = std::clamp(frame.x(), area.left(), area.left() + area.width() - outer.width());
-    const int y = std::clamp(frame.y(), area.top(), area.top() + area.height() - outer.height());
+    // As near the place as the work area allows; a window larger than the work area even
+    // now (its least size) starts at the area's corner.
+    const int x = std::max(area.left(), std::min(place.x(), area.left() + area.width() - outer.width()));
+    const int y = std::max(area.top(), std::min(place.y(), area.top() + area.height() - outer.height()));
     window->move(x, y);
 }
