@@ -60,32 +60,21 @@ void drawImage(QPainter &painter, const DeviceScale &scale, const PlacedImage &i
     painter.restore();
 }
 
-// The bars as one filled area, so that neighbouring modules leave no seam between them
-// when the page is drawn smoothed. A PDF takes the rectangles as they are, one path of
-// rectangles filled at once; other devices get them as one painter path.
+// The bars as one path, so that neighbouring modules leave no seam between them when
+// the page is drawn smoothed.
 void drawBars(QPainter &painter, const DeviceScale &scale, const PlacedBars &bars)
 {
     const QRectF box = scale.rect(bars.box);
     painter.save();
     painter.fillRect(box, bars.background);
-    QList<QRectF> rects;
-    rects.reserve(bars.bars.size());
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     for (const QRectF &bar : bars.bars)
-        rects.append(QRectF(box.left() + scale.x(Distance::mm(bar.left())),
+        path.addRect(QRectF(box.left() + scale.x(Distance::mm(bar.left())),
                             box.top() + scale.y(Distance::mm(bar.top())), scale.x(Distance::mm(bar.width())),
                             scale.y(Distance::mm(bar.height()))));
     painter.setClipRect(box, Qt::IntersectClip);
-    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(bars.color);
-        painter.drawRects(rects.constData(), int(rects.size()));
-    } else {
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        for (const QRectF &rect : std::as_const(rects))
-            path.addRect(rect);
-        painter.fillPath(path, bars.color);
-    }
+    painter.fillPath(path, bars.color);
     painter.restore();
 }
 
