@@ -1,10 +1,9 @@
 #include "cupsjob.h"
 
 #include "controlstrace.h"
+#include "cupslibrary.h"
 
 #include <QFile>
-
-#include <cups/cups.h>
 
 namespace {
 
@@ -18,9 +17,9 @@ public:
     explicit CupsOptions(const CupsJob::Options &options)
     {
         for (const auto &[name, value] : options)
-            m_count = cupsAddOption(name.constData(), value.constData(), m_count, &m_options);
+            m_count = cupsLibrary().addOption(name.constData(), value.constData(), m_count, &m_options);
     }
-    ~CupsOptions() { cupsFreeOptions(m_count, m_options); }
+    ~CupsOptions() { cupsLibrary().freeOptions(m_count, m_options); }
     CupsOptions(const CupsOptions &) = delete;
     CupsOptions &operator=(const CupsOptions &) = delete;
 
@@ -38,8 +37,10 @@ private:
 class Connection {
 public:
     Connection()
-        : m_http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectMs, nullptr))
-    {}
+    {
+        const CupsLibrary &cups = cupsLibrary();
+        m_http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, ConnectMs, nullptr);
+    }
     ~Connection() { close(); }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -48,13 +49,13 @@ public:
     void close()
     {
         if (m_http)
-            httpClose(m_http);
+            cupsLibrary().close(m_http);
         m_http = nullptr;
     }
 
 private:
     static constexpr int ConnectMs = 30000;
-    http_t *m_http;
+    http_t *m_http = nullptr;
 };
 
 } // namespace
@@ -65,6 +66,11 @@ CupsJob::CupsJob(const QString &queue, const QString &title, Options options)
 
 CupsJob::Outcome CupsJob::send(const QString &pdfFile, const std::function<bool()> &keepGoing)
 {
+    if (!cupsLibrary().loaded) {
+        m_failure = QStringLiteral("%1 is not installed").arg(QLatin1String(CupsLibraryName));
+        qCWarning(controlsTrace) << "print job on" << m_queue << "failed:" << m_failure;
+        return Outcome::Refused;
+    }
     QFile file(pdfFile);
     if (!file.open(QIODevice::ReadOnly)) {
         m_failure = file.errorString();
@@ -75,13 +81,14 @@ CupsJob::Outcome CupsJob::send(const QString &pdfFile, const std::function<bool(
         return fail(Outcome::Refused);
     {
         const CupsOptions options(m_options);
-        m_id = cupsCreateJob(http.get(), m_queue.constData(), m_title.constData(), options.count(), options.options());
+        m_id = cupsLibrary().createJob(http.get(), m_queue.constData(), m_title.constData(), options.count(),
+                                       options.options());
     }
     if (m_id <= 0) {
         m_id = 0;
         return fail(Outcome::Refused);
     }
-    if (cupsStartDocument(http.get(), m_queue.constData(), m_id, m_title.constData(), CUPS_FORMAT_PDF, 1) !=
+    if (cupsLibrary().startDocument(http.get(), m_queue.constData(), m_id, m_title.constData(), CUPS_FORMAT_PDF, 1) !=
         HTTP_STATUS_CONTINUE)
         return fail(Outcome::NotTaken);
     while (!file.atEnd()) {
@@ -92,7 +99,8 @@ CupsJob::Outcome CupsJob::send(const QString &pdfFile, const std::function<bool(
             cancel();
             return Outcome::NotTaken;
         }
-        if (cupsWriteRequestData(http.get(), chunk.constData(), size_t(chunk.size())) != HTTP_STATUS_CONTINUE) {
+        if (cupsLibrary().writeRequestData(http.get(), chunk.constData(), size_t(chunk.size())) !=
+            HTTP_STATUS_CONTINUE) {
             http.close();
             return fail(Outcome::NotTaken);
         }
@@ -103,7 +111,7 @@ CupsJob::Outcome CupsJob::send(const QString &pdfFile, const std::function<bool(
             return Outcome::Cancelled;
         }
     }
-    if (cupsFinishDocument(http.get(), m_queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (cupsLibrary().finishDocument(http.get(), m_queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         http.close();
         return fail(Outcome::NotTaken);
     }
@@ -113,12 +121,12 @@ CupsJob::Outcome CupsJob::send(const QString &pdfFile, const std::function<bool(
 
 void CupsJob::cancel() const
 {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, m_queue.constData(), m_id, 0);
+    cupsLibrary().cancelJob(CUPS_HTTP_DEFAULT, m_queue.constData(), m_id, 0);
 }
 
 CupsJob::Outcome CupsJob::fail(Outcome outcome)
 {
-    m_failure = QString::fromUtf8(cupsLastErrorString());
+    m_failure = QString::fromUtf8(cupsLibrary().lastErrorString());
     qCWarning(controlsTrace) << "print job" << m_id << "on" << m_queue << "failed:" << m_failure;
     if (m_id > 0)
         cancel();

@@ -1,14 +1,10 @@
 #include "printerdriver.h"
 
+#include "cupslibrary.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
-
-// The driver file is read with the PPD functions, which CUPS marks deprecated: for a
-// queue with a driver file they are the only way to its choices.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
 
 namespace {
 
@@ -17,17 +13,17 @@ struct PpdFile {
     {
         // An instance ("queue/instance") shares the queue's driver file.
         const QByteArray name = queue.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-        if (name.isEmpty())
+        if (name.isEmpty() || !cupsLibrary().loaded)
             return;
-        if (const char *path = cupsGetPPD(name.constData())) {
+        if (const char *path = cupsLibrary().getPpd(name.constData())) {
             m_path = QString::fromLocal8Bit(path);
-            ppd = ppdOpenFile(path);
+            ppd = cupsLibrary().openPpd(path);
         }
     }
     ~PpdFile()
     {
         if (ppd)
-            ppdClose(ppd);
+            cupsLibrary().closePpd(ppd);
         if (!m_path.isEmpty())
             QFile::remove(m_path);
     }
@@ -61,7 +57,7 @@ ColourChoices colourChoices(const QString &queue)
     const PpdFile file(queue);
     if (!file.ppd)
         return found;
-    ppd_option_t *option = ppdFindOption(file.ppd, "ColorModel");
+    ppd_option_t *option = cupsLibrary().findPpdOption(file.ppd, "ColorModel");
     if (!option)
         return found;
     const QString byDefault = QString::fromLatin1(option->defchoice);
@@ -78,5 +74,3 @@ ColourChoices colourChoices(const QString &queue)
 }
 
 } // namespace PrinterDriver
-
-#pragma GCC diagnostic pop

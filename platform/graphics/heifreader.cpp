@@ -3,10 +3,10 @@
 #include "picturelimits.h"
 
 #include "base/exception.h"
+#include "base/loadedlibrary.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <dlfcn.h>
 #include <libheif/heif.h>
 #include <memory>
 
@@ -39,39 +39,30 @@ struct Heif {
     bool loaded = false;
 };
 
-template<typename Function>
-bool resolve(void *library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // The library's functions, loaded once; 'loaded' is false when the library or one of
 // them is missing.
 const Heif &heif()
 {
     static const Heif functions = [] {
         Heif h;
-        void *library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return h;
-        h.loaded = resolve(library, "heif_have_decoder_for_format", h.haveDecoderForFormat) &&
-                   resolve(library, "heif_context_alloc", h.contextAlloc) &&
-                   resolve(library, "heif_context_free", h.contextFree) &&
-                   resolve(library, "heif_context_read_from_file", h.readFromFile) &&
-                   resolve(library, "heif_context_get_primary_image_handle", h.primaryImageHandle) &&
-                   resolve(library, "heif_image_handle_release", h.handleRelease) &&
-                   resolve(library, "heif_image_handle_get_width", h.handleWidth) &&
-                   resolve(library, "heif_image_handle_get_height", h.handleHeight) &&
-                   resolve(library, "heif_decode_image", h.decodeImage) &&
-                   resolve(library, "heif_image_release", h.imageRelease) &&
-                   resolve(library, "heif_image_get_plane_readonly", h.planeReadonly) &&
-                   resolve(library, "heif_image_get_width", h.imageWidth) &&
-                   resolve(library, "heif_image_get_height", h.imageHeight) &&
-                   resolve(library, "heif_check_filetype", h.checkFiletype) &&
-                   resolve(library, "heif_image_handle_get_list_of_metadata_block_IDs", h.metadataBlockIds) &&
-                   resolve(library, "heif_image_handle_get_metadata_size", h.metadataSize) &&
-                   resolve(library, "heif_image_handle_get_metadata", h.metadata);
+        static const LoadedLibrary library(LibraryName);
+        h.loaded = library.resolve("heif_have_decoder_for_format", h.haveDecoderForFormat) &&
+                   library.resolve("heif_context_alloc", h.contextAlloc) &&
+                   library.resolve("heif_context_free", h.contextFree) &&
+                   library.resolve("heif_context_read_from_file", h.readFromFile) &&
+                   library.resolve("heif_context_get_primary_image_handle", h.primaryImageHandle) &&
+                   library.resolve("heif_image_handle_release", h.handleRelease) &&
+                   library.resolve("heif_image_handle_get_width", h.handleWidth) &&
+                   library.resolve("heif_image_handle_get_height", h.handleHeight) &&
+                   library.resolve("heif_decode_image", h.decodeImage) &&
+                   library.resolve("heif_image_release", h.imageRelease) &&
+                   library.resolve("heif_image_get_plane_readonly", h.planeReadonly) &&
+                   library.resolve("heif_image_get_width", h.imageWidth) &&
+                   library.resolve("heif_image_get_height", h.imageHeight) &&
+                   library.resolve("heif_check_filetype", h.checkFiletype) &&
+                   library.resolve("heif_image_handle_get_list_of_metadata_block_IDs", h.metadataBlockIds) &&
+                   library.resolve("heif_image_handle_get_metadata_size", h.metadataSize) &&
+                   library.resolve("heif_image_handle_get_metadata", h.metadata);
         return h;
     }();
     return functions;

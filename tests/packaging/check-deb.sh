@@ -43,8 +43,13 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for package in fonts-liberation2 fonts-wine libc6 libqt6core6 libqt6gui6 libqt6widgets6 \
-               libqt6printsupport6 libjpeg62-turbo libuemf0 libheif1 libzint2.11 libharfbuzz-subset0 libdeflate0; do
+               libqt6printsupport6 libjpeg62-turbo libuemf0 libheif1 libcups2 libzint2.11 libharfbuzz-subset0 libdeflate0; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
+done
+# libheif and libcups are loaded when first needed, not at every start.
+needed=$(readelf -d "$unpacked/usr/bin/tolvex" | grep NEEDED || true)
+for library in libheif libcups; do
+  ! grep -q "\[$library\." <<<"$needed" || fail "the program loads $library at start-up"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
