@@ -17,16 +17,24 @@ namespace {
 // Blocks read in one call while the chain runs through consecutive blocks.
 constexpr int BlocksPerRead = 64;
 
-// The records of a large register fill thousands of pages, each met with a fault as it
-// is first written: where the system gives huge pages on request, the part of the buffer
-// that they can hold takes them, and faults in hundreds of times less.
-void askForHugePages(char *data, qsizetype size)
+// The records of a large register fill hundreds or thousands of pages, each met with a
+// fault as it is first written, and a fault costs several microseconds on a virtual
+// machine. The pages of the buffer are therefore made present in one call before the
+// records are copied in, and where the system gives huge pages on request the part of
+// the buffer that they can hold takes them. Either request is only advice: a system
+// that does not know it leaves the buffer as it is.
+void prepareForRecords(char *data, qsizetype size)
 {
+    constexpr quintptr Page = 4096;
     constexpr quintptr HugePage = 2 * 1024 * 1024;
     const quintptr start = (quintptr(data) + HugePage - 1) & ~(HugePage - 1);
     const quintptr end = (quintptr(data) + quintptr(size)) & ~(HugePage - 1);
     if (end > start)
         madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+    const quintptr first = (quintptr(data) + Page - 1) & ~(Page - 1);
+    const quintptr last = (quintptr(data) + quintptr(size)) & ~(Page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
 }
 
 [[noreturn]] void damaged(const QString &displayName, const QString &why)
@@ -85,7 +93,7 @@ TableSnapshot TableSnapshot::read(int fd, const QString &displayName)
                     .arg(fileBlocks));
 
     s.records.reserve(qsizetype(h.numRecords()) * recordSize);
-    askForHugePages(s.records.data(), s.records.capacity());
+    prepareForRecords(s.records.data(), s.records.capacity());
     std::vector<bool> visited(size_t(fileBlocks) + 1, false);
     QByteArray chunk;
     qint64 chunkFirst = 0;
