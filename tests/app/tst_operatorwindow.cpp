@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -126,7 +127,36 @@ void TstOperatorWindow::windowInsideTheWorkArea()
         const QRect f = w()->frameGeometry();
         return QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w()->frameGeometry()), qPrintable(frame()), kPatienceMs);
+    // What Qt and the X server each hold of the window, for a frame that never settles.
+    const auto described = [this, &frame, &area] {
+        const QRect g = w()->geometry();
+        const QWindow *handle = w()->windowHandle();
+        const QMargins m = handle ? handle->frameMargins() : QMargins();
+        QProcess xwininfo;
+        xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w()->winId())});
+        xwininfo.waitForFinished(5000);
+        const QString native = QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).simplified();
+        return QStringLiteral("frame %1; geometry %2,%3 %4x%5; margins %6 %7 %8 %9; visible %10, exposed %11, "
+                              "state %12; area %13,%14 %15x%16; X: %17")
+            .arg(frame())
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height())
+            .arg(m.left())
+            .arg(m.top())
+            .arg(m.right())
+            .arg(m.bottom())
+            .arg(w()->isVisible())
+            .arg(handle && handle->isExposed())
+            .arg(int(w()->windowState()))
+            .arg(area.x())
+            .arg(area.y())
+            .arg(area.width())
+            .arg(area.height())
+            .arg(native);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w()->frameGeometry()), qPrintable(described()), kPatienceMs);
     if (area.contains(QRect(designed, w()->frameGeometry().size())))
         QCOMPARE(w()->pos(), designed);
     QWidget *sight = w()->clientScroll->viewport();
