@@ -369,7 +369,7 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
         QDeadlineTimer deadline(3000);
         connect(frameWatch, &QTimer::timeout, this, [this, frameWatch, deadline] {
             keepInWorkArea(this, *m_designedPlace);
-            if (frameGeometry().size() != size() || deadline.hasExpired())
+            if (frameKnown(this) || deadline.hasExpired())
                 frameWatch->deleteLater();
         });
         keepInWorkArea(this, *m_designedPlace);

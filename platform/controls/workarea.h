@@ -1,8 +1,8 @@
 #pragma once
 
-class QWidget;
-
 class QPoint;
+class QRect;
+class QWidget;
 
 // Keeps a top-level window inside the work area of its screen (the screen less the
 // panels): a window whose frame fits at 'place' (where it belongs, its designed place)
@@ -10,3 +10,14 @@ class QPoint;
 // larger than the work area, made as large as the work area. Called again as the window
 // system tells the frame, it brings the window back to its place once it fits there.
 void keepInWorkArea(QWidget *window, const QPoint &place);
+
+// The window's frame, title bar included, as the window manager last told it: the
+// window's geometry with the frame's margins that its window holds now. The frame that
+// QWidget::frameGeometry() gives keeps the margins of the window's last move or resize,
+// which a look at a frame that the window manager was still building may have made
+// nonsense of (no width at all), and nothing else corrects it while the window stays put.
+QRect currentFrame(const QWidget *window);
+
+// Whether the window manager has told a frame that can be the window's: margins that are
+// not all none and not wider than half the screen.
+bool frameKnown(const QWidget *window);

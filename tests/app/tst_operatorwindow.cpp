@@ -8,6 +8,7 @@
 #include "tapplication.h"
 
 #include "controls/dbgrid.h"
+#include "controls/workarea.h"
 #include "db/ttable.h"
 #include "graphics/tpicture.h"
 
@@ -123,8 +124,10 @@ void TstOperatorWindow::windowInsideTheWorkArea()
 {
     const QRect area = w()->screen()->availableGeometry();
     const QPoint designed(90, 57);
+    // The frame as the X server has it: what QWidget::frameGeometry() gives may keep
+    // the margins of a frame that the window manager was still building.
     const auto frame = [this] {
-        const QRect f = w()->frameGeometry();
+        const QRect f = currentFrame(w());
         return QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
     };
     // What Qt and the X server each hold of the window, for a frame that never settles.
@@ -136,8 +139,9 @@ void TstOperatorWindow::windowInsideTheWorkArea()
         xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w()->winId())});
         xwininfo.waitForFinished(5000);
         const QString native = QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).simplified();
-        return QStringLiteral("frame %1; geometry %2,%3 %4x%5; margins %6 %7 %8 %9; visible %10, exposed %11, "
-                              "state %12; area %13,%14 %15x%16; X: %17")
+        const QRect widgetFrame = w()->frameGeometry();
+        return QStringLiteral("frame %1 (the widget's %18,%19 %20x%21); geometry %2,%3 %4x%5; margins %6 %7 %8 %9; "
+                              "visible %10, exposed %11, state %12; area %13,%14 %15x%16; X: %17")
             .arg(frame())
             .arg(g.x())
             .arg(g.y())
@@ -154,10 +158,14 @@ void TstOperatorWindow::windowInsideTheWorkArea()
             .arg(area.y())
             .arg(area.width())
             .arg(area.height())
-            .arg(native);
+            .arg(native)
+            .arg(widgetFrame.x())
+            .arg(widgetFrame.y())
+            .arg(widgetFrame.width())
+            .arg(widgetFrame.height());
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(w()->frameGeometry()), qPrintable(described()), kPatienceMs);
-    if (area.contains(QRect(designed, w()->frameGeometry().size())))
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(currentFrame(w())), qPrintable(described()), kPatienceMs);
+    if (area.contains(QRect(designed, currentFrame(w()).size())))
         QCOMPARE(w()->pos(), designed);
     QWidget *sight = w()->clientScroll->viewport();
     const auto inSight = [sight](const QWidget *control) {
