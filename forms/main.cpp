@@ -322,9 +322,12 @@ void TFrmMain::btnNumerarClick()
 }
 
 // Photo failures other than a file that cannot be opened are not caught here: they
-// stop whatever moved the table (start-up, the numbering, the card walk).
-void TFrmMain::DSEstudiantesDataChange(QObject *, TField *)
+// stop whatever moved the table (start-up, the numbering, the card walk). A value typed
+// into another field of the record leaves its photo as it is.
+void TFrmMain::DSEstudiantesDataChange(QObject *, TField *field)
 {
+    if (field && field->fieldName().compare(QLatin1String("idFoto"), Qt::CaseInsensitive) != 0)
+        return;
     showPhoto();
 }
 
@@ -466,6 +469,8 @@ void TFrmMain::numberCards()
     BusyNotice notice(this, {DBGrid1, Image1});
     DBGrid1->beginWalk();
     const auto walked = qScopeGuard([this] { DBGrid1->endWalk(); });
+    TblEstudiantes->beginWriteRun();
+    const auto written = qScopeGuard([this] { TblEstudiantes->endWriteRun(); });
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();
