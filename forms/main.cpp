@@ -328,6 +328,13 @@ void TFrmMain::DSEstudiantesDataChange(QObject *, TField *field)
 {
     if (field && field->fieldName().compare(QLatin1String("idFoto"), Qt::CaseInsensitive) != 0)
         return;
+    if (m_numbering) {
+        const QString path = PhotoNames::pathOf(TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString());
+        if (TblEstudiantes->recNo() == m_photoRow && path == m_photoPath)
+            return;
+        m_photoRow = TblEstudiantes->recNo();
+        m_photoPath = path;
+    }
     showPhoto();
 }
 
@@ -470,7 +477,12 @@ void TFrmMain::numberCards()
     DBGrid1->beginWalk();
     const auto walked = qScopeGuard([this] { DBGrid1->endWalk(); });
     TblEstudiantes->beginWriteRun();
-    const auto written = qScopeGuard([this] { TblEstudiantes->endWriteRun(); });
+    m_numbering = true;
+    m_photoRow = -1;
+    const auto written = qScopeGuard([this] {
+        m_numbering = false;
+        TblEstudiantes->endWriteRun();
+    });
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
     TblEstudiantes->first();
