@@ -350,7 +350,7 @@ std::unique_ptr<TableLock> ParadoxTable::lockTable(TableLock::Mode mode) const
     for (;;) {
         std::unique_ptr<TableLock> lock;
         if (m_runFile) {
-            lock = TableLock::onKeptFile(m_runFile.get(), m_path, mode, m_displayName);
+            lock = TableLock::onKeptFile(m_runFile.get(), m_runFileStatus, m_nativePath, mode, m_displayName);
             // Another file at the path: the run goes on with locks of the usual kind, which
             // see the new file as the program always has.
             if (!lock)
@@ -726,13 +726,14 @@ void ParadoxTable::beginRun()
 {
     if (m_runFile)
         return;
-    FileDescriptor fd(
-        ::open(QFile::encodeName(m_path).constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC));
+    m_nativePath = QFile::encodeName(m_path);
+    FileDescriptor fd(::open(m_nativePath.constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     // Without it each lock opens the file by its name, as outside a run.
     if (!fd || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return;
     m_runFile = std::move(fd);
+    m_runFileStatus = status;
     m_runWrote = false;
 }
 

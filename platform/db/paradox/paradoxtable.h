@@ -110,6 +110,8 @@ private:
     // The table held open through a run of writes (beginRun); each lock of the run is
     // taken on it, until the path names another file.
     mutable FileDescriptor m_runFile;
+    struct stat m_runFileStatus {};
+    QByteArray m_nativePath; // m_path in the file system's encoding
     bool m_runWrote = false; // a write of the run left the snapshot's stamp behind the file
     mutable bool m_readOnly = false;
     bool m_canRecover = false;          // the table and its folder can be written

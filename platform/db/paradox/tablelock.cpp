@@ -31,7 +31,7 @@ QString systemError()
 namespace {
 
 // Waits for the lock on 'fd' until 'deadline'; true when it had to wait.
-bool takeLock(int fd, TableLock::Mode mode, const QString &path, const QString &displayName,
+bool takeLock(int fd, TableLock::Mode mode, const QByteArray &path, const QString &displayName,
               const QDeadlineTimer &deadline, LockWait::Scope &wait)
 {
     int waitMs = 1;
@@ -39,7 +39,7 @@ bool takeLock(int fd, TableLock::Mode mode, const QString &path, const QString &
     while (flock(fd, (mode == TableLock::Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() ||
             wait.round(LockTimeoutMs - deadline.remainingTime())) {
-            qCInfo(dbTrace).noquote() << "lock on" << path << "not granted after"
+            qCInfo(dbTrace).noquote() << "lock on" << QFile::decodeName(path) << "not granted after"
                                       << LockTimeoutMs - deadline.remainingTime() << "ms";
             throw EDatabaseError(
                 QCoreApplication::translate("ParadoxTable", "Table '%1' is locked by another user").arg(displayName));
@@ -49,7 +49,7 @@ bool takeLock(int fd, TableLock::Mode mode, const QString &path, const QString &
         waitMs = qMin(waitMs * 2, 20);
     }
     if (waited)
-        qCInfo(dbTrace).noquote() << "lock on" << path << "granted after a wait of"
+        qCInfo(dbTrace).noquote() << "lock on" << QFile::decodeName(path) << "granted after a wait of"
                                   << LockTimeoutMs - deadline.remainingTime() << "ms";
     return waited;
 }
@@ -87,7 +87,7 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
             throw EDatabaseError(
                 QCoreApplication::translate("ParadoxTable", "Cannot open table '%1': not a regular file")
                     .arg(displayName));
-        takeLock(fd.get(), mode, path, displayName, deadline, wait);
+        takeLock(fd.get(), mode, native, displayName, deadline, wait);
         struct stat locked {};
         struct stat current {};
         if (fstat(fd.get(), &locked) != 0)
@@ -102,17 +102,18 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
     }
 }
 
-std::unique_ptr<TableLock> TableLock::onKeptFile(int kept, const QString &path, Mode mode, const QString &displayName)
+std::unique_ptr<TableLock> TableLock::onKeptFile(int kept, const struct stat &keptFile, const QByteArray &path,
+                                                 Mode mode, const QString &displayName)
 {
     const QDeadlineTimer deadline(LockTimeoutMs);
     LockWait::Scope wait;
     takeLock(kept, mode, path, displayName, deadline, wait);
     std::unique_ptr<TableLock> lock(new TableLock);
     lock->m_kept = kept;
-    struct stat current {};
-    if (!identityOf(kept, "", AT_EMPTY_PATH, &lock->m_status) ||
-        !identityOf(AT_FDCWD, QFile::encodeName(path).constData(), 0, &current) || lock->m_status.st_nlink == 0 ||
-        current.st_ino != lock->m_status.st_ino || current.st_dev != lock->m_status.st_dev)
+    // The path names the file held open (so the file is still linked there), and its
+    // size is the open file's.
+    if (!identityOf(AT_FDCWD, path.constData(), 0, &lock->m_status) || lock->m_status.st_ino != keptFile.st_ino ||
+        lock->m_status.st_dev != keptFile.st_dev)
         return nullptr; // unlocks
     return lock;
 }

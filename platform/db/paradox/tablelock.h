@@ -22,7 +22,10 @@ public:
     // asking a file for its times makes the system stamp its next write with a time of
     // its own, so that every write then also writes the file's inode to the disk at the
     // sync. Throws as the constructor does.
-    static std::unique_ptr<TableLock> onKeptFile(int kept, const QString &path, Mode mode, const QString &displayName);
+    // 'keptFile' is the fstat of 'kept' when it was opened ('path' in the file system's
+    // encoding): the file held open keeps its device and inode.
+    static std::unique_ptr<TableLock> onKeptFile(int kept, const struct stat &keptFile, const QByteArray &path,
+                                                 Mode mode, const QString &displayName);
     ~TableLock();
     TableLock(const TableLock &) = delete;
     TableLock &operator=(const TableLock &) = delete;
