@@ -485,13 +485,14 @@ void TFrmMain::numberCards()
     });
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
+    const QString numbering = tr("Numbering %1 of %2");
     TblEstudiantes->first();
     // A student added or deleted by another program moves the rows under the walk: the
     // numbers would skip or repeat, so the walk stops and says so.
     const int changesBefore = TblEstudiantes->externalChanges();
     qint32 counter = 1;
     while (!TblEstudiantes->eof()) {
-        notice.show(tr("Numbering %1 of %2").arg(locale.toString(counter), total));
+        notice.show(numbering.arg(locale.toString(counter), total));
         TblEstudiantes->edit();
         if (TblEstudiantes->externalChanges() != changesBefore) {
             TblEstudiantes->cancel();
