@@ -322,9 +322,19 @@ void TFrmMain::btnNumerarClick()
 }
 
 // Photo failures other than a file that cannot be opened are not caught here: they
-// stop whatever moved the table (start-up, the numbering, the card walk).
-void TFrmMain::DSEstudiantesDataChange(QObject *, TField *)
+// stop whatever moved the table (start-up, the numbering, the card walk). A value typed
+// into another field of the record leaves its photo as it is.
+void TFrmMain::DSEstudiantesDataChange(QObject *, TField *field)
 {
+    if (field && field->fieldName().compare(QLatin1String("idFoto"), Qt::CaseInsensitive) != 0)
+        return;
+    if (m_numbering) {
+        const QString path = PhotoNames::pathOf(TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString());
+        if (TblEstudiantes->recNo() == m_photoRow && path == m_photoPath)
+            return;
+        m_photoRow = TblEstudiantes->recNo();
+        m_photoPath = path;
+    }
     showPhoto();
 }
 
@@ -466,15 +476,23 @@ void TFrmMain::numberCards()
     BusyNotice notice(this, {DBGrid1, Image1});
     DBGrid1->beginWalk();
     const auto walked = qScopeGuard([this] { DBGrid1->endWalk(); });
+    TblEstudiantes->beginWriteRun();
+    m_numbering = true;
+    m_photoRow = -1;
+    const auto written = qScopeGuard([this] {
+        m_numbering = false;
+        TblEstudiantes->endWriteRun();
+    });
     const QLocale locale;
     const QString total = locale.toString(TblEstudiantes->recordCount());
+    const QString numbering = tr("Numbering %1 of %2");
     TblEstudiantes->first();
     // A student added or deleted by another program moves the rows under the walk: the
     // numbers would skip or repeat, so the walk stops and says so.
     const int changesBefore = TblEstudiantes->externalChanges();
     qint32 counter = 1;
     while (!TblEstudiantes->eof()) {
-        notice.show(tr("Numbering %1 of %2").arg(locale.toString(counter), total));
+        notice.show(numbering.arg(locale.toString(counter), total));
         TblEstudiantes->edit();
         if (TblEstudiantes->externalChanges() != changesBefore) {
             TblEstudiantes->cancel();

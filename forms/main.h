@@ -104,6 +104,11 @@ private:
     QAction *m_printMarkedAction = nullptr;
     QAction *m_importPhotosAction = nullptr;
     QPointer<MissingPhotosWindow> m_missingPhotos;
+    // While the cards are numbered, the record whose photo the box loaded last and that
+    // photo's name: each record's photo is read once, when the walk reaches it.
+    bool m_numbering = false;
+    int m_photoRow = -1;
+    QString m_photoPath;
 };
 
 extern TFrmMain *FrmMain;

@@ -23,6 +23,13 @@ public:
     bool sameFile(const FileStamp &other) const;
     // The same file, with the same size and modification time.
     bool unchanged(const FileStamp &other) const;
+    // The same device and inode as 'status', times not compared: enough for a file held
+    // open since this stamp, whose inode no other file can take meanwhile.
+    bool sameInode(const struct stat &status) const
+    {
+        return m_exists && m_device == status.st_dev && m_inode == status.st_ino;
+    }
+    off_t size() const { return m_size; }
 
 private:
     bool m_exists = false;

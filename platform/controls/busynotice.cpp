@@ -1,5 +1,7 @@
 #include "busynotice.h"
 
+#include "walkfollower.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -28,8 +30,11 @@ BusyNotice::~BusyNotice()
 void BusyNotice::holdFollowers(bool held)
 {
     for (const QPointer<QWidget> &follower : std::as_const(m_followers)) {
-        if (follower)
-            follower->setUpdatesEnabled(!held);
+        if (!follower)
+            continue;
+        if (auto *walker = dynamic_cast<WalkFollower *>(follower.data()); walker && !held)
+            walker->catchUp();
+        follower->setUpdatesEnabled(!held);
     }
 }
 

@@ -16,7 +16,7 @@ class QWidget;
 // checks that the window still answers); input waits until the work is over.
 // The 'followers', controls that change at every step (a grid following the walk),
 // repaint only then: painting the text at once would otherwise paint them along with
-// it at every step.
+// it at every step. A follower that is a WalkFollower is asked to catch up first.
 class BusyNotice {
 public:
     static constexpr int EventIntervalMs = 100;

@@ -198,6 +198,15 @@ bool TDBGrid::guarded(const std::function<void()> &action)
 
 void TDBGrid::tableChanged(TField *field)
 {
+    if (m_walks > 0 && !updatesEnabled()) {
+        m_behind = true;
+        return;
+    }
+    syncWithTable(field);
+}
+
+void TDBGrid::syncWithTable(TField *field)
+{
     // Rows taken from the model move Qt's current cell; that is no move of the operator.
     m_following = true;
     m_model->sync(field);
@@ -717,9 +726,22 @@ void TDBGrid::beginWalk()
     m_walkPace.start();
 }
 
+void TDBGrid::catchUp()
+{
+    if (!m_behind)
+        return;
+    m_behind = false;
+    syncWithTable(nullptr);
+}
+
 void TDBGrid::endWalk()
 {
-    if (m_walks == 0 || --m_walks > 0)
+    if (m_walks == 0)
+        return;
+    // Caught up while still in the walk: the move is told with the walk's end.
+    if (m_walks == 1)
+        catchUp();
+    if (--m_walks > 0)
         return;
     m_walkPace.stop();
     announceWalk();

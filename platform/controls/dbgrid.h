@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "walkfollower.h"
+
 #include <functional>
 
 class TDataSource;
@@ -17,7 +19,7 @@ class QMenu;
 
 // A data-aware grid over a data source: one column per named field, titles from the
 // fields, a record indicator, editing straight into the table.
-class TDBGrid : public QTableView {
+class TDBGrid : public QTableView, public WalkFollower {
     Q_OBJECT
 public:
     explicit TDBGrid(QWidget *parent = nullptr);
@@ -45,6 +47,9 @@ public:
     static constexpr int WalkAnnounceMs = 100;
     void beginWalk();
     void endWalk();
+    // In a walk, while its painting is held, the grid follows the table only when it may
+    // show itself again: here, and at the walk's end.
+    void catchUp() override;
 
 signals:
     void marksChanged();
@@ -69,6 +74,8 @@ protected:
 private:
     TTable *table() const;
     void tableChanged(TField *field);
+    // The model and the current cell brought to the table's rows and current record.
+    void syncWithTable(TField *field);
     void followTable(int column = -1);
     void fitColumns();
     bool commitEditor();
@@ -106,6 +113,7 @@ private:
     int m_markAnchor = -1; // the row last marked or unmarked one at a time
     QMenu *m_menu = nullptr;
     int m_walks = 0;         // walks running, nested
+    bool m_behind = false;   // the table changed while the walk held the grid's painting
     int m_announcedRow = -1; // the current cell assistive tools last heard of in a walk
     int m_announcedColumn = -1;
     QTimer m_walkPace;

@@ -1,5 +1,7 @@
 #include "paintpacer.h"
 
+#include "walkfollower.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -28,6 +30,8 @@ PaintPacer::~PaintPacer()
         widget->removeEventFilter(this);
         for (QWidget *part : widget->findChildren<QWidget *>())
             part->removeEventFilter(this);
+        if (auto *walker = dynamic_cast<WalkFollower *>(widget.data()))
+            walker->catchUp();
         widget->setUpdatesEnabled(true);
     }
 }
@@ -62,7 +66,10 @@ QWidget *PaintPacer::pacedWidgetOf(QWidget *painted) const
 void PaintPacer::releaseAll()
 {
     for (const QPointer<QWidget> &widget : std::as_const(m_widgets)) {
-        if (widget && !widget->updatesEnabled())
-            widget->setUpdatesEnabled(true);
+        if (!widget || widget->updatesEnabled())
+            continue;
+        if (auto *walker = dynamic_cast<WalkFollower *>(widget.data()))
+            walker->catchUp();
+        widget->setUpdatesEnabled(true);
     }
 }

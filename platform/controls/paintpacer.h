@@ -11,7 +11,7 @@ class QWidget;
 // lives, however often the event loop runs: after each paint a widget's updates are held
 // back until the interval ends, then it repaints once with everything that changed
 // meanwhile. For long work that runs the event loop between small steps (a walk through
-// a table).
+// a table). A widget that is a WalkFollower is asked to catch up before it is let repaint.
 class PaintPacer : public QObject {
     Q_OBJECT
 public:

@@ -73,4 +73,10 @@ public:
     virtual int update(int row, const Record &values) = 0;
     virtual int insert(int beforeRow, const Record &values) = 0;
     virtual void remove(int row) = 0;
+
+    // A run of writes, one record after another (numbering the whole table): the store
+    // may keep the file open from beginRun() to endRun(). Each read and write of the run
+    // still takes its own lock and makes its own checks. endRun() does not throw.
+    virtual void beginRun() {}
+    virtual void endRun() {}
 };

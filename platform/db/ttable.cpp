@@ -651,6 +651,18 @@ void TTable::deleteRecord()
     notify(DataEvent::DataSetChanged, nullptr);
 }
 
+void TTable::beginWriteRun()
+{
+    d->requireActive();
+    d->store->beginRun();
+}
+
+void TTable::endWriteRun()
+{
+    if (active())
+        d->store->endRun();
+}
+
 void TTable::refresh()
 {
     d->requireActive();

@@ -96,6 +96,11 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // A run of writes, one record after another: the table file may stay open from
+    // beginWriteRun() to endWriteRun(), while each record is still read, locked, checked
+    // and written on its own. endWriteRun() does not throw.
+    void beginWriteRun();
+    void endWriteRun();
     // Re-reads the view from disk, writing an edit in progress first; the cursor stays on
     // the record it was on (by the record, not its row), or on the row after it when that
     // record is gone.

@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <functional>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -171,6 +172,9 @@ private slots:
     void numberingEmptyTable();
     void numberingStopsAtALockedTable();
     void numberingStopsWhenAnotherProgramAddsAStudent();
+    void numberingStopsWhenAnotherProgramChangesTheTable_data();
+    void numberingStopsWhenAnotherProgramChangesTheTable();
+    void numberingStopsAtAPhotoDamagedMeanwhile();
     void gridEditsStartFromTheFile_data();
     void gridEditsStartFromTheFile();
     void lockWaitShowsANoticeThatCancels();
@@ -614,6 +618,78 @@ void TstFrmMain::numberingStopsWhenAnotherProgramAddsAStudent()
     QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"", "1", "", ""}));
     QVERIFY(table->filtered());
     QCOMPARE(table->state(), DataSetState::Browse);
+}
+
+void TstFrmMain::numberingStopsWhenAnotherProgramChangesTheTable_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the next student's photo name") << "next";
+    QTest::newRow("a student further on") << "further";
+    QTest::newRow("the file replaced by a copy") << "replaced";
+}
+
+// The table stays open through the numbering: another program's change between two
+// records, or a new file put in the table's place, still stops the walk before the
+// next number is written, and every number written stays.
+void TstFrmMain::numberingStopsWhenAnotherProgramChangesTheTable()
+{
+    QFETCH(QString, change);
+    RunningProgram program({{"B", 5, "A", "b"}, {"D", 5, "B", "d"}, {"F", 4, "A", "f"}});
+    BoxCloser boxes;
+    TTable *table = program.main()->TblEstudiantes;
+    const QString file = program.folder().tables() + "/Estudiantes.DB";
+    bool changed = false;
+    QObject::connect(table, &TTable::dataEvent, table, [&](DataEvent event, TField *) {
+        if (changed || event != DataEvent::RecordMoved || table->recNo() != 1)
+            return;
+        changed = true;
+        if (change == QLatin1String("replaced")) {
+            const QString copy = file + QStringLiteral(".new");
+            QVERIFY(QFile::copy(file, copy));
+            QVERIFY(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) == 0);
+            return;
+        }
+        const auto other = openParadoxStore(file);
+        const int row = change == QLatin1String("next") ? 1 : 2;
+        Record record = other->record(row);
+        record[other->fieldIndex(QStringLiteral("IdFoto"))] = QStringLiteral("otra");
+        other->update(row, record);
+    });
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QVERIFY(changed);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QVERIFY2(boxes.boxes().first().text.contains("Another program added or deleted students"),
+             qPrintable(boxes.texts().join('\n')));
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"1", "", ""}));
+    if (change == QLatin1String("next"))
+        QCOMPARE(program.fieldOnDisk("IdFoto"), (QStringList{"b", "otra", "f"}));
+    else if (change == QLatin1String("further"))
+        QCOMPARE(program.fieldOnDisk("IdFoto"), (QStringList{"b", "d", "otra"}));
+    QVERIFY(table->filtered());
+    QCOMPARE(table->state(), DataSetState::Browse);
+}
+
+// Each record's photo is read when the walk reaches it: a photo spoiled after the walk
+// began stops the numbering at its student, with the numbers before it written.
+void TstFrmMain::numberingStopsAtAPhotoDamagedMeanwhile()
+{
+    RunningProgram program({{"B", 5, "A", "b"}, {"D", 5, "B", "d"}, {"F", 4, "A", "f"}});
+    program.folder().writePhoto(QStringLiteral("b.jpg"), Qt::red);
+    program.folder().writePhoto(QStringLiteral("d.jpg"), Qt::green);
+    program.folder().writePhoto(QStringLiteral("f.jpg"), Qt::blue);
+    BoxCloser boxes;
+    TTable *table = program.main()->TblEstudiantes;
+    bool damaged = false;
+    QObject::connect(table, &TTable::dataEvent, table, [&](DataEvent event, TField *) {
+        if (damaged || event != DataEvent::RecordMoved || table->recNo() != 1)
+            return;
+        damaged = true;
+        program.folder().writeFile(QStringLiteral("imagenes/f.jpg"), QByteArray("\xFF\xD8 not a picture", 20));
+    });
+    QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
+    QVERIFY(damaged);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(program.fieldOnDisk("NumCarnet"), (QStringList{"1", "2", ""}));
 }
 
 void TstFrmMain::gridEditsStartFromTheFile_data()

@@ -2,12 +2,15 @@
 #include "catchingtest.h"
 #include "gridwindow.h"
 
+#include "controls/busynotice.h"
+
 #include "db/tfield.h"
 
 #include <QAccessible>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QTimer>
 #include <QWheelEvent>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -97,6 +100,7 @@ private slots:
     void walkIsToldAsOneMove_data();
     void walkIsToldAsOneMove();
     void walkIsToldAtItsPace();
+    void heldWalkCatchesUp();
 };
 
 void TstDBGridAccessible::initTestCase()
@@ -474,6 +478,32 @@ void TstDBGridAccessible::walkIsToldAtItsPace()
     w.grid->endWalk();
     QCOMPARE(announced(w.grid, QAccessible::SelectionAdd), childrenOfRow(2));
     QCOMPARE(announced(w.grid, QAccessible::SelectionRemove), childrenOfRow(1));
+}
+
+// A walk that holds the grid's painting (the busy notice of a numbering) may leave the
+// grid behind the table between two turns of the event loop; whenever the events run,
+// and when the walk ends, the grid stands on the table's record, and the tools hear of
+// the walk as one move.
+void TstDBGridAccessible::heldWalkCatchesUp()
+{
+    GridWindow w(TableFixture::threeStudents());
+    w.goToCell(0, 1);
+    seenEvents.clear();
+    int rowWhenEventsRan = -1;
+    {
+        BusyNotice notice(&w.window, {w.grid});
+        w.grid->beginWalk();
+        w.table.moveTo(1);
+        w.table.moveTo(2);
+        QTimer::singleShot(0, w.grid, [&] { rowWhenEventsRan = w.grid->currentIndex().row(); });
+        notice.show(QStringLiteral("walking"));
+        QCOMPARE(rowWhenEventsRan, 2);
+        w.table.moveTo(1);
+        w.grid->endWalk();
+        QCOMPARE(w.grid->currentIndex(), w.cell(1, 1));
+    }
+    QCOMPARE(tableOf(w.grid)->selectedRows(), QList<int>{1});
+    QCOMPARE(announced(w.grid, QAccessible::SelectionAdd), childrenOfRow(1));
 }
 
 QTEST_MAIN(CatchingTest<TstDBGridAccessible>)

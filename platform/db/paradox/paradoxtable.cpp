@@ -348,7 +348,16 @@ std::unique_ptr<TableLock> ParadoxTable::lockTable(TableLock::Mode mode) const
     // No writer holds a journal while anyone else holds the lock: one found now was left
     // by a writer that stopped, and is dealt with under the write lock.
     for (;;) {
-        auto lock = std::make_unique<TableLock>(m_path, mode, m_displayName);
+        std::unique_ptr<TableLock> lock;
+        if (m_runFile) {
+            lock = TableLock::onKeptFile(m_runFile.get(), m_runFileStatus, m_nativePath, mode, m_displayName);
+            // Another file at the path: the run goes on with locks of the usual kind, which
+            // see the new file as the program always has.
+            if (!lock)
+                m_runFile = FileDescriptor();
+        }
+        if (!lock)
+            lock = std::make_unique<TableLock>(m_path, mode, m_displayName);
         const journal::Presence presence = journal::presence(m_path);
         if (presence == journal::Presence::None)
             return lock;
@@ -501,10 +510,21 @@ void ParadoxTable::commit(TableSnapshot &disk, BlockEditor &editor, const TableL
     adopt(std::move(disk));
 }
 
+bool ParadoxTable::isSnapshotFile(const TableLock &lock) const
+{
+    // A file held open keeps its inode number: no other file can take it meanwhile.
+    if (!lock.timesKnown())
+        return m_snapshot.stamp.sameInode(lock.status());
+    return m_snapshot.isFile(lock.status());
+}
+
 bool ParadoxTable::unchangedOnDisk(const TableLock &lock) const
 {
     const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
-    if (!m_snapshot.sameSizeAndTime(lock.status()) || lock.status().st_size < fixedSize)
+    const bool sameFile = lock.timesKnown() ? m_snapshot.sameSizeAndTime(lock.status())
+                                            : m_snapshot.stamp.sameInode(lock.status()) &&
+                                                  m_snapshot.stamp.size() == lock.status().st_size;
+    if (!sameFile || lock.status().st_size < fixedSize)
         return false;
     char fixed[ExtendedHeaderSize];
     fileio::readAt(lock.fd(), 0, fixed, fixedSize, m_displayName);
@@ -573,10 +593,13 @@ int ParadoxTable::update(int row, const Record &values)
     // The header as it is now: the structure must be the one the record was encoded for.
     QByteArray head(m_snapshot.header.headerSize(), Qt::Uninitialized);
     fileio::readAt(lock->fd(), 0, head.data(), qMin<qint64>(head.size(), lock->status().st_size), m_displayName);
-    if (le16(head.constData() + HeaderSizeAt) == head.size())
-        checkStructure(TableHeader::parse(head, lock->status().st_size, m_displayName));
-    else
-        readForWrite(*lock); // refuses it
+    // A header with the very bytes of the snapshot's describes its structure.
+    if (lock->status().st_size < head.size() || head != m_snapshot.header.bytes()) {
+        if (le16(head.constData() + HeaderSizeAt) == head.size())
+            checkStructure(TableHeader::parse(head, lock->status().st_size, m_displayName));
+        else
+            readForWrite(*lock); // refuses it
+    }
     // The record is still where the snapshot read it when the file is the same one, with
     // the same counts and block links, and holds the same bytes there; other bytes there
     // mean that another user changed the record. Otherwise another program moved records
@@ -586,7 +609,7 @@ int ParadoxTable::update(int row, const Record &values)
         memcmp(head.constData() + NumRecordsAt, mine + NumRecordsAt, Unknown12At - NumRecordsAt) == 0 &&
         memcmp(head.constData() + FirstFreeBlockAt, mine + FirstFreeBlockAt, 2) == 0;
     bool inPlace = false;
-    if (!keyChanged && sameLayout && m_snapshot.isFile(lock->status())) {
+    if (!keyChanged && sameLayout && isSnapshotFile(*lock)) {
         QByteArray current(recordSize, Qt::Uninitialized);
         fileio::readAt(lock->fd(), m_snapshot.offsets[size_t(row)], current.data(), recordSize, m_displayName);
         inPlace = current == old;
@@ -626,8 +649,11 @@ int ParadoxTable::update(int row, const Record &values)
     if (header.version() > 4)
         fileio::writeAt(lock->fd(), UpdateTimeAt, header.bytes().constData() + UpdateTimeAt, 4, m_displayName);
     m_snapshot.header = header;
+    // In a run the file's times are left unasked until the run ends (endRun).
     struct stat written {};
-    if (fstat(lock->fd(), &written) == 0)
+    if (!lock->timesKnown())
+        m_runWrote = true;
+    else if (fstat(lock->fd(), &written) == 0)
         m_snapshot.identify(written);
     m_unsynced = true;
     fileio::sync(lock->fd(), m_displayName);
@@ -694,4 +720,43 @@ void ParadoxTable::remove(int row)
     BlockEditor editor(disk, lock->fd(), m_displayName);
     editor.remove(diskRow);
     commit(disk, editor, *lock);
+}
+
+void ParadoxTable::beginRun()
+{
+    if (m_runFile)
+        return;
+    m_nativePath = QFile::encodeName(m_path);
+    FileDescriptor fd(::open(m_nativePath.constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    // Without it each lock opens the file by its name, as outside a run.
+    if (!fd || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return;
+    m_runFile = std::move(fd);
+    m_runFileStatus = status;
+    m_runWrote = false;
+}
+
+void ParadoxTable::endRun()
+{
+    m_runFile = FileDescriptor();
+    if (!m_runWrote)
+        return;
+    m_runWrote = false;
+    // The snapshot takes the file's stamp as it is after the run's writes, when the
+    // header shows that nobody wrote since; otherwise the next look reads the file.
+    try {
+        const auto lock = lockTable(TableLock::Read);
+        const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
+        char fixed[ExtendedHeaderSize];
+        if (m_snapshot.stamp.sameInode(lock->status()) && lock->status().st_size >= fixedSize) {
+            fileio::readAt(lock->fd(), 0, fixed, fixedSize, m_displayName);
+            if (memcmp(fixed, m_snapshot.header.bytes().constData(), size_t(fixedSize)) == 0) {
+                m_snapshot.identify(lock->status());
+                return;
+            }
+        }
+    } catch (const Exception &) {
+    }
+    m_snapshot.markStale();
 }

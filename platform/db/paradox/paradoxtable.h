@@ -46,6 +46,8 @@ public:
     int update(int row, const Record &values) override;
     int insert(int beforeRow, const Record &values) override;
     void remove(int row) override;
+    void beginRun() override;
+    void endRun() override;
 
     // The table's primary index, or empty when it has none.
     QString indexFile() const;
@@ -84,8 +86,11 @@ private:
     // table's blocks; true when it did.
     bool rebuildStaleIndex(const TableLock &writer) const;
     // The file is the one read and its header (counts, links, change counters and time)
-    // is the snapshot's: nobody wrote to it since.
+    // is the snapshot's: nobody wrote to it since. Under a lock without times (a run), the
+    // file's identity, size and header tell.
     bool unchangedOnDisk(const TableLock &lock) const;
+    // The locked file is the one the snapshot was read from, not replaced since.
+    bool isSnapshotFile(const TableLock &lock) const;
     // Raises RecordChanged, and makes the next re-read read the file.
     [[noreturn]] void throwChanged();
     // Throws TableStructureChanged when 'disk' describes other records than the snapshot.
@@ -102,6 +107,12 @@ private:
 
     QString m_path;
     QString m_displayName;
+    // The table held open through a run of writes (beginRun); each lock of the run is
+    // taken on it, until the path names another file.
+    mutable FileDescriptor m_runFile;
+    struct stat m_runFileStatus {};
+    QByteArray m_nativePath; // m_path in the file system's encoding
+    bool m_runWrote = false; // a write of the run left the snapshot's stamp behind the file
     mutable bool m_readOnly = false;
     bool m_canRecover = false;          // the table and its folder can be written
     mutable bool m_journalKept = false; // the operator was told why a journal stays

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +24,50 @@ constexpr int LockTimeoutMs = 10000;
 QString systemError()
 {
     return QString::fromLocal8Bit(strerror(errno));
+}
+
+} // namespace
+
+namespace {
+
+// Waits for the lock on 'fd' until 'deadline'; true when it had to wait.
+bool takeLock(int fd, TableLock::Mode mode, const QByteArray &path, const QString &displayName,
+              const QDeadlineTimer &deadline, LockWait::Scope &wait)
+{
+    int waitMs = 1;
+    bool waited = false;
+    while (flock(fd, (mode == TableLock::Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() ||
+            wait.round(LockTimeoutMs - deadline.remainingTime())) {
+            qCInfo(dbTrace).noquote() << "lock on" << QFile::decodeName(path) << "not granted after"
+                                      << LockTimeoutMs - deadline.remainingTime() << "ms";
+            throw EDatabaseError(
+                QCoreApplication::translate("ParadoxTable", "Table '%1' is locked by another user").arg(displayName));
+        }
+        waited = true;
+        QThread::msleep(waitMs);
+        waitMs = qMin(waitMs * 2, 20);
+    }
+    if (waited)
+        qCInfo(dbTrace).noquote() << "lock on" << QFile::decodeName(path) << "granted after a wait of"
+                                  << LockTimeoutMs - deadline.remainingTime() << "ms";
+    return waited;
+}
+
+// The identity, kind, links and size of a file, without its times; false when it
+// cannot be looked at.
+bool identityOf(int dirFd, const char *path, int flags, struct stat *status)
+{
+    struct statx info {};
+    if (statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_NLINK | STATX_SIZE, &info) != 0)
+        return false;
+    *status = {};
+    status->st_dev = makedev(info.stx_dev_major, info.stx_dev_minor);
+    status->st_ino = info.stx_ino;
+    status->st_mode = info.stx_mode;
+    status->st_nlink = info.stx_nlink;
+    status->st_size = off_t(info.stx_size);
+    return true;
 }
 
 } // namespace
@@ -41,20 +87,7 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
             throw EDatabaseError(
                 QCoreApplication::translate("ParadoxTable", "Cannot open table '%1': not a regular file")
                     .arg(displayName));
-        int waitMs = 1;
-        bool waited = false;
-        while (flock(fd.get(), (mode == Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() ||
-                wait.round(LockTimeoutMs - deadline.remainingTime())) {
-                qCInfo(dbTrace).noquote()
-                    << "lock on" << path << "not granted after" << LockTimeoutMs - deadline.remainingTime() << "ms";
-                throw EDatabaseError(QCoreApplication::translate("ParadoxTable", "Table '%1' is locked by another user")
-                                         .arg(displayName));
-            }
-            waited = true;
-            QThread::msleep(waitMs);
-            waitMs = qMin(waitMs * 2, 20);
-        }
+        takeLock(fd.get(), mode, native, displayName, deadline, wait);
         struct stat locked {};
         struct stat current {};
         if (fstat(fd.get(), &locked) != 0)
@@ -62,14 +95,33 @@ TableLock::TableLock(const QString &path, Mode mode, const QString &displayName)
                                      .arg(displayName, systemError()));
         if (stat(native.constData(), &current) == 0 && current.st_ino == locked.st_ino &&
             current.st_dev == locked.st_dev) {
-            if (waited)
-                qCInfo(dbTrace).noquote() << "lock on" << path << "granted after a wait of"
-                                          << LockTimeoutMs - deadline.remainingTime() << "ms";
             m_fd = std::move(fd);
             m_status = locked;
             return;
         }
     }
+}
+
+std::unique_ptr<TableLock> TableLock::onKeptFile(int kept, const struct stat &keptFile, const QByteArray &path,
+                                                 Mode mode, const QString &displayName)
+{
+    const QDeadlineTimer deadline(LockTimeoutMs);
+    LockWait::Scope wait;
+    takeLock(kept, mode, path, displayName, deadline, wait);
+    std::unique_ptr<TableLock> lock(new TableLock);
+    lock->m_kept = kept;
+    // The path names the file held open (so the file is still linked there), and its
+    // size is the open file's.
+    if (!identityOf(AT_FDCWD, path.constData(), 0, &lock->m_status) || lock->m_status.st_ino != keptFile.st_ino ||
+        lock->m_status.st_dev != keptFile.st_dev)
+        return nullptr; // unlocks
+    return lock;
+}
+
+TableLock::~TableLock()
+{
+    if (m_kept >= 0)
+        flock(m_kept, LOCK_UN);
 }
 
 namespace fileio {

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -197,6 +198,8 @@ private slots:
     void badValuesWriteNothing();
     void autoincTakesNextNumber();
     void otherUsersWrites();
+    void writeRunKeepsEachRecordsChecks_data();
+    void writeRunKeepsEachRecordsChecks();
     void readOnlyTable();
     void secondaryIndexRefusesWrites_data();
     void secondaryIndexRefusesWrites();
@@ -902,6 +905,68 @@ void TestParadoxStore::autoincTakesNextNumber()
     QCOMPARE(store->value(row, store->fieldIndex("Zähler")), QVariant(6));
     PxlibTable px(path);
     QCOMPARE(px.recordCount(), 6);
+}
+
+void TestParadoxStore::writeRunKeepsEachRecordsChecks_data()
+{
+    QTest::addColumn<QString>("other"); // what another program does between two writes
+    QTest::addColumn<bool>("reloaded"); // the next look reads the file again
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("writes the record next written") << "same" << true;
+    QTest::newRow("writes another record") << "another" << true;
+    QTest::newRow("puts a copy in the table's place") << "replace" << true;
+}
+
+// Through a run of writes the table stays open: what another program does between two
+// of them is seen as it is outside a run, and the run's own writes are not taken for
+// another program's once it ends.
+void TestParadoxStore::writeRunKeepsEachRecordsChecks()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, reloaded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Estudiantes.DB");
+    createParadoxTable(path, studentFields(),
+                       {student(1, "Uno", 1, "A"), student(2, "Dos", 1, "A"), student(3, "Tres", 1, "A")});
+    const auto a = openParadoxStore(path);
+    a->beginRun();
+    Record first = a->record(0);
+    first[4] = 100;
+    a->update(0, first);
+    if (other == QLatin1String("replace")) {
+        QVERIFY(QFile::copy(path, path + ".new"));
+        QVERIFY(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (!other.isEmpty()) {
+        const auto b = openParadoxStore(path);
+        const int row = other == QLatin1String("same") ? 1 : 2;
+        Record theirs = b->record(row);
+        theirs[1] = "Otro";
+        b->update(row, theirs);
+    }
+    bool wasReloaded = false;
+    if (other == QLatin1String("same")) {
+        // Written over the record as last read, the other program's change would be lost.
+        Record stale = a->record(1);
+        stale[4] = 200;
+        QCOMPARE(errorOf([&] { a->update(1, stale); }), QStringLiteral("Record changed by another user."));
+        a->endRun();
+        QCOMPARE(openParadoxStore(path)->value(1, 1), QVariant("Otro"));
+        QCOMPARE(openParadoxStore(path)->value(0, 4), QVariant(100));
+        return;
+    }
+    QCOMPARE(a->reread(1, &wasReloaded), 1);
+    QCOMPARE(wasReloaded, reloaded);
+    Record second = a->record(1);
+    second[4] = 200;
+    a->update(1, second);
+    a->endRun();
+    const auto fresh = openParadoxStore(path);
+    QCOMPARE(fresh->value(0, 4), QVariant(100));
+    QCOMPARE(fresh->value(1, 4), QVariant(200));
+    if (other == QLatin1String("another"))
+        QCOMPARE(fresh->value(2, 1), QVariant("Otro"));
+    a->reread(0, &wasReloaded);
+    QVERIFY(!wasReloaded);
 }
 
 void TestParadoxStore::otherUsersWrites()

@@ -1,0 +1,10 @@
+#pragma once
+
+// A control that follows a long walk through the table: while the walk holds its painting
+// (BusyNotice) it may let the record it shows fall behind, and it catches up when asked,
+// before it can paint or be read again.
+class WalkFollower {
+public:
+    virtual ~WalkFollower() = default;
+    virtual void catchUp() = 0;
+};
