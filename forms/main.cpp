@@ -377,9 +377,12 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
         windowHandle()->removeEventFilter(this);
         auto *frameWatch = new QTimer(this);
         QDeadlineTimer deadline(3000);
+        // Until the frame is told there is nothing new to place the window by.
         connect(frameWatch, &QTimer::timeout, this, [this, frameWatch, deadline] {
-            keepInWorkArea(this, *m_designedPlace);
-            if (frameKnown(this) || deadline.hasExpired())
+            const bool told = frameTold(this);
+            if (told)
+                keepInWorkArea(this, *m_designedPlace);
+            if (told || deadline.hasExpired())
                 frameWatch->deleteLater();
         });
         keepInWorkArea(this, *m_designedPlace);

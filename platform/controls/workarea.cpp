@@ -39,11 +39,11 @@ QRect currentFrame(const QWidget *window)
     return window->geometry().marginsAdded(frameMargins(window));
 }
 
-bool frameKnown(const QWidget *window)
+bool frameTold(const QWidget *window)
 {
-    const QScreen *screen = screenOf(window);
     const QMargins margins = frameMargins(window);
-    return screen && !margins.isNull() && saneMargins(margins, screen->availableGeometry());
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
 }
 
 void keepInWorkArea(QWidget *window, const QPoint &place)

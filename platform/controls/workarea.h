@@ -18,6 +18,9 @@ void keepInWorkArea(QWidget *window, const QPoint &place);
 // nonsense of (no width at all), and nothing else corrects it while the window stays put.
 QRect currentFrame(const QWidget *window);
 
-// Whether the window manager has told a frame that can be the window's: margins that are
-// not all none and not wider than half the screen.
-bool frameKnown(const QWidget *window);
+// Whether the window system has told the window's frame: margins that are not all none
+// and have no negative side. A frame that the window manager is still building may be
+// told as one with a negative side (narrower than the window itself); without a window
+// manager the frame is told as reaching the screen's edges, which keepInWorkArea leaves
+// alone.
+bool frameTold(const QWidget *window);
