@@ -71,6 +71,12 @@ def center(node):
     return box.x + box.width // 2, box.y + box.height // 2
 
 
+def window_of(node):
+    while node.parent is not None and node.getRole() != pyatspi.ROLE_FRAME:
+        node = node.parent
+    return node
+
+
 def selected_rows(table):
     return [row for row in range(table.nRows) if table.isRowSelected(row)]
 
@@ -142,7 +148,11 @@ def check_grid(grid, events):
         if editor is not None:
             break
     if editor is None:
-        failures.append("no editor took the focus after F2")
+        heard = ["%s %r" % (source.getRoleName(), source.name) for source in events.sources("focused", before)]
+        focused = ["%s %r" % (node.getRoleName(), node.name) for node in walk(grid.getApplication())
+                   if has(node, pyatspi.STATE_FOCUSED)]
+        failures.append("no editor took the focus after F2; focus heard since: %s; focused now: %s; "
+                        "the window is active: %s" % (heard, focused, has(window_of(grid), pyatspi.STATE_ACTIVE)))
     elif editor.name != PHOTO_COLUMN or not has(editor, pyatspi.STATE_EDITABLE):
         failures.append("the cell editor is a %s named %r" % (editor.getRoleName(), editor.name))
     else:
