@@ -684,7 +684,7 @@ void TstFrmMain::numberingStopsAtAPhotoDamagedMeanwhile()
         if (damaged || event != DataEvent::RecordMoved || table->recNo() != 1)
             return;
         damaged = true;
-        program.folder().writeFile(QStringLiteral("imagenes/f.jpg"), QByteArray("\xFF\xD8 not a picture", 20));
+        program.folder().writeFile(QStringLiteral("imagenes/f.jpg"), QByteArray("\xFF\xD8 not a picture"));
     });
     QTest::mouseClick(program.main()->btnNumerar, Qt::LeftButton);
     QVERIFY(damaged);
