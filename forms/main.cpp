@@ -329,7 +329,7 @@ void TFrmMain::DSEstudiantesDataChange(QObject *, TField *field)
     if (field && field->fieldName().compare(QLatin1String("idFoto"), Qt::CaseInsensitive) != 0)
         return;
     if (m_numbering) {
-        const QString path = PhotoNames::pathOf(TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString());
+        const QString path = currentPhotoPath();
         if (TblEstudiantes->recNo() == m_photoRow && path == m_photoPath)
             return;
         m_photoRow = TblEstudiantes->recNo();
@@ -511,9 +511,14 @@ void TFrmMain::numberCards()
     TblEstudiantes->setFiltered(true);
 }
 
+QString TFrmMain::currentPhotoPath() const
+{
+    return PhotoNames::pathOf(TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString());
+}
+
 void TFrmMain::showPhoto()
 {
-    const QString path = PhotoNames::pathOf(TblEstudiantes->fieldByName(QStringLiteral("idFoto"))->asString());
+    const QString path = currentPhotoPath();
     if (path.isEmpty()) {
         Image1->clear();
         return;

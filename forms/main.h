@@ -83,6 +83,8 @@ private:
     void applyFilter(QObject *sender);
     void numberCards();
     void showPhoto();
+    // The photo file the current record's IdFoto names; empty when it names none.
+    QString currentPhotoPath() const;
     void printCards();
     void createActions();
     void openSearch();

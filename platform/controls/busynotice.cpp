@@ -32,9 +32,10 @@ void BusyNotice::holdFollowers(bool held)
     for (const QPointer<QWidget> &follower : std::as_const(m_followers)) {
         if (!follower)
             continue;
-        if (auto *walker = dynamic_cast<WalkFollower *>(follower.data()); walker && !held)
-            walker->catchUp();
-        follower->setUpdatesEnabled(!held);
+        if (held)
+            follower->setUpdatesEnabled(false);
+        else
+            letRepaint(follower.data());
     }
 }
 

@@ -30,9 +30,7 @@ PaintPacer::~PaintPacer()
         widget->removeEventFilter(this);
         for (QWidget *part : widget->findChildren<QWidget *>())
             part->removeEventFilter(this);
-        if (auto *walker = dynamic_cast<WalkFollower *>(widget.data()))
-            walker->catchUp();
-        widget->setUpdatesEnabled(true);
+        letRepaint(widget.data());
     }
 }
 
@@ -68,8 +66,6 @@ void PaintPacer::releaseAll()
     for (const QPointer<QWidget> &widget : std::as_const(m_widgets)) {
         if (!widget || widget->updatesEnabled())
             continue;
-        if (auto *walker = dynamic_cast<WalkFollower *>(widget.data()))
-            walker->catchUp();
-        widget->setUpdatesEnabled(true);
+        letRepaint(widget.data());
     }
 }

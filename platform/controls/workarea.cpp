@@ -16,14 +16,18 @@ QMargins frameMargins(const QWidget *window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
+bool noSideNegative(const QMargins &margins)
+{
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+}
+
 // A frame that the window system has not settled yet may be told as no frame, as one
 // with a negative side, or as one wider than half the screen.
 bool saneMargins(const QMargins &margins, const QRect &area)
 {
     const int width = margins.left() + margins.right();
     const int height = margins.top() + margins.bottom();
-    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0 &&
-           width * 2 < area.width() && height * 2 < area.height();
+    return noSideNegative(margins) && width * 2 < area.width() && height * 2 < area.height();
 }
 
 QScreen *screenOf(const QWidget *window)
@@ -42,8 +46,7 @@ QRect currentFrame(const QWidget *window)
 bool frameTold(const QWidget *window)
 {
     const QMargins margins = frameMargins(window);
-    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
-           margins.bottom() >= 0;
+    return !margins.isNull() && noSideNegative(margins);
 }
 
 void keepInWorkArea(QWidget *window, const QPoint &place)

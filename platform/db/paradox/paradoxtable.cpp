@@ -520,11 +520,16 @@ bool ParadoxTable::isSnapshotFile(const TableLock &lock) const
 
 bool ParadoxTable::unchangedOnDisk(const TableLock &lock) const
 {
-    const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
     const bool sameFile = lock.timesKnown() ? m_snapshot.sameSizeAndTime(lock.status())
                                             : m_snapshot.stamp.sameInode(lock.status()) &&
                                                   m_snapshot.stamp.size() == lock.status().st_size;
-    if (!sameFile || lock.status().st_size < fixedSize)
+    return sameFile && headerAsRead(lock);
+}
+
+bool ParadoxTable::headerAsRead(const TableLock &lock) const
+{
+    const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
+    if (lock.status().st_size < fixedSize)
         return false;
     char fixed[ExtendedHeaderSize];
     fileio::readAt(lock.fd(), 0, fixed, fixedSize, m_displayName);
@@ -747,14 +752,9 @@ void ParadoxTable::endRun()
     // header shows that nobody wrote since; otherwise the next look reads the file.
     try {
         const auto lock = lockTable(TableLock::Read);
-        const int fixedSize = qMin(m_snapshot.header.headerSize(), ExtendedHeaderSize);
-        char fixed[ExtendedHeaderSize];
-        if (m_snapshot.stamp.sameInode(lock->status()) && lock->status().st_size >= fixedSize) {
-            fileio::readAt(lock->fd(), 0, fixed, fixedSize, m_displayName);
-            if (memcmp(fixed, m_snapshot.header.bytes().constData(), size_t(fixedSize)) == 0) {
-                m_snapshot.identify(lock->status());
-                return;
-            }
+        if (m_snapshot.stamp.sameInode(lock->status()) && headerAsRead(*lock)) {
+            m_snapshot.identify(lock->status());
+            return;
         }
     } catch (const Exception &) {
     }

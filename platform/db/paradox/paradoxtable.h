@@ -89,6 +89,9 @@ private:
     // is the snapshot's: nobody wrote to it since. Under a lock without times (a run), the
     // file's identity, size and header tell.
     bool unchangedOnDisk(const TableLock &lock) const;
+    // The locked file begins with the snapshot's header (its fixed part): counts, links,
+    // change counters and time as read.
+    bool headerAsRead(const TableLock &lock) const;
     // The locked file is the one the snapshot was read from, not replaced since.
     bool isSnapshotFile(const TableLock &lock) const;
     // Raises RecordChanged, and makes the next re-read read the file.

@@ -26,12 +26,8 @@ QString systemError()
     return QString::fromLocal8Bit(strerror(errno));
 }
 
-} // namespace
-
-namespace {
-
-// Waits for the lock on 'fd' until 'deadline'; true when it had to wait.
-bool takeLock(int fd, TableLock::Mode mode, const QByteArray &path, const QString &displayName,
+// Waits for the lock on 'fd' until 'deadline'.
+void takeLock(int fd, TableLock::Mode mode, const QByteArray &path, const QString &displayName,
               const QDeadlineTimer &deadline, LockWait::Scope &wait)
 {
     int waitMs = 1;
@@ -51,15 +47,14 @@ bool takeLock(int fd, TableLock::Mode mode, const QByteArray &path, const QStrin
     if (waited)
         qCInfo(dbTrace).noquote() << "lock on" << QFile::decodeName(path) << "granted after a wait of"
                                   << LockTimeoutMs - deadline.remainingTime() << "ms";
-    return waited;
 }
 
 // The identity, kind, links and size of a file, without its times; false when it
 // cannot be looked at.
-bool identityOf(int dirFd, const char *path, int flags, struct stat *status)
+bool identityOf(const char *path, struct stat *status)
 {
     struct statx info {};
-    if (statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_NLINK | STATX_SIZE, &info) != 0)
+    if (statx(AT_FDCWD, path, 0, STATX_TYPE | STATX_MODE | STATX_INO | STATX_NLINK | STATX_SIZE, &info) != 0)
         return false;
     *status = {};
     status->st_dev = makedev(info.stx_dev_major, info.stx_dev_minor);
@@ -112,7 +107,7 @@ std::unique_ptr<TableLock> TableLock::onKeptFile(int kept, const struct stat &ke
     lock->m_kept = kept;
     // The path names the file held open (so the file is still linked there), and its
     // size is the open file's.
-    if (!identityOf(AT_FDCWD, path.constData(), 0, &lock->m_status) || lock->m_status.st_ino != keptFile.st_ino ||
+    if (!identityOf(path.constData(), &lock->m_status) || lock->m_status.st_ino != keptFile.st_ino ||
         lock->m_status.st_dev != keptFile.st_dev)
         return nullptr; // unlocks
     return lock;
